@@ -1,0 +1,2 @@
+// Filled by the headless run loop.
+namespace fw::headless {}
