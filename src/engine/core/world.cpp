@@ -1,0 +1,425 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/log/log.h"
+
+namespace fw {
+
+World::World(WorldServices services)
+    : clock_(services.clock),
+      random_(services.random),
+      routines_(time_),
+      delayedCalls_(time_) {
+  if (!clock_) {
+    ownedClock_ = std::make_unique<SystemClock>();
+    clock_ = ownedClock_.get();
+  }
+  if (!random_) {
+    const auto seed = static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    ownedRandom_ = std::make_unique<SeededRandomSource>(seed);
+    random_ = ownedRandom_.get();
+  }
+  activeScene_ = NewScene("Untitled");
+  activeScene_->isLoaded = true;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  // Every object gets OnDisable/OnDestroy, roots first in creation order.
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform().parent()) roots.push_back(o.get());
+  for (GameObject* r : roots) DestroyTree(r);
+  objects_.clear();
+}
+
+// ---- objects ---------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    raw->scene_ = parent->gameObject().scene_;
+    raw->transform().SetParent(parent, false);
+  } else {
+    raw->scene_ = activeScene_;
+  }
+  return raw;
+}
+
+void World::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  pendingStart_.push_back(c);
+  if (batchDepth_ > 0) {
+    batchPending_.push_back(c);
+    return;
+  }
+  if (c->gameObject().activeInHierarchy()) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component* c) {
+  if (c->DestroyRequested()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    // Awake may have deactivated the object or disabled the component.
+    if (!c->gameObject().activeInHierarchy() || c->DestroyRequested()) return;
+  }
+  if (c->enabled_ && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void World::DeactivateComponent(Component* c) {
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  routines_.StopAll(c);
+}
+
+void World::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  std::vector<Component*> pending;
+  pending.swap(batchPending_);
+  for (Component* c : pending)
+    if (c->gameObject().activeInHierarchy() && !c->DestroyRequested()) ActivateComponent(c);
+}
+
+void World::Destroy(GameObject* object, float delay) {
+  if (!object || object->DestroyRequested()) return;
+  if (delay > 0.f) {
+    timedDestroy_.push_back({object->ref(), time_.time + delay});
+    return;
+  }
+  // The whole subtree is on its way out from now on.
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->MarkDestroyRequested();
+    for (auto& c : o->components_) c->MarkDestroyRequested();
+    for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
+  }
+  pendingDestroy_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->DestroyRequested()) return;
+  component->MarkDestroyRequested();
+  pendingComponentDestroy_.push_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object) return;
+  DestroyTree(object);
+  CompactComponents();
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  routines_.StopAll(c);
+  delayedCalls_.RemoveHost(c);
+  c->MarkDestroyRequested();
+  c->MarkDead();
+  for (auto& p : components_)
+    if (p == c) p = nullptr;
+  std::erase(pendingStart_, c);
+  std::erase(batchPending_, c);
+  componentsDirty_ = true;
+}
+
+void World::DestroyTree(GameObject* root) {
+  // Collect depth first, then tear down leaves before their parents so that
+  // no transform is freed while a child still points at it.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
+  }
+  for (GameObject* o : order) {
+    o->MarkDestroyRequested();
+    for (auto& c : o->components_) c->MarkDestroyRequested();
+  }
+  for (GameObject* o : order)
+    for (auto& c : o->components_) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  for (GameObject* o : order)
+    for (auto& c : o->components_) DestroyComponentNow(c.get());
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    o->MarkDead();
+    o->transform().DetachFromParent();
+    o->components_.clear();
+  }
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
+    return std::find(order.begin(), order.end(), p.get()) != order.end();
+  });
+}
+
+void World::ProcessDestroys() {
+  for (auto& t : timedDestroy_)
+    if (time_.time + 1e-5 >= t.at) {
+      if (GameObject* o = t.object.get()) Destroy(o);
+      t.object.reset();
+    }
+  std::erase_if(timedDestroy_, [](const TimedDestroy& t) { return !t.object; });
+
+  // Destruction steps may request more destruction; loop until settled.
+  while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(pendingComponentDestroy_);
+    for (Component* c : comps) {
+      if (!c->token()->alive) continue;  // went with its object already
+      GameObject& owner = c->gameObject();
+      DestroyComponentNow(c);
+      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::vector<GameObject*> objs;
+    objs.swap(pendingDestroy_);
+    // An object whose ancestor is also pending goes with that ancestor.
+    std::vector<Ref<GameObject>> refs;
+    for (GameObject* o : objs) refs.push_back(o->ref());
+    for (auto& r : refs)
+      if (GameObject* o = r.get()) DestroyTree(o);
+  }
+  CompactComponents();
+}
+
+void World::CompactComponents() {
+  if (!componentsDirty_) return;
+  std::erase(components_, nullptr);
+  componentsDirty_ = false;
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = &object->transform().root()->gameObject();
+  if (!keepScene_) {
+    keepScene_ = NewScene("DontDestroyOnLoad");
+    keepScene_->isLoaded = true;
+  }
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = keepScene_;
+    for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
+  }
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->IsAlive() && o->activeInHierarchy() && o->name() == name) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->IsAlive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->IsAlive() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::RootObjects(const Scene* scene) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->transform().parent() && (!scene || o->scene_ == scene))
+      out.push_back(o.get());
+  return out;
+}
+
+int World::ObjectCount() const {
+  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
+                                        [](const auto& o) { return o->IsAlive(); }));
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+Scene* World::NewScene(std::string name) {
+  auto s = std::make_unique<Scene>();
+  s->name = std::move(name);
+  s->handle = ++nextSceneHandle_;
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  return raw;
+}
+
+Scene* World::GetSceneByName(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s->isLoaded && s->name == name) return s.get();
+  return nullptr;
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (s->isLoaded && s.get() != keepScene_) out.push_back(s.get());
+  return out;
+}
+
+void World::LoadScene(std::string name, LoadSceneMode mode) {
+  sceneRequests_.push_back({std::move(name), mode});
+}
+
+void World::DestroyScene(Scene* scene) {
+  for (GameObject* r : RootObjects(scene)) DestroyTree(r);
+  scene->isLoaded = false;
+  sceneUnloaded(*scene);
+}
+
+bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string* error) {
+  if (!sceneSource_) {
+    const std::string msg = "no scene source to load scene '" + std::string(name) + "'";
+    Log::Error(msg);
+    if (error) *error = msg;
+    return false;
+  }
+  if (mode == LoadSceneMode::Single) {
+    for (auto& s : scenes_)
+      if (s->isLoaded && s.get() != keepScene_) DestroyScene(s.get());
+    CompactComponents();
+  }
+  Scene* scene = NewScene(std::string(name));
+  Scene* previousActive = activeScene_;
+  activeScene_ = scene;  // objects built now belong to the new scene
+  std::string err;
+  bool ok;
+  {
+    LifecycleBatch batch(*this);
+    ok = sceneSource_->BuildScene(*this, *scene, &err);
+  }
+  if (!ok) {
+    const std::string msg = "Scene '" + std::string(name) + "' failed to load: " + err;
+    Log::Error(msg);
+    if (error) *error = msg;
+    for (GameObject* r : RootObjects(scene)) DestroyTree(r);
+    CompactComponents();
+    std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+    activeScene_ = (previousActive && previousActive->isLoaded) ? previousActive : nullptr;
+    if (!activeScene_) {
+      activeScene_ = NewScene("Untitled");
+      activeScene_->isLoaded = true;
+    }
+    return false;
+  }
+  scene->isLoaded = true;
+  if (mode == LoadSceneMode::Additive && previousActive && previousActive->isLoaded)
+    activeScene_ = previousActive;  // additive loads leave the active scene alone
+  sceneLoaded(*scene, mode);
+  return true;
+}
+
+void World::UnloadScene(std::string_view name) {
+  if (Scene* s = GetSceneByName(name)) {
+    DestroyScene(s);
+    CompactComponents();
+    if (activeScene_ == s) {
+      auto loaded = LoadedScenes();
+      activeScene_ = loaded.empty() ? nullptr : loaded.front();
+      if (!activeScene_) {
+        activeScene_ = NewScene("Untitled");
+        activeScene_->isLoaded = true;
+      }
+    }
+  }
+}
+
+void World::ProcessSceneLoads() {
+  std::vector<SceneRequest> requests;
+  requests.swap(sceneRequests_);
+  for (auto& r : requests) LoadSceneNow(r.name, r.mode);
+}
+
+// ---- frame -----------------------------------------------------------------
+
+World::HookId World::AddFrameHook(FramePhase phase, std::function<void(float)> fn) {
+  hooks_.push_back({++nextHook_, phase, std::move(fn)});
+  return nextHook_;
+}
+
+void World::RemoveFrameHook(HookId id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.fn = nullptr;
+}
+
+void World::RunHooks(FramePhase phase, float dt) {
+  const size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (hooks_[i].phase == phase && hooks_[i].fn) {
+      auto fn = hooks_[i].fn;
+      fn(dt);
+    }
+}
+
+void World::RunStarts() {
+  // Start runs once, before a component's first Update, only while it is
+  // active and enabled; the rest wait. Components added by a Start are
+  // started in the same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || !c->isActiveAndEnabled() || !c->awoken_) continue;
+    c->started_ = true;
+    pendingStart_[i] = nullptr;
+    c->Start();
+  }
+  std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->started_; });
+}
+
+void World::Frame(float dt) {
+  time_.Advance(dt);
+  const float step = time_.deltaTime;
+
+  RunHooks(FramePhase::PreInput, step);
+  ProcessSceneLoads();
+
+  RunStarts();
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+
+  routines_.ResumeFrame();
+  delayedCalls_.RunDue();
+  RunHooks(FramePhase::PostUpdate, step);
+
+  const size_t m = components_.size();
+  for (size_t i = 0; i < m; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+
+  RunHooks(FramePhase::Animation, step);
+  RunHooks(FramePhase::Render, step);
+  routines_.ResumeEndOfFrame();
+  RunHooks(FramePhase::EndOfFrame, step);
+
+  ProcessDestroys();
+  routines_.Collect();
+  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+}  // namespace fw

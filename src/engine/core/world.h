@@ -1,0 +1,191 @@
+#pragma once
+// A world holds every object of one running game: the scenes and their
+// objects, time, input, the routine scheduler and the platform services. Every
+// backend drives it through Frame(dt); tests build a fresh one per case.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/random/random.h"
+#include "engine/routines/delayed_calls.h"
+#include "engine/routines/routine_scheduler.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
+
+namespace fw {
+
+enum class FramePhase { PreInput, PostUpdate, Animation, Render, EndOfFrame };
+
+struct WorldServices {
+  // Any left empty gets a default owned by the world.
+  IClock* clock = nullptr;
+  IRandomSource* random = nullptr;
+};
+
+class World {
+ public:
+  explicit World(WorldServices services = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // One frame: input, Start/Update, routines and delayed calls, LateUpdate,
+  // animation, render, end-of-frame routines, deferred destruction.
+  void Frame(float dt);
+
+  // Objects.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Destruction happens at the end of the frame (or after `delay` seconds).
+  void Destroy(GameObject* object, float delay = 0.f);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  void DontDestroyOnLoad(GameObject* object);
+
+  GameObject* Find(std::string_view name) const;  // active objects only
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && !c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  std::vector<GameObject*> RootObjects(const Scene* scene = nullptr) const;
+  int ObjectCount() const;
+
+  // Scenes. LoadScene takes effect at the start of the next frame, as on a
+  // device; LoadSceneNow builds at once (boot code and tools).
+  void SetSceneSource(ISceneSource* source) { sceneSource_ = source; }
+  void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+  bool LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string* error = nullptr);
+  void UnloadScene(std::string_view name);
+  Scene* activeScene() const { return activeScene_; }
+  Scene* GetSceneByName(std::string_view name) const;
+  std::vector<Scene*> LoadedScenes() const;
+  Event<Scene&, LoadSceneMode> sceneLoaded;
+  Event<Scene&> sceneUnloaded;
+
+  // Runs the steps between object creation and Awake as one unit: components
+  // added inside get Awake/OnEnable only when the outermost batch ends, once
+  // all their fields and references are in place.
+  class LifecycleBatch {
+   public:
+    explicit LifecycleBatch(World& w) : world_(w) { ++world_.batchDepth_; }
+    ~LifecycleBatch() { world_.EndBatch(); }
+    LifecycleBatch(const LifecycleBatch&) = delete;
+    LifecycleBatch& operator=(const LifecycleBatch&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // Time and services.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Screen& screen() { return screen_; }
+  const IClock& clock() const { return *clock_; }
+  Random& random() { return random_->Shared(); }
+  IRandomSource& randomSource() { return *random_; }
+  RoutineScheduler& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayedCalls_; }
+
+  using HookId = std::uint64_t;
+  HookId AddFrameHook(FramePhase phase, std::function<void(float dt)> fn);
+  void RemoveFrameHook(HookId id);
+
+  // Per-world registry of the objects the game reaches by type (the one game
+  // controller, managers). Not owning.
+  template <typename T>
+  void SetService(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <typename T>
+  T* GetService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void RegisterComponent(Component* c);
+  void ActivateComponent(Component* c);    // Awake if due, then OnEnable if enabled
+  void DeactivateComponent(Component* c);  // OnDisable if enabled, stop routines
+  void EndBatch();
+  void RunStarts();
+  void RunHooks(FramePhase phase, float dt);
+  void ProcessSceneLoads();
+  void ProcessDestroys();
+  void DestroyTree(GameObject* root);
+  void DestroyComponentNow(Component* c);
+  void DestroyScene(Scene* scene);
+  Scene* NewScene(std::string name);
+  void CompactComponents();
+
+  std::unique_ptr<IClock> ownedClock_;
+  std::unique_ptr<IRandomSource> ownedRandom_;
+  IClock* clock_;
+  IRandomSource* random_;
+
+  Time time_;
+  Screen screen_;
+  RoutineScheduler routines_;
+  DelayedCalls delayedCalls_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null once destroyed
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> batchPending_;
+  int batchDepth_ = 0;
+  bool componentsDirty_ = false;
+
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroy_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* keepScene_ = nullptr;  // objects kept across loads
+  int nextSceneHandle_ = 0;
+  ISceneSource* sceneSource_ = nullptr;
+  struct SceneRequest {
+    std::string name;
+    LoadSceneMode mode;
+  };
+  std::vector<SceneRequest> sceneRequests_;
+
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    std::function<void(float)> fn;
+  };
+  std::vector<Hook> hooks_;
+  HookId nextHook_ = 0;
+
+  std::unordered_map<std::type_index, void*> services_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace fw
