@@ -1,0 +1,434 @@
+#include "engine/assets/asset_library.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+
+namespace fw {
+
+namespace detail {
+
+bool ReadRefSpec(const Json& j, RefSpec& spec, bool& isNull, LoadContext& ctx) {
+  isNull = false;
+  if (j.is_null()) {
+    isNull = true;
+    return true;
+  }
+  if (!j.is_object()) {
+    ctx.Error("expected a reference like {\"ref\": \"id\"} or {\"path\": \"Child/Name\"}, got " + TypeOf(j));
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if ((k != "ref" && k != "path" && k != "component") || !it.value().is_string()) {
+      ctx.Error("a reference takes the string members \"ref\", \"path\" and \"component\" only");
+      return false;
+    }
+  }
+  if (j.contains("ref")) spec.id = j["ref"].get<std::string>();
+  if (j.contains("path")) spec.path = j["path"].get<std::string>();
+  if (j.contains("component")) spec.component = j["component"].get<std::string>();
+  if (spec.id.empty() == !j.contains("path")) {
+    ctx.Error("a reference names either \"ref\" or \"path\"");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+LayerNames::LayerNames() {
+  names_ = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+}
+
+bool LayerNames::Find(std::string_view name, int* layer) const {
+  auto it = names_.find(name);
+  if (it == names_.end()) return false;
+  *layer = it->second;
+  return true;
+}
+
+AssetLibrary::AssetLibrary(std::string assetsDir, const ComponentRegistry& registry)
+    : assetsDir_(std::move(assetsDir)), registry_(registry) {}
+
+bool AssetLibrary::IsSafeName(std::string_view name) {
+  if (name.empty() || name.size() > 200 || name.front() == '/') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '.' || c == '/' || c == ' ';
+    if (!ok) return false;
+  }
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool AssetLibrary::ReadJson(std::string_view relativePath, Json* out, std::string* error) const {
+  if (!IsSafeName(relativePath)) {
+    *error = "'" + std::string(relativePath) + "' is not a valid asset name";
+    return false;
+  }
+  const std::string path = assetsDir_ + "/" + std::string(relativePath);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = std::string(relativePath) + ": cannot open " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    *out = Json::parse(text);
+  } catch (const std::exception& e) {
+    *error = std::string(relativePath) + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+const ObjectTemplate* AssetLibrary::LoadTemplate(std::string_view name, std::string* error) {
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
+  auto tpl = std::make_unique<ObjectTemplate>();
+  tpl->name = std::string(name);
+  tpl->file = "templates/" + std::string(name) + ".json";
+  if (!IsSafeName(name)) {
+    *error = "'" + std::string(name) + "' is not a valid template name";
+    return nullptr;
+  }
+  if (!ReadJson(tpl->file, &tpl->root, error)) return nullptr;
+  if (!tpl->root.is_object()) {
+    *error = tpl->file + ": a template file holds one object node";
+    return nullptr;
+  }
+  const ObjectTemplate* raw = tpl.get();
+  cache_.emplace(std::string(name), std::move(tpl));
+  return raw;
+}
+
+// Builds the nodes of one file; references resolve within that file.
+class TreeBuilder {
+ public:
+  TreeBuilder(AssetLibrary& lib, World& world, std::string file, int depth)
+      : lib_(lib), world_(world), depth_(depth) {
+    ctx_.file = std::move(file);
+  }
+
+  GameObject* Build(const Json& node, Transform* parent, const std::string& parentPath) {
+    const std::string name = node.is_object() && node.contains("name") && node["name"].is_string()
+                                 ? node["name"].get<std::string>()
+                                 : std::string("GameObject");
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx_.object = path;
+    ctx_.component.clear();
+    ctx_.field.clear();
+    if (!node.is_object()) {
+      ctx_.Error("an object node must be a JSON object");
+      return nullptr;
+    }
+    static const char* kKeys[] = {"name",     "id",    "tag",        "layer",    "active", "position",
+                                  "rotation", "scale", "components", "children", "template"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      bool known = false;
+      for (const char* k : kKeys) known |= it.key() == k;
+      if (!known) {
+        FieldScope s(ctx_, it.key());
+        ctx_.Error("unknown member of an object node");
+      }
+    }
+
+    GameObject* obj = nullptr;
+    if (node.contains("template")) {
+      obj = BuildNested(node["template"], parent);
+      if (!obj) return nullptr;
+      ctx_.object = path;
+      if (node.contains("name")) obj->SetName(name);
+    } else {
+      obj = world_.CreateObject(name, parent);
+    }
+    if (!root_) root_ = obj;
+
+    ReadMember(node, "tag", [&](const Json& j) {
+      std::string tag;
+      if (FieldCodec<std::string>::Read(j, tag, ctx_)) obj->SetTag(tag);
+    });
+    ReadMember(node, "layer", [&](const Json& j) {
+      int layer = 0;
+      if (j.is_string()) {
+        if (!lib_.layers().Find(j.get<std::string>(), &layer)) {
+          ctx_.Error("unknown layer \"" + j.get<std::string>() + "\"");
+          return;
+        }
+      } else if (!FieldCodec<int>::Read(j, layer, ctx_)) {
+        return;
+      }
+      if (layer < 0 || layer > 31) {
+        ctx_.Error("layer must be 0..31");
+        return;
+      }
+      obj->SetLayer(layer);
+    });
+    ReadMember(node, "position", [&](const Json& j) {
+      glm::vec3 v;
+      if (FieldCodec<glm::vec3>::Read(j, v, ctx_)) obj->transform().SetLocalPosition(v);
+    });
+    ReadMember(node, "rotation", [&](const Json& j) {
+      glm::quat q;
+      if (FieldCodec<glm::quat>::Read(j, q, ctx_)) obj->transform().SetLocalRotation(q);
+    });
+    ReadMember(node, "scale", [&](const Json& j) {
+      glm::vec3 v;
+      if (FieldCodec<glm::vec3>::Read(j, v, ctx_)) obj->transform().SetLocalScale(v);
+    });
+    ReadMember(node, "id", [&](const Json& j) {
+      std::string id;
+      if (!FieldCodec<std::string>::Read(j, id, ctx_)) return;
+      if (!ids_.emplace(id, obj).second) ctx_.Error("id \"" + id + "\" is used twice in this file");
+    });
+    ReadMember(node, "components", [&](const Json& j) {
+      if (!j.is_array()) {
+        ctx_.Error("expected an array of components");
+        return;
+      }
+      for (size_t i = 0; i < j.size(); ++i) BuildComponent(j[i], *obj, i);
+      ctx_.component.clear();
+    });
+    ReadMember(node, "children", [&](const Json& j) {
+      if (!j.is_array()) {
+        ctx_.Error("expected an array of object nodes");
+        return;
+      }
+      for (const Json& child : j) Build(child, &obj->transform(), path);
+      ctx_.object = path;
+    });
+    ReadMember(node, "active", [&](const Json& j) {
+      bool active = true;
+      if (FieldCodec<bool>::Read(j, active, ctx_)) obj->SetActive(active);
+    });
+    return obj;
+  }
+
+  bool Resolve() {
+    for (auto& f : ctx_.fixups) {
+      GameObject* target = nullptr;
+      if (!f.spec.id.empty()) {
+        auto it = ids_.find(f.spec.id);
+        if (it == ids_.end()) {
+          ctx_.errors.push_back(f.where + ": no object with id \"" + f.spec.id + "\" in this file");
+          continue;
+        }
+        target = it->second;
+      } else {
+        Transform* t = root_ ? root_->transform().Find(f.spec.path == "." ? "" : f.spec.path) : nullptr;
+        if (!t) {
+          ctx_.errors.push_back(f.where + ": no object at path \"" + f.spec.path + "\"");
+          continue;
+        }
+        target = &t->gameObject();
+      }
+      std::string err;
+      if (!f.apply(target, &err)) ctx_.errors.push_back(f.where + ": " + err);
+    }
+    ctx_.fixups.clear();
+    return ctx_.ok();
+  }
+
+  // For scenes: several roots share one id space and the first root anchors paths.
+  void ResetRoot() { root_ = nullptr; }
+  LoadContext& ctx() { return ctx_; }
+
+ private:
+  template <typename F>
+  void ReadMember(const Json& node, const char* key, F&& fn) {
+    auto it = node.find(key);
+    if (it == node.end()) return;
+    FieldScope s(ctx_, key);
+    fn(*it);
+  }
+
+  void BuildComponent(const Json& j, GameObject& obj, size_t index) {
+    ctx_.component = "#" + std::to_string(index);
+    ctx_.field.clear();
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+      ctx_.Error("a component is an object with a \"type\" string");
+      return;
+    }
+    const std::string type = j["type"].get<std::string>();
+    ctx_.component = type;
+    const ComponentRegistry::TypeInfo* info = lib_.registry().Find(type);
+    if (!info) {
+      ctx_.Error("unknown component type");
+      return;
+    }
+    Component* c = obj.AddComponent(info->create());
+    if (auto it = j.find("enabled"); it != j.end()) {
+      bool enabled = true;
+      FieldScope s(ctx_, "enabled");
+      if (FieldCodec<bool>::Read(*it, enabled, ctx_)) c->SetEnabled(enabled);
+    }
+    info->read(j, *c, ctx_);
+    ctx_.field.clear();
+  }
+
+  GameObject* BuildNested(const Json& j, Transform* parent) {
+    std::string name;
+    if (!FieldCodec<std::string>::Read(j, name, ctx_)) return nullptr;
+    if (depth_ >= 16) {
+      ctx_.Error("templates nest too deep (a template that contains itself?)");
+      return nullptr;
+    }
+    std::string err;
+    const ObjectTemplate* tpl = lib_.LoadTemplate(name, &err);
+    if (!tpl) {
+      ctx_.Error(err);
+      return nullptr;
+    }
+    TreeBuilder nested(lib_, world_, tpl->file, depth_ + 1);
+    GameObject* obj = nested.Build(tpl->root, parent, "");
+    nested.Resolve();
+    for (auto& e : nested.ctx().errors) ctx_.errors.push_back(e);
+    return obj;
+  }
+
+  AssetLibrary& lib_;
+  World& world_;
+  int depth_;
+  LoadContext ctx_;
+  GameObject* root_ = nullptr;
+  std::map<std::string, GameObject*> ids_;
+};
+
+namespace {
+std::string JoinErrors(const std::vector<std::string>& errors) {
+  std::string out;
+  for (auto& e : errors) out += (out.empty() ? "" : "\n") + e;
+  return out;
+}
+}  // namespace
+
+GameObject* AssetLibrary::Instantiate(World& world, std::string_view templateName, Transform* parent,
+                                      std::string* error) {
+  std::string err;
+  const ObjectTemplate* tpl = LoadTemplate(templateName, &err);
+  if (!tpl) {
+    Log::Error(err);
+    if (error) *error = err;
+    return nullptr;
+  }
+  return Instantiate(world, *tpl, parent, error);
+}
+
+GameObject* AssetLibrary::Instantiate(World& world, const ObjectTemplate& tpl, Transform* parent,
+                                      std::string* error) {
+  GameObject* root = nullptr;
+  std::vector<std::string> errors;
+  {
+    World::LifecycleBatch batch(world);
+    TreeBuilder builder(*this, world, tpl.file, 0);
+    root = builder.Build(tpl.root, parent, "");
+    builder.Resolve();
+    errors = builder.ctx().errors;
+    if (!errors.empty() && root) {
+      world.DestroyImmediate(root);
+      root = nullptr;
+    }
+  }
+  if (!errors.empty()) {
+    const std::string msg = JoinErrors(errors);
+    Log::Error(msg);
+    if (error) *error = msg;
+    return nullptr;
+  }
+  return root;
+}
+
+bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::string* error) {
+  const std::string file = "scenes/" + std::string(sceneName) + ".json";
+  Json doc;
+  if (!IsSafeName(sceneName)) {
+    *error = "'" + std::string(sceneName) + "' is not a valid scene name";
+    return false;
+  }
+  if (!ReadJson(file, &doc, error)) return false;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    *error = file + ": a scene file is an object with an \"objects\" array";
+    return false;
+  }
+  World::LifecycleBatch batch(world);
+  TreeBuilder builder(*this, world, file, 0);
+  std::vector<GameObject*> roots;
+  for (const Json& node : doc["objects"]) {
+    builder.ResetRoot();
+    if (GameObject* o = builder.Build(node, nullptr, "")) roots.push_back(o);
+  }
+  builder.Resolve();
+  if (!builder.ctx().ok()) {
+    for (GameObject* r : roots) world.DestroyImmediate(r);
+    *error = JoinErrors(builder.ctx().errors);
+    return false;
+  }
+  return true;
+}
+
+GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObject& original,
+                        Transform* parent, std::string* error) {
+  CloneMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::vector<std::string> errors;
+  GameObject* root = nullptr;
+  World::LifecycleBatch batch(world);
+
+  // First the objects and empty components, so every reference has a target.
+  struct Item {
+    GameObject* src;
+    Transform* parent;
+  };
+  std::vector<Item> stack{{&original, parent}};
+  while (!stack.empty()) {
+    Item it = stack.back();
+    stack.pop_back();
+    GameObject* copy = world.CreateObject(it.src->name(), it.parent);
+    if (!root) root = copy;
+    copy->SetTag(it.src->tag());
+    copy->SetLayer(it.src->layer());
+    Transform& t = copy->transform();
+    t.SetLocalPosition(it.src->transform().localPosition());
+    t.SetLocalRotation(it.src->transform().localRotation());
+    t.SetLocalScale(it.src->transform().localScale());
+    copy->SetActive(it.src->activeSelf());
+    map.objects[it.src] = copy;
+    for (auto& c : it.src->components()) {
+      if (c->DestroyRequested()) continue;
+      const ComponentRegistry::TypeInfo* info = registry.Find(c->typeName());
+      if (!info) {
+        errors.push_back("cannot copy component " + std::string(c->typeName()) + " of '" + it.src->name() +
+                         "': its type is not registered");
+        continue;
+      }
+      Component* cc = copy->AddComponent(info->create());
+      cc->SetEnabled(c->enabled());
+      map.components[c.get()] = cc;
+      pairs.emplace_back(c.get(), cc);
+    }
+    // Children in order: push in reverse so the first child is built first.
+    const auto& children = it.src->transform().children();
+    for (auto ch = children.rbegin(); ch != children.rend(); ++ch)
+      if (!(*ch)->gameObject().DestroyRequested()) stack.push_back({&(*ch)->gameObject(), &copy->transform()});
+  }
+  for (auto& [src, dst] : pairs) registry.Find(src->typeName())->copy(*src, *dst, map);
+  if (!errors.empty()) {
+    const std::string msg = JoinErrors(errors);
+    Log::Error(msg);
+    if (error) *error = msg;
+  }
+  return root;
+}
+
+}  // namespace fw

@@ -1,0 +1,98 @@
+#pragma once
+// Object templates and scenes stored as JSON under the assets folder.
+//
+// An object node:
+//   { "name": "Bomb", "id": "bomb", "tag": "Untagged", "layer": "Default",
+//     "active": true, "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//     "components": [ { "type": "BoxCollider", "enabled": true, "size": [1,1,1] } ],
+//     "children": [ ...nodes... ],
+//     "template": "bombs/small" }      // optional: build that template here
+// A template file holds one node; a scene file holds { "objects": [nodes] }.
+// Fields that reference objects of the same file use {"ref": "<id>"} or
+// {"path": "Face/Wire"} (from the file's root object), with an optional
+// "component": "<TypeName>".
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/component_registry.h"
+#include "engine/assets/load_context.h"
+#include "engine/core/scene.h"
+
+namespace fw {
+
+class World;
+class GameObject;
+class Transform;
+
+struct ObjectTemplate {
+  std::string name;  // as asked for, e.g. "bombs/small"
+  std::string file;  // for error messages
+  Json root;
+};
+
+// Layer names usable in data besides plain numbers.
+class LayerNames {
+ public:
+  LayerNames();
+  void Add(std::string name, int layer) { names_[std::move(name)] = layer; }
+  bool Find(std::string_view name, int* layer) const;
+
+ private:
+  std::map<std::string, int, std::less<>> names_;
+};
+
+class AssetLibrary {
+ public:
+  AssetLibrary(std::string assetsDir, const ComponentRegistry& registry);
+
+  const std::string& assetsDir() const { return assetsDir_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  LayerNames& layers() { return layers_; }
+
+  // Loads (and caches) "templates/<name>.json". Null with `error` set on failure.
+  const ObjectTemplate* LoadTemplate(std::string_view name, std::string* error);
+  // Reads any JSON file under the assets folder by relative path.
+  bool ReadJson(std::string_view relativePath, Json* out, std::string* error) const;
+
+  // Builds a template into the world. Every object of it gets Awake only after
+  // all its fields and references are set. On failure nothing stays in the
+  // world, the result is null and `error` lists every fault found.
+  GameObject* Instantiate(World& world, std::string_view templateName, Transform* parent,
+                          std::string* error);
+  GameObject* Instantiate(World& world, const ObjectTemplate& tpl, Transform* parent, std::string* error);
+  // Builds the roots of a scene file ("scenes/<name>.json") into the world.
+  bool BuildScene(World& world, std::string_view sceneName, std::string* error);
+
+  // Names are relative paths of letters, digits, '_', '-', '.', '/' without
+  // ".." parts: data never reaches outside the assets folder.
+  static bool IsSafeName(std::string_view name);
+
+ private:
+  friend class TreeBuilder;
+  std::string assetsDir_;
+  const ComponentRegistry& registry_;
+  LayerNames layers_;
+  std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> cache_;
+};
+
+// Deep-copies a live object tree with its components' registered fields;
+// references inside the tree point at the copies, outside ones are kept.
+GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObject& original,
+                        Transform* parent, std::string* error = nullptr);
+
+// Scene source reading scene files from an asset library.
+class AssetSceneSource final : public ISceneSource {
+ public:
+  explicit AssetSceneSource(AssetLibrary& library) : library_(library) {}
+  bool BuildScene(World& world, Scene& scene, std::string* error) override {
+    return library_.BuildScene(world, scene.name, error);
+  }
+
+ private:
+  AssetLibrary& library_;
+};
+
+}  // namespace fw

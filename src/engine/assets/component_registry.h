@@ -1,0 +1,76 @@
+#pragma once
+// Creates components from their type names and fills their registered fields
+// from data. Each component type registers once:
+//
+//   registry.Register<BoxCollider>().Field("center", &BoxCollider::center)
+//                                   .Field("size", &BoxCollider::size);
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/field_codec.h"
+#include "engine/core/component.h"
+
+namespace fw {
+
+class ComponentRegistry {
+ public:
+  struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Json&, Component&, LoadContext&)> read;  // fields of an object
+    std::function<void(const Component&, Component&, const CloneMap&)> copy;
+  };
+
+  template <typename T>
+  class Builder {
+   public:
+    Builder(TypeInfo& info, std::shared_ptr<RecordFields<T>> fields) : info_(info), fields_(std::move(fields)) {}
+    template <typename F>
+    Builder& Field(std::string name, F T::*member) {
+      fields_->Field(std::move(name), member);
+      return *this;
+    }
+
+   private:
+    TypeInfo& info_;
+    std::shared_ptr<RecordFields<T>> fields_;
+  };
+
+  // T must be default-constructible and declare FW_COMPONENT.
+  template <typename T>
+  Builder<T> Register(std::string name = std::string(T::kTypeName)) {
+    auto fields = std::make_shared<RecordFields<T>>();
+    TypeInfo& info = types_[name];
+    info.name = name;
+    info.create = [] { return std::make_unique<T>(); };
+    info.read = [fields](const Json& j, Component& c, LoadContext& ctx) {
+      return fields->ReadObject(j, static_cast<T&>(c), ctx, {"type", "enabled"});
+    };
+    info.copy = [fields](const Component& src, Component& dst, const CloneMap& map) {
+      fields->CopyAll(static_cast<const T&>(src), static_cast<T&>(dst), map);
+    };
+    return Builder<T>(info, fields);
+  }
+
+  const TypeInfo* Find(std::string_view name) const {
+    auto it = types_.find(std::string(name));
+    return it == types_.end() ? nullptr : &it->second;
+  }
+  std::unique_ptr<Component> Create(std::string_view name) const {
+    const TypeInfo* t = Find(name);
+    return t ? t->create() : nullptr;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (auto& [n, t] : types_) out.push_back(n);
+    return out;
+  }
+
+ private:
+  std::map<std::string, TypeInfo, std::less<>> types_;
+};
+
+}  // namespace fw

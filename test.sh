@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds every target and runs every test. Usage: ./test.sh [ctest args...]
+# The test build uses AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+BUILD_DIR=${FW_TEST_BUILD_DIR:-build-test}
+JOBS=${FW_JOBS:-$(nproc)}
+
+cmake -S . -B "$BUILD_DIR" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON
+cmake --build "$BUILD_DIR" -j "$JOBS"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export SDL_AUDIODRIVER=dummy
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
