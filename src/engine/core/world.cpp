@@ -297,33 +297,36 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string*
     if (error) *error = msg;
     return false;
   }
-  if (mode == LoadSceneMode::Single) {
-    for (auto& s : scenes_)
-      if (s->isLoaded && s.get() != keepScene_) DestroyScene(s.get());
-    CompactComponents();
-  }
   Scene* scene = NewScene(std::string(name));
   Scene* previousActive = activeScene_;
   activeScene_ = scene;  // objects built now belong to the new scene
   std::string err;
   bool ok;
   {
+    // The old scene goes only once the new one has built, so a failed load
+    // loses nothing; the new objects wake after the old ones are gone.
     LifecycleBatch batch(*this);
     ok = sceneSource_->BuildScene(*this, *scene, &err);
+    if (!ok) {
+      for (GameObject* r : RootObjects(scene)) DestroyTree(r);
+    } else if (mode == LoadSceneMode::Single) {
+      for (auto& s : scenes_)
+        if (s->isLoaded && s.get() != keepScene_ && s.get() != scene) DestroyScene(s.get());
+    }
   }
+  CompactComponents();
   if (!ok) {
     const std::string msg = "Scene '" + std::string(name) + "' failed to load: " + err;
     Log::Error(msg);
     if (error) *error = msg;
-    for (GameObject* r : RootObjects(scene)) DestroyTree(r);
-    CompactComponents();
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
-    activeScene_ = (previousActive && previousActive->isLoaded) ? previousActive : nullptr;
-    if (!activeScene_) {
-      activeScene_ = NewScene("Untitled");
-      activeScene_->isLoaded = true;
-    }
+    activeScene_ = previousActive;
     return false;
+  }
+  if (mode == LoadSceneMode::Single) {
+    std::erase_if(scenes_, [this](const std::unique_ptr<Scene>& s) {
+      return !s->isLoaded && s.get() != activeScene_;
+    });
   }
   scene->isLoaded = true;
   if (mode == LoadSceneMode::Additive && previousActive && previousActive->isLoaded)
@@ -393,6 +396,7 @@ void World::Frame(float dt) {
   const float step = time_.deltaTime;
 
   RunHooks(FramePhase::PreInput, step);
+  input_.BeginFrame(time_.unscaledDeltaTime);
   ProcessSceneLoads();
 
   RunStarts();

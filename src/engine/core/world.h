@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
+#include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/routines/delayed_calls.h"
 #include "engine/routines/routine_scheduler.h"
@@ -100,6 +101,8 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Screen& screen() { return screen_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
   const IClock& clock() const { return *clock_; }
   Random& random() { return random_->Shared(); }
   IRandomSource& randomSource() { return *random_; }
@@ -147,6 +150,7 @@ class World {
 
   Time time_;
   Screen screen_;
+  Input input_;
   RoutineScheduler routines_;
   DelayedCalls delayedCalls_;
 

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/asset_library.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "support/temp_dir.h"
+
+namespace fw {
+namespace {
+
+enum class WireColor { Red, Blue, Yellow };
+
+}  // namespace
+
+template <>
+struct EnumNames<WireColor> {
+  static constexpr std::pair<std::string_view, WireColor> values[] = {
+      {"Red", WireColor::Red}, {"Blue", WireColor::Blue}, {"Yellow", WireColor::Yellow}};
+};
+
+namespace {
+
+struct Cut {
+  float time = 0.f;
+  WireColor color = WireColor::Red;
+  static void Describe(RecordFields<Cut>& f) { f.Field("time", &Cut::time).Field("color", &Cut::color); }
+};
+
+class Wire : public Component {
+  FW_COMPONENT(Wire)
+ public:
+  WireColor color = WireColor::Red;
+  glm::vec4 tint{1.f};
+  int strands = 1;
+  bool cut = false;
+  Cut plan;
+
+ protected:
+  void Awake() override { awakeSawTint = tint; }
+
+ public:
+  glm::vec4 awakeSawTint{0.f};
+};
+
+class Panel : public Component {
+  FW_COMPONENT(Panel)
+ public:
+  std::vector<Wire*> wires;
+  GameObject* lid = nullptr;
+  Transform* anchor = nullptr;
+  std::string label = "panel";
+  GameObject* awakeSawLid = nullptr;
+
+ protected:
+  void Awake() override { awakeSawLid = lid; }
+};
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  AssetsTest() {
+    registry.Register<Wire>()
+        .Field("color", &Wire::color)
+        .Field("tint", &Wire::tint)
+        .Field("strands", &Wire::strands)
+        .Field("cut", &Wire::cut)
+        .Field("plan", &Wire::plan);
+    registry.Register<Panel>()
+        .Field("wires", &Panel::wires)
+        .Field("lid", &Panel::lid)
+        .Field("anchor", &Panel::anchor)
+        .Field("label", &Panel::label);
+  }
+
+  GameObject* Build(const std::string& name, std::string* error = nullptr) {
+    std::string err;
+    GameObject* o = library.Instantiate(world, name, nullptr, &err);
+    if (error) *error = err;
+    return o;
+  }
+
+  test::TempDir dir;
+  ComponentRegistry registry;
+  AssetLibrary library{dir.str(), registry};
+  World world;
+};
+
+constexpr const char* kPanel = R"({
+  "name": "Panel", "position": [1, 2, 3], "rotation": [0, 90, 0],
+  "components": [ { "type": "Panel", "label": "main",
+                    "wires": [ {"ref": "w1"}, {"path": "Wires/W2"} ],
+                    "lid": {"ref": "lid"}, "anchor": {"path": "."} } ],
+  "children": [
+    { "name": "Lid", "id": "lid", "layer": "Ignore Raycast", "active": false },
+    { "name": "Wires", "children": [
+      { "name": "W1", "id": "w1", "components": [ { "type": "Wire", "color": "Blue", "tint": "#FF000080",
+                                                     "strands": 3, "plan": {"time": 1.5, "color": "Yellow"} } ] },
+      { "name": "W2", "components": [ { "type": "Wire", "enabled": false, "tint": [0, 1, 0] } ] } ] } ]
+})";
+
+TEST_F(AssetsTest, TemplateBuildsObjectsComponentsFieldsAndReferences) {
+  dir.Write("templates/panel.json", kPanel);
+  GameObject* root = Build("panel");
+  ASSERT_NE(root, nullptr);
+  auto* panel = root->GetComponent<Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->label, "main");
+  EXPECT_FLOAT_EQ(root->transform().localPosition().y, 2.f);
+  EXPECT_NEAR(root->transform().forward().x, 1.f, 1e-5f);
+
+  ASSERT_EQ(panel->wires.size(), 2u);
+  Wire* w1 = panel->wires[0];
+  EXPECT_EQ(&w1->gameObject(), &root->transform().Find("Wires/W1")->gameObject());
+  EXPECT_EQ(w1->color, WireColor::Blue);
+  EXPECT_EQ(w1->strands, 3);
+  EXPECT_NEAR(w1->tint.a, 128.f / 255.f, 1e-6f);
+  EXPECT_EQ(w1->plan.color, WireColor::Yellow);
+  EXPECT_FLOAT_EQ(w1->plan.time, 1.5f);
+  EXPECT_FALSE(panel->wires[1]->enabled());
+  EXPECT_FLOAT_EQ(panel->wires[1]->tint.a, 1.f);
+  EXPECT_EQ(panel->anchor, &root->transform());
+
+  GameObject* lid = panel->lid;
+  EXPECT_EQ(lid->layer(), Layers::IgnoreRaycast);
+  EXPECT_FALSE(lid->activeSelf());
+  // Awake comes after every field and reference is in place.
+  EXPECT_EQ(panel->awakeSawLid, lid);
+  EXPECT_NEAR(w1->awakeSawTint.r, 1.f, 1e-6f);
+}
+
+TEST_F(AssetsTest, EachInstanceIsADeepCopyWithItsOwnReferences) {
+  dir.Write("templates/panel.json", kPanel);
+  GameObject* a = Build("panel");
+  GameObject* b = Build("panel");
+  ASSERT_TRUE(a && b);
+  auto* pa = a->GetComponent<Panel>();
+  auto* pb = b->GetComponent<Panel>();
+  EXPECT_NE(pa->wires[0], pb->wires[0]);
+  EXPECT_TRUE(pb->wires[0]->gameObject().transform().IsChildOf(&b->transform()));
+  pa->wires[0]->strands = 9;
+  EXPECT_EQ(pb->wires[0]->strands, 3);
+}
+
+TEST_F(AssetsTest, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
+  dir.Write("templates/panel.json", kPanel);
+  GameObject* original = Build("panel");
+  ASSERT_NE(original, nullptr);
+  GameObject* outside = world.CreateObject("Outside");
+  original->GetComponent<Panel>()->anchor = &outside->transform();
+
+  GameObject* copy = CloneObject(world, registry, *original, nullptr);
+  ASSERT_NE(copy, nullptr);
+  auto* p = copy->GetComponent<Panel>();
+  EXPECT_EQ(p->label, "main");
+  EXPECT_TRUE(p->lid->transform().IsChildOf(&copy->transform()));
+  EXPECT_FALSE(p->lid->activeSelf());
+  EXPECT_TRUE(p->wires[1]->gameObject().transform().IsChildOf(&copy->transform()));
+  EXPECT_FALSE(p->wires[1]->enabled());
+  EXPECT_EQ(p->wires[0]->plan.color, WireColor::Yellow);
+  EXPECT_EQ(p->anchor, &outside->transform());
+  EXPECT_EQ(p->awakeSawLid, p->lid);
+}
+
+TEST_F(AssetsTest, FaultsNameFileObjectComponentAndFieldAndLeaveNothingBehind) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {R"({"name": "A", "components": [{"type": "Wire", "strands": "three"}]})",
+       "templates/bad.json: object 'A' component 'Wire' field 'strands': expected a whole number, got a string"},
+      {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Wire", "plan": {"time": true}}]}]})",
+       "object 'A/B' component 'Wire' field 'plan.time': expected a number"},
+      {R"({"name": "A", "components": [{"type": "Wire", "color": "Green"}]})",
+       "unknown value \"Green\" (known: Red, Blue, Yellow)"},
+      {R"({"name": "A", "components": [{"type": "Wire", "colour": "Red"}]})", "field 'colour': unknown field"},
+      {R"({"name": "A", "components": [{"type": "Engine"}]})", "component 'Engine': unknown component type"},
+      {R"({"name": "A", "components": [{"type": "Panel", "lid": {"ref": "nope"}}]})",
+       "field 'lid': no object with id \"nope\""},
+      {R"({"name": "A", "components": [{"type": "Panel", "wires": [{"path": "."}]}]})",
+       "field 'wires[0]': object 'A' has no component of the field's type"},
+      {R"({"name": "A", "layer": "Sky"})", "field 'layer': unknown layer \"Sky\""},
+      {R"({"name": "A", "position": [1, 2]})", "expected a 3D vector (an array of 3 numbers), got an array of 2"},
+      {R"({"name": "A", "scale": [1, 2, 1e400]})", "templates/bad.json"},
+      {R"({"name": "A", "children": [ {"name": "B", "id": "x"}, {"name": "C", "id": "x"} ]})",
+       "id \"x\" is used twice"},
+      {R"({"name": "A", "template": "bad"})", "templates nest too deep"},
+      {R"({"name": "A", "template": "../../etc/passwd"})", "is not a valid template name"},
+      {R"({"name": "A", "components": [ {"type": "Wire"} ], )", "templates/bad.json"},
+      {R"([1, 2])", "a template file holds one object node"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir d;
+    d.Write("templates/bad.json", c.json);
+    AssetLibrary lib(d.str(), registry);
+    World w;
+    LogCapture capture;
+    std::string error;
+    EXPECT_EQ(lib.Instantiate(w, "bad", nullptr, &error), nullptr) << c.json;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "error was: " << error;
+    EXPECT_EQ(w.ObjectCount(), 0) << c.json;
+  }
+}
+
+TEST_F(AssetsTest, ScenesBuildRootsAndNestedTemplatesThroughTheSceneSource) {
+  dir.Write("templates/panel.json", kPanel);
+  dir.Write("scenes/Game.json", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera"},
+    {"name": "Holder", "children": [ {"template": "panel", "name": "Left", "position": [-2, 0, 0]} ]}
+  ]})");
+  AssetSceneSource source(library);
+  world.SetSceneSource(&source);
+  ASSERT_TRUE(world.LoadSceneNow("Game", LoadSceneMode::Single));
+  GameObject* left = world.Find("Left");
+  ASSERT_NE(left, nullptr);
+  EXPECT_FLOAT_EQ(left->transform().position().x, -2.f);
+  EXPECT_NE(left->GetComponent<Panel>()->lid, nullptr);
+  EXPECT_EQ(world.FindWithTag("MainCamera")->name(), "Camera");
+  EXPECT_EQ(world.RootObjects(world.activeScene()).size(), 2u);
+
+  std::string error;
+  EXPECT_FALSE(world.LoadSceneNow("../Game", LoadSceneMode::Single, &error));
+  EXPECT_NE(world.Find("Left"), nullptr);  // the failed load kept the scene
+}
+
+TEST(AssetNamesTest, OnlyPlainRelativeNamesReachTheAssetsFolder) {
+  for (const char* ok : {"bomb", "bombs/small_1", "ui/Game Screen", "a.b"})
+    EXPECT_TRUE(AssetLibrary::IsSafeName(ok)) << ok;
+  for (const char* bad : {"", "/etc/passwd", "../x", "a/../../b", "a//b", "a/./b", "a\\b", "a\nb", "c:x"})
+    EXPECT_FALSE(AssetLibrary::IsSafeName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace fw
