@@ -1,0 +1,34 @@
+#pragma once
+// The headless game for designers, testers and benchmarks: runs the world from
+// the assets for a number of frames or seconds and writes a JSON report.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace fw::sim {
+
+struct SimOptions {
+  std::string dataDir;  // empty: a fresh temporary folder
+  std::string assetsDir = "assets";
+  std::string settingsFile;
+  std::string scene;  // empty: the settings' start scene
+  std::optional<std::uint64_t> seed;
+  float dt = 1.f / 60.f;
+  std::int64_t frames = -1;
+  double seconds = -1.0;
+  bool autoplay = false;
+  double clockOffsetSeconds = 0.0;
+  std::string reportFile;
+  std::string eventsOutFile;
+};
+
+// Parses the command line. Returns the exit code to use when the program
+// should stop now (help, bad flag), or nullopt to go on.
+std::optional<int> ParseArgs(int argc, char** argv, SimOptions* options, std::ostream& out,
+                             std::ostream& err);
+
+// Runs a session; returns the process exit code. Faults are described on `err`.
+int Run(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace fw::sim

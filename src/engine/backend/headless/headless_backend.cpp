@@ -1,2 +1,0 @@
-// Filled by the headless run loop.
-namespace fw::headless {}

@@ -1,0 +1,88 @@
+#include "engine/settings/settings.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fw {
+namespace {
+
+bool ReadObject(const std::string& path, Settings::Json* out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open settings file " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Settings::Json j = Settings::Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded()) {
+    *error = "settings file " + path + " is not valid JSON";
+    return false;
+  }
+  if (!j.is_object()) {
+    *error = "settings file " + path + " must hold a JSON object";
+    return false;
+  }
+  *out = std::move(j);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Settings> Settings::Load(const std::string& defaultsPath, const std::string& overridePath,
+                                       std::string* error) {
+  Json base;
+  if (!ReadObject(defaultsPath, &base, error)) return std::nullopt;
+  if (!overridePath.empty()) {
+    Json over;
+    if (!ReadObject(overridePath, &over, error)) return std::nullopt;
+    Merge(base, over);
+  }
+  return Settings(std::move(base));
+}
+
+void Settings::Merge(Json& base, const Json& over) {
+  if (!base.is_object() || !over.is_object()) {
+    base = over;
+    return;
+  }
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    auto found = base.find(it.key());
+    if (found != base.end() && found->is_object() && it.value().is_object())
+      Merge(*found, it.value());
+    else
+      base[it.key()] = it.value();
+  }
+}
+
+const Settings::Json* Settings::Find(std::string_view path) const {
+  const Json* cur = &values_;
+  while (!path.empty()) {
+    const size_t dot = path.find('.');
+    const std::string key(path.substr(0, dot));
+    if (!cur->is_object()) return nullptr;
+    auto it = cur->find(key);
+    if (it == cur->end()) return nullptr;
+    cur = &*it;
+    if (dot == std::string_view::npos) break;
+    path.remove_prefix(dot + 1);
+  }
+  return cur;
+}
+
+std::string Settings::GetString(std::string_view path, std::string_view fallback) const {
+  const Json* j = Find(path);
+  return j && j->is_string() ? j->get<std::string>() : std::string(fallback);
+}
+
+double Settings::GetNumber(std::string_view path, double fallback) const {
+  const Json* j = Find(path);
+  return j && j->is_number() ? j->get<double>() : fallback;
+}
+
+bool Settings::GetBool(std::string_view path, bool fallback) const {
+  const Json* j = Find(path);
+  return j && j->is_boolean() ? j->get<bool>() : fallback;
+}
+
+}  // namespace fw

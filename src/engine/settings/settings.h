@@ -1,0 +1,38 @@
+#pragma once
+// Application settings: defaults from a JSON file shipped with the assets,
+// optionally overridden member by member by a second file. Values are read by
+// dotted paths ("ads.rewarded_unit_id"). Settings may hold keys and
+// identifiers, so this class never logs a value.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+class Settings {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  Settings() = default;
+  explicit Settings(Json values) : values_(std::move(values)) {}
+
+  // Loads `defaultsPath` and merges `overridePath` (if not empty) over it.
+  static std::optional<Settings> Load(const std::string& defaultsPath, const std::string& overridePath,
+                                      std::string* error);
+
+  // Objects merge member by member; anything else replaces.
+  static void Merge(Json& base, const Json& over);
+
+  const Json* Find(std::string_view dottedPath) const;
+  std::string GetString(std::string_view path, std::string_view fallback = "") const;
+  double GetNumber(std::string_view path, double fallback = 0.0) const;
+  bool GetBool(std::string_view path, bool fallback = false) const;
+  const Json& values() const { return values_; }
+
+ private:
+  Json values_ = Json::object();
+};
+
+}  // namespace fw
