@@ -43,7 +43,6 @@ void BM_PreferenceWrite(benchmark::State& state, WriteKind kind) {
 }
 
 BENCHMARK_CAPTURE(BM_PreferenceWrite, SetInt, WriteKind::Int)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PreferenceWrite, SetString, WriteKind::String)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PreferenceWrite, SetString, WriteKind::String)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

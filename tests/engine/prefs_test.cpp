@@ -65,7 +65,9 @@ struct Case {
 
 std::string LargeText() {
   std::string text;
-  for (int i = 0; text.size() < 100 * 1024; ++i) text += "{\"slot\":" + std::to_string(i) + ",\"é\":\"✓\"}";
+  for (int i = 0; text.size() < 100 * 1024; ++i) {
+    text += "{\"slot\":" + std::to_string(i) + ",\"é\":\"✓\"}";
+  }
   return text;
 }
 
@@ -166,6 +168,13 @@ class PreferencesTest : public testing::Test {
  protected:
   PreferencesTest() : prefs_(Store::Open(dir_.path())) {}
 
+  // Normal use never fails a write: a write refused and silently retried later
+  // would still pass the value checks.
+  void TearDown() override {
+    prefs_.reset();
+    for (const std::string& line : log_.Texts(LogLevel::Error)) ADD_FAILURE() << line;
+  }
+
   IPreferences& prefs() { return *prefs_; }
 
   // Runs `check` on the store as it is and again on what a new run of the game
@@ -186,6 +195,7 @@ class PreferencesTest : public testing::Test {
     }
   }
 
+  LogCapture log_;
   TempDir dir_;
   std::unique_ptr<IPreferences> prefs_;
 };
@@ -311,8 +321,10 @@ TEST_F(SqlitePreferencesTest, WritesSurviveSigkillRightAfterTheyReturn) {
     // Child: write, tell the parent, then wait to be killed. It never returns
     // into the test runner.
     close(fds[0]);
+    // The store stays open until the kill, so no destructor flushes anything.
     char status = 'E';
-    if (auto prefs = SqlitePreferences::Open(DbPath().string(), nullptr)) {
+    auto prefs = SqlitePreferences::Open(DbPath().string(), nullptr);
+    if (prefs) {
       for (const Case& c : Cases()) Put(*prefs, c);
       prefs->DeleteKey("int");
       prefs->SetString("last", "written just before the kill");

@@ -11,7 +11,7 @@
 
 namespace fw {
 
-// The variant's index is the stored type.
+// A stored value; which alternative it holds is its type.
 using PreferenceValue = std::variant<int, float, std::string>;
 
 class MemoryPreferences final : public IPreferences {

@@ -68,12 +68,12 @@ bool ReadValue(sqlite3_stmt* s, PreferenceValue* out) {
   switch (sqlite3_column_int(s, 1)) {
     case kInt:
       if (valueType != SQLITE_INTEGER) return false;
-      {
-        sqlite3_int64 v = sqlite3_column_int64(s, 2);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+      if (sqlite3_int64 v = sqlite3_column_int64(s, 2);
+          v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
         *out = static_cast<int>(v);
+        return true;
       }
-      return true;
+      return false;
     case kFloat:
       // SQLite stores a NaN as NULL.
       if (valueType == SQLITE_NULL) {
@@ -155,8 +155,8 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   // Reading the schema first checks the file header without writing anything,
   // so a foreign or damaged file is reported before the journal mode touches it.
   if (!Exec(db, "SELECT count(*) FROM sqlite_schema", &reason)) {
-    return Fail(error, where + " is not a readable database (" + reason +
-                           "); the file was left untouched");
+    return Fail(
+        error, where + " is not a readable database (" + reason + "); the file was left untouched");
   }
   if (sqlite3_db_readonly(db, "main") == 1) {
     Log::Warningf("{} is read-only; changes will last only until the game closes", where);
@@ -280,12 +280,14 @@ void SqlitePreferences::Save() {
 bool SqlitePreferences::WriteRow(std::string_view key, const PreferenceValue& value) {
   sqlite3_stmt* s = statements_->upsert;
   BindText(s, 1, key);
-  sqlite3_bind_int(s, 2, static_cast<int>(value.index()) + kInt);
   if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(s, 2, kInt);
     sqlite3_bind_int(s, 3, *i);
   } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int(s, 2, kFloat);
     sqlite3_bind_double(s, 3, *f);
   } else {
+    sqlite3_bind_int(s, 2, kString);
     BindText(s, 3, std::get<std::string>(value));
   }
   std::string reason;
