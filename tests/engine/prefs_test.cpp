@@ -400,7 +400,8 @@ TEST_F(SqlitePreferencesTest, UnusablePathsGiveAClearErrorAndKeepTheFile) {
 }
 
 // Caps the size any file of this process may grow to: writes past it fail as
-// on a full disk.
+// on a full disk. With a cap of 1 byte every commit is refused, since the WAL
+// only grows between checkpoints.
 class FileSizeCap {
  public:
   explicit FileSizeCap(rlim_t bytes) {
@@ -424,28 +425,56 @@ TEST_F(SqlitePreferencesTest, RefusedWriteKeepsTheValueLogsOnlyTheKeyAndSaveRetr
   auto prefs = OpenOrFail(DbPath());
   ASSERT_TRUE(prefs);
   prefs->SetString("record", "old");
+  prefs->SetInt("gone", 1);
   const std::string secret = "secret-token:" + LargeText() + LargeText();
 
   LogCapture log;
   {
-    FileSizeCap cap(64 * 1024);
+    FileSizeCap cap(1);
     prefs->SetString("record", secret);
+    prefs->DeleteKey("gone");
   }
   EXPECT_TRUE(prefs->GetString("record") == secret) << "the game must go on with the new value";
-  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_FALSE(prefs->HasKey("gone"));
+  ASSERT_EQ(log.Count(LogLevel::Error), 2);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "'record'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'gone'"));
   EXPECT_FALSE(log.Contains("secret-token")) << "a value reached the log";
 
   {
     auto disk = OpenOrFail(DbPath());
     ASSERT_TRUE(disk);
     EXPECT_EQ(disk->GetString("record"), "old") << "the refused write left the disk as it was";
+    EXPECT_TRUE(disk->HasKey("gone"));
   }
   prefs->Save();
-  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
   auto disk = OpenOrFail(DbPath());
   ASSERT_TRUE(disk);
   EXPECT_TRUE(disk->GetString("record") == secret) << "Save did not store the refused write";
+  EXPECT_FALSE(disk->HasKey("gone"));
+}
+
+TEST_F(SqlitePreferencesTest, RefusedDeleteAllIsRetriedBySave) {
+  auto prefs = OpenOrFail(DbPath());
+  ASSERT_TRUE(prefs);
+  for (const Case& c : Cases()) Put(*prefs, c);
+
+  LogCapture log;
+  {
+    FileSizeCap cap(1);
+    prefs->DeleteAll();
+    prefs->SetInt("after", 1);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_FALSE(prefs->HasKey("int"));
+  EXPECT_EQ(prefs->GetInt("after"), 1);
+
+  prefs->Save();
+  auto disk = OpenOrFail(DbPath());
+  ASSERT_TRUE(disk);
+  for (const Case& c : Cases()) ExpectAbsent(*disk, c.key);
+  EXPECT_EQ(disk->GetInt("after"), 1);
 }
 
 }  // namespace

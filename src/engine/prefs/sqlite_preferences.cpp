@@ -236,19 +236,18 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 
 void SqlitePreferences::Store(std::string_view key, const PreferenceValue& value) {
   cache_.Set(key, value);
-  auto pending = pending_.find(key);
-  if (WriteRow(key, value)) {
-    if (pending != pending_.end()) pending_.erase(pending);
-  } else if (pending == pending_.end()) {
-    pending_.emplace(key);
-  }
+  TrackWrite(key, WriteRow(key, value));
 }
 
 void SqlitePreferences::DeleteKey(std::string_view key) {
   // Always reaches the disk: a row this version could not read is not in the cache.
   cache_.DeleteKey(key);
+  TrackWrite(key, DeleteRow(key));
+}
+
+void SqlitePreferences::TrackWrite(std::string_view key, bool written) {
   auto pending = pending_.find(key);
-  if (DeleteRow(key)) {
+  if (written) {
     if (pending != pending_.end()) pending_.erase(pending);
   } else if (pending == pending_.end()) {
     pending_.emplace(key);

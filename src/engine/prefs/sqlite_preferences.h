@@ -59,6 +59,7 @@ class SqlitePreferences final : public IPreferences {
   SqlitePreferences(sqlite3* db, std::string path);
 
   void Store(std::string_view key, const PreferenceValue& value);
+  void TrackWrite(std::string_view key, bool written);
   bool WriteRow(std::string_view key, const PreferenceValue& value);
   bool DeleteRow(std::string_view key);
   bool DeleteRowsMissingFromCache();
