@@ -14,6 +14,7 @@
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
 
 namespace fw::sim {
@@ -91,12 +92,18 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   SeededRandomSource random(seed);
 
+  auto preferences = SqlitePreferences::Open(dataDir + "/preferences.db", &error);
+  if (!preferences) {
+    err << "fuseworks-sim: " << error << "\n";
+    return kExitData;
+  }
+
   ComponentRegistry registry;
   RegisterEngineComponents(registry);
   AssetLibrary library(o.assetsDir, registry);
   AssetSceneSource sceneSource(library);
 
-  World world(WorldServices{.clock = &clock, .random = &random});
+  World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
   world.SetSceneSource(&sceneSource);
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
 

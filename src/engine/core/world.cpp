@@ -4,12 +4,14 @@
 #include <chrono>
 
 #include "engine/log/log.h"
+#include "engine/prefs/memory_preferences.h"
 
 namespace fw {
 
 World::World(WorldServices services)
     : clock_(services.clock),
       random_(services.random),
+      preferences_(services.preferences),
       routines_(time_),
       delayedCalls_(time_) {
   if (!clock_) {
@@ -21,6 +23,10 @@ World::World(WorldServices services)
         std::chrono::steady_clock::now().time_since_epoch().count());
     ownedRandom_ = std::make_unique<SeededRandomSource>(seed);
     random_ = ownedRandom_.get();
+  }
+  if (!preferences_) {
+    ownedPreferences_ = std::make_unique<MemoryPreferences>();
+    preferences_ = ownedPreferences_.get();
   }
   activeScene_ = NewScene("Untitled");
   activeScene_->isLoaded = true;

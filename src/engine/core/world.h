@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/prefs/preferences.h"
 #include "engine/random/random.h"
 #include "engine/routines/delayed_calls.h"
 #include "engine/routines/routine_scheduler.h"
@@ -29,6 +30,7 @@ struct WorldServices {
   // Any left empty gets a default owned by the world.
   IClock* clock = nullptr;
   IRandomSource* random = nullptr;
+  IPreferences* preferences = nullptr;  // default: in memory
 };
 
 class World {
@@ -106,6 +108,7 @@ class World {
   const IClock& clock() const { return *clock_; }
   Random& random() { return random_->Shared(); }
   IRandomSource& randomSource() { return *random_; }
+  IPreferences& preferences() { return *preferences_; }
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayedCalls_; }
 
@@ -145,8 +148,10 @@ class World {
 
   std::unique_ptr<IClock> ownedClock_;
   std::unique_ptr<IRandomSource> ownedRandom_;
+  std::unique_ptr<IPreferences> ownedPreferences_;
   IClock* clock_;
   IRandomSource* random_;
+  IPreferences* preferences_;
 
   Time time_;
   Screen screen_;
