@@ -1,9 +1,26 @@
 #include "engine/assets/engine_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/camera/camera.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace fw {
 
-void RegisterEngineComponents(ComponentRegistry& registry) { (void)registry; }
+void RegisterEngineComponents(ComponentRegistry& registry) {
+  registry.Register<Camera>()
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("backgroundColor", &Camera::backgroundColor);
+  registry.Register<BoxCollider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+  registry.Register<SphereCollider>()
+      .Field("center", &SphereCollider::center)
+      .Field("radius", &SphereCollider::radius);
+}
 
 }  // namespace fw

@@ -15,13 +15,7 @@ namespace fw {
 class CameraRegistry {
  public:
   static CameraRegistry& Of(World& world) {
-    if (auto* r = world.GetService<CameraRegistry>()) return *r;
-    auto owned = std::make_shared<CameraRegistry>();
-    world.SetService<CameraRegistry>(owned.get());
-    // The world owns its frame hooks, not its services: the hook keeps the
-    // registry alive until the world is torn down.
-    world.AddFrameHook(FramePhase::EndOfFrame, [owned](float) {});
-    return *owned;
+    return world.OwnedService<CameraRegistry>([] { return std::make_shared<CameraRegistry>(); });
   }
 
   std::uint64_t NextWakeOrder() { return ++wakes_; }

@@ -122,6 +122,16 @@ class World {
   void SetService(T* service) {
     services_[std::type_index(typeid(T))] = service;
   }
+  // A service the world owns, made by `make` on first use and freed after
+  // every object of the world is gone.
+  template <typename T, typename Make>
+  T& OwnedService(Make&& make) {
+    if (T* t = GetService<T>()) return *t;
+    std::shared_ptr<T> owned = make();
+    ownedServices_.push_back(owned);
+    SetService<T>(owned.get());
+    return *owned;
+  }
   template <typename T>
   T* GetService() const {
     auto it = services_.find(std::type_index(typeid(T)));
@@ -194,6 +204,7 @@ class World {
   HookId nextHook_ = 0;
 
   std::unordered_map<std::type_index, void*> services_;
+  std::vector<std::shared_ptr<void>> ownedServices_;
   bool tearingDown_ = false;
 };
 

@@ -9,14 +9,7 @@
 namespace fw {
 
 Physics& Physics::Of(World& world) {
-  if (Physics* p = world.GetService<Physics>()) return *p;
-  std::shared_ptr<Physics> owned(new Physics(world));
-  world.SetService<Physics>(owned.get());
-  // Services are not owned by the world, but its frame hooks are: this one
-  // does nothing each frame and only keeps the Physics alive until the world
-  // is torn down, after every collider has unregistered.
-  world.AddFrameHook(FramePhase::EndOfFrame, [owned](float) {});
-  return *owned;
+  return world.OwnedService<Physics>([&] { return std::shared_ptr<Physics>(new Physics(world)); });
 }
 
 void Physics::Register(Collider* c) {
