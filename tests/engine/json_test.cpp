@@ -54,13 +54,18 @@ TEST(JsonParseTest, PublicSuite) {
   const fs::path dir = FW_TESTDATA_DIR "/json-test-suite/test_parsing";
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
   // Implementation-defined cases that the engine's strict UTF-8 rule decides.
-  const std::set<std::string> must_reject = {
-      "i_string_UTF-8_invalid_sequence.json", "i_string_invalid_utf-8.json",
-      "i_string_iso_latin_1.json",            "i_string_lone_utf8_continuation_byte.json",
-      "i_string_not_in_unicode_range.json",   "i_string_overlong_sequence_2_bytes.json",
-      "i_string_overlong_sequence_6_bytes.json", "i_string_truncated-utf-8.json",
-      "i_string_UTF8_surrogate_U+D800.json",  "i_string_UTF-16LE_with_BOM.json",
-      "i_string_utf16BE_no_BOM.json",         "i_string_utf16LE_no_BOM.json"};
+  const std::set<std::string> must_reject = {"i_string_UTF-8_invalid_sequence.json",
+                                             "i_string_invalid_utf-8.json",
+                                             "i_string_iso_latin_1.json",
+                                             "i_string_lone_utf8_continuation_byte.json",
+                                             "i_string_not_in_unicode_range.json",
+                                             "i_string_overlong_sequence_2_bytes.json",
+                                             "i_string_overlong_sequence_6_bytes.json",
+                                             "i_string_truncated-utf-8.json",
+                                             "i_string_UTF8_surrogate_U+D800.json",
+                                             "i_string_UTF-16LE_with_BOM.json",
+                                             "i_string_utf16BE_no_BOM.json",
+                                             "i_string_utf16LE_no_BOM.json"};
   const std::set<std::string> must_accept = {"i_structure_500_nested_arrays.json",
                                              "i_structure_UTF-8_BOM_empty_object.json"};
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -88,22 +93,27 @@ TEST(JsonParseTest, ErrorsNameSourceLineColumnAndCause) {
       {"{\n  \"a\": 1,\n}",
        "levels.json:3:1: syntax error while parsing object key - unexpected '}'; expected "
        "string literal"},
-      {"[1, 2", "levels.json:1:6: syntax error while parsing array - unexpected end of input; "
-                "expected ']'"},
-      {"", "levels.json:1:1: syntax error while parsing value - unexpected end of input; "
-           "expected '[', '{', or a literal"},
+      {"[1, 2",
+       "levels.json:1:6: syntax error while parsing array - unexpected end of input; "
+       "expected ']'"},
+      {"",
+       "levels.json:1:1: syntax error while parsing value - unexpected end of input; "
+       "expected '[', '{', or a literal"},
       {"[1e400]", "levels.json:1:6: number overflow parsing '1e400'"},
       // Columns count characters, not bytes.
-      {"{\"é\":\n  x}", "levels.json:2:3: syntax error while parsing value - invalid literal; "
-                        "last read: '\"é\":<U+000A>  x'"},
-      {"[\"é\", x]", "levels.json:1:7: syntax error while parsing value - invalid literal; "
-                    "last read: '\"é\", x'"},
+      {"{\"é\":\n  x}",
+       "levels.json:2:3: syntax error while parsing value - invalid literal; "
+       "last read: '\"é\":<U+000A>  x'"},
+      {"[\"é\", x]",
+       "levels.json:1:7: syntax error while parsing value - invalid literal; "
+       "last read: '\"é\", x'"},
       // The library reads a NUL byte as the end of the input; it is neither.
       {std::string("[1]\0[2]", 7), "levels.json:1:4: unexpected NUL byte; expected end of input"},
       {std::string("[1,\0 2]", 7), "levels.json:1:4: syntax error - unexpected NUL byte"},
       // Raw input quoted in a message stays printable.
-      {"\"\xff\"", "levels.json:1:2: syntax error while parsing value - invalid string: "
-                   "ill-formed UTF-8 byte; last read: '\"\\xFF'"},
+      {"\"\xff\"",
+       "levels.json:1:2: syntax error while parsing value - invalid string: "
+       "ill-formed UTF-8 byte; last read: '\"\\xFF'"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseJson(c.text, "levels.json").error, c.error) << c.text;
@@ -111,9 +121,9 @@ TEST(JsonParseTest, ErrorsNameSourceLineColumnAndCause) {
 }
 
 TEST(JsonParseTest, RejectsWhatStrictJsonForbids) {
-  const char* cases[] = {"// note\n{}", "{} /* note */", "[NaN]", "[Infinity]", "[-Infinity]",
-                         "{} x",        "[1] [2]",       "[1,]", "{'a': 1}",   "[01]",
-                         "\xEF\xBB{}",  "[\"\xC0\xAF\"]"};
+  const char* cases[] = {"// note\n{}", "{} /* note */", "[NaN]",      "[Infinity]",
+                         "[-Infinity]", "{} x",          "[1] [2]",    "[1,]",
+                         "{'a': 1}",    "[01]",          "\xEF\xBB{}", "[\"\xC0\xAF\"]"};
   for (const char* text : cases) {
     auto result = ParseJson(text, "t");
     EXPECT_FALSE(result.ok()) << text;
@@ -129,9 +139,7 @@ TEST(JsonParseTest, SkipsLeadingByteOrderMark) {
 }
 
 TEST(JsonParseTest, NestingLimit) {
-  auto nested = [](std::size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-  };
+  auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_TRUE(ParseJson(nested(kJsonMaxDepth), "t").ok());
   EXPECT_EQ(ParseJson(nested(kJsonMaxDepth + 1), "t").error,
             "t:1:513: nesting deeper than 512 levels");
@@ -148,7 +156,8 @@ TEST(JsonParseTest, DuplicateMemberKeepsFirstPlaceAndLastValue) {
 
   // Past the size where members are indexed by hash.
   std::string text = "{";
-  for (int i = 0; i < 100; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+  for (int i = 0; i < 100; ++i)
+    text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
   text += "\"k7\": \"again\", \"k99\": null, \"last\": true}";
   auto large = ParseJson(text, "t");
   ASSERT_TRUE(large.ok()) << large.error;
@@ -317,9 +326,10 @@ TEST(JsonWriteTest, StringsAreAlwaysValidJson) {
       {"\xC2\x85|\xE2\x80\xA9", R"("\u0085|\u2029")"},
       {"\xC2\x80 \xC2\xA0", "\"\xC2\x80 \xC2\xA0\""},  // other C1 characters stay as they are
       {std::string("a\0b", 3), R"("a\u0000b")"},
-      {"bad \xFF \xC0\xAF \xED\xA0\x80 \xE2\x82", "\"bad \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD "
-                                                  "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
-                                                  "\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"bad \xFF \xC0\xAF \xED\xA0\x80 \xE2\x82",
+       "\"bad \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD "
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
+       "\xEF\xBF\xBD\xEF\xBF\xBD\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WriteJson(Json(c.in)), c.out);
@@ -342,7 +352,7 @@ TEST(JsonWriteTest, DeepValueBuiltInCode) {
 
 // --- Time ------------------------------------------------------------------
 
-UtcTime Tick(std::int64_t ticks) { return *FromTicks(ticks); }
+TickTime Tick(std::int64_t ticks) { return *FromTicks(ticks); }
 
 TEST(JsonTimeTest, Format) {
   struct Case {
@@ -371,15 +381,15 @@ TEST(JsonTimeTest, Format) {
   EXPECT_EQ(FormatIsoUtc(std::chrono::system_clock::time_point(1714566896'123456789ns)),
             "2024-05-01T12:34:56.1234567Z");
   // Beyond what a record can hold: the nearest end of the range.
-  EXPECT_EQ(FormatIsoUtc(UtcTime(TickDuration(INT64_MAX))), "9999-12-31T23:59:59.9999999Z");
-  EXPECT_EQ(FormatIsoUtc(UtcTime(TickDuration(INT64_MIN))), "0001-01-01T00:00:00Z");
+  EXPECT_EQ(FormatIsoUtc(TickTime(TickDuration(INT64_MAX))), "9999-12-31T23:59:59.9999999Z");
+  EXPECT_EQ(FormatIsoUtc(TickTime(TickDuration(INT64_MIN))), "0001-01-01T00:00:00Z");
 }
 
 TEST(JsonTimeTest, ParseZonesAndRejects) {
-  const UtcTime noon = Tick(638501616000000000);  // 2024-05-01T12:00:00Z
+  const TickTime noon = Tick(638501616000000000);  // 2024-05-01T12:00:00Z
   struct Case {
     const char* text;
-    std::optional<UtcTime> time;
+    std::optional<TickTime> time;
   };
   const Case cases[] = {
       {"2024-05-01T12:00:00", noon},
@@ -418,12 +428,12 @@ TEST(JsonTimeTest, Ticks) {
   EXPECT_EQ(ToTicks(std::chrono::system_clock::time_point{}), 621355968000000000);
   EXPECT_EQ(ToTicks(std::chrono::system_clock::time_point(1714566896'123456789ns)),
             638501636961234567);
-  EXPECT_EQ(FromTicks(621355968000000000), UtcTime{});
+  EXPECT_EQ(FromTicks(621355968000000000), TickTime{});
   EXPECT_EQ(FromTicks(kMaxTicks)->time_since_epoch().count(), kMaxTicks - kUnixEpochTicks);
   EXPECT_EQ(FromTicks(-1), std::nullopt);
   EXPECT_EQ(FromTicks(kMaxTicks + 1), std::nullopt);
-  EXPECT_EQ(ToTicks(UtcTime(TickDuration(INT64_MAX))), std::nullopt);
-  EXPECT_EQ(ToTicks(UtcTime(TickDuration(INT64_MIN))), std::nullopt);
+  EXPECT_EQ(ToTicks(TickTime(TickDuration(INT64_MAX))), std::nullopt);
+  EXPECT_EQ(ToTicks(TickTime(TickDuration(INT64_MIN))), std::nullopt);
 
   // Only instants within the clock's own range convert back.
   EXPECT_EQ(ToSystemTime(Tick(kUnixEpochTicks + 15)),
@@ -447,7 +457,8 @@ TEST(JsonFieldReaderTest, ReadsTypedMembersAndKeepsDefaults) {
     "name": "Wires", "count": 3, "big": 5000000000, "ratio": 2, "scale": 0.1,
     "nan": "NaN", "on": true, "at": "2024-05-01T15:00:00+03:00", "ids": [1, 2, 3],
     "grid": [[1], [2, 3]], "missingNull": null, "level": {"bombs": [{"time": 30.5}]}
-  })", "t");
+  })",
+                          "t");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   JsonErrors errors;
   JsonFieldReader root(parsed.value, errors);
@@ -457,7 +468,7 @@ TEST(JsonFieldReaderTest, ReadsTypedMembersAndKeepsDefaults) {
   double ratio = 0, nan = 0;
   float scale = 0;
   bool on = false;
-  UtcTime at;
+  TickTime at;
   std::vector<int> ids;
   std::vector<std::vector<int>> grid;
   EXPECT_TRUE(root.Required("name", name));
@@ -499,7 +510,8 @@ TEST(JsonFieldReaderTest, ErrorsNameThePath) {
     "levels": [{}, {}, {}, {"bombs": [{"time": "soon", "count": 1.5, "big": 3000000000,
                                        "huge": 1e39, "at": "yesterday", "ids": [1, "x", 3]}]}],
     "odd.name": [true], "list": {}, "text": 4
-  })", "t");
+  })",
+                          "t");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   JsonErrors errors;
   JsonFieldReader root(parsed.value, errors);
@@ -510,7 +522,7 @@ TEST(JsonFieldReaderTest, ErrorsNameThePath) {
   double time = 9;
   int count = 9;
   float huge = 9;
-  UtcTime at{};
+  TickTime at{};
   std::vector<int> ids = {9};
   std::string text = "keep";
   EXPECT_FALSE(bomb.Required("time", time));
@@ -533,27 +545,27 @@ TEST(JsonFieldReaderTest, ErrorsNameThePath) {
   JsonFieldReader root_array(parsed.value["text"], errors);
   EXPECT_TRUE(root_array.Elements().empty());
 
-  EXPECT_THAT(errors.messages(),
-              ElementsAre("levels[3].bombs[0].time: expected a number, got a string",
-                          "levels[3].bombs[0].count: expected an integer, got 1.5",
-                          "levels[3].bombs[0].big: integer 3000000000 is out of range for a "
-                          "32-bit integer",
-                          "levels[3].bombs[0].huge: number 1E+39 is out of range for a float",
-                          "levels[3].bombs[0].at: expected an ISO 8601 date, got \"yesterday\"",
-                          "levels[3].bombs[0].ids[1]: expected an integer, got a string",
-                          "levels[3].bombs[0].fuse: required member is missing",
-                          "levels[0].bombs: required member is missing",
-                          "['odd.name'][0]: expected an integer, got a boolean",
-                          "list: expected an array, got an object",
-                          "text: expected a string, got a number",
-                          "levels[3].bombs[0]: must have a colour",
-                          "levels: expected an object, got an array",
-                          "(root): expected an array, got a number"));
+  EXPECT_THAT(
+      errors.messages(),
+      ElementsAre("levels[3].bombs[0].time: expected a number, got a string",
+                  "levels[3].bombs[0].count: expected an integer, got 1.5",
+                  "levels[3].bombs[0].big: integer 3000000000 is out of range for a "
+                  "32-bit integer",
+                  "levels[3].bombs[0].huge: number 1E+39 is out of range for a float",
+                  "levels[3].bombs[0].at: expected an ISO 8601 date, got \"yesterday\"",
+                  "levels[3].bombs[0].ids[1]: expected an integer, got a string",
+                  "levels[3].bombs[0].fuse: required member is missing",
+                  "levels[0].bombs: required member is missing",
+                  "['odd.name'][0]: expected an integer, got a boolean",
+                  "list: expected an array, got an object", "text: expected a string, got a number",
+                  "levels[3].bombs[0]: must have a colour",
+                  "levels: expected an object, got an array",
+                  "(root): expected an array, got a number"));
   // Nothing that failed was overwritten.
   EXPECT_EQ(time, 9);
   EXPECT_EQ(count, 9);
   EXPECT_EQ(huge, 9);
-  EXPECT_EQ(at, UtcTime{});
+  EXPECT_EQ(at, TickTime{});
   EXPECT_THAT(ids, ElementsAre(9));
   EXPECT_EQ(text, "keep");
 }

@@ -37,22 +37,49 @@ class DomBuilder {
   std::size_t error_offset() const { return error_offset_; }
   const std::string& error_text() const { return error_text_; }
 
-  bool null() { Place(Json(nullptr)); return true; }
-  bool boolean(bool v) { Place(Json(v)); return true; }
-  bool number_integer(Json::number_integer_t v) { Place(Json(v)); return true; }
-  bool number_unsigned(Json::number_unsigned_t v) { Place(Json(v)); return true; }
+  bool null() {
+    Place(Json(nullptr));
+    return true;
+  }
+  bool boolean(bool v) {
+    Place(Json(v));
+    return true;
+  }
+  bool number_integer(Json::number_integer_t v) {
+    Place(Json(v));
+    return true;
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    Place(Json(v));
+    return true;
+  }
   bool number_float(Json::number_float_t v, const Json::string_t&) {
     Place(Json(v));
     return true;
   }
-  bool string(Json::string_t& v) { Place(Json(std::move(v))); return true; }
-  bool binary(Json::binary_t& v) { Place(Json(Json::binary_t(std::move(v)))); return true; }
+  bool string(Json::string_t& v) {
+    Place(Json(std::move(v)));
+    return true;
+  }
+  bool binary(Json::binary_t& v) {
+    Place(Json(Json::binary_t(std::move(v))));
+    return true;
+  }
 
   bool start_object(std::size_t) { return Open(Json::object()); }
   bool start_array(std::size_t) { return Open(Json::array()); }
-  bool end_object() { stack_.pop_back(); return true; }
-  bool end_array() { stack_.pop_back(); return true; }
-  bool key(Json::string_t& k) { key_ = std::move(k); return true; }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  bool key(Json::string_t& k) {
+    key_ = std::move(k);
+    return true;
+  }
 
   bool parse_error(std::size_t offset, const std::string&, const Exception& ex) {
     failed_ = true;
@@ -89,8 +116,8 @@ class DomBuilder {
     }
     // The member list itself: ordered_map's own lookups would scan for the key
     // again on every insertion.
-    auto& members = static_cast<Json::object_t::Container&>(
-        frame.container->get_ref<Json::object_t&>());
+    auto& members =
+        static_cast<Json::object_t::Container&>(frame.container->get_ref<Json::object_t&>());
     if (!frame.index && members.size() >= kIndexedObjectSize) {
       frame.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
       for (std::size_t i = 0; i < members.size(); ++i) frame.index->emplace(members[i].first, i);

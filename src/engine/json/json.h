@@ -22,8 +22,8 @@ inline constexpr std::string_view kJsonTypeMember = "$type";
 inline constexpr std::size_t kJsonMaxDepth = 512;
 
 struct JsonParseResult {
-  Json value;          // null when parsing failed
-  std::string error;   // "source:line:column: what was wrong"; empty on success
+  Json value;         // null when parsing failed
+  std::string error;  // "source:line:column: what was wrong"; empty on success
 
   bool ok() const { return error.empty(); }
   explicit operator bool() const { return ok(); }

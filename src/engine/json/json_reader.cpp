@@ -10,8 +10,7 @@ namespace fw {
 namespace {
 
 std::string Got(std::string_view expected, const Json& v) {
-  return std::string("expected ") + std::string(expected) + ", got " +
-         std::string(JsonTypeName(v));
+  return std::string("expected ") + std::string(expected) + ", got " + std::string(JsonTypeName(v));
 }
 
 // The offending value itself, short and escaped, for messages about values of
@@ -126,7 +125,7 @@ bool Convert(const Json& v, std::string& out, std::string& error) {
   return true;
 }
 
-bool Convert(const Json& v, UtcTime& out, std::string& error) {
+bool Convert(const Json& v, TickTime& out, std::string& error) {
   if (!v.is_string()) {
     error = Got("a date text", v);
     return false;

@@ -41,7 +41,7 @@ bool Convert(const Json& v, double& out, std::string& error);
 bool Convert(const Json& v, float& out, std::string& error);
 bool Convert(const Json& v, std::string& out, std::string& error);
 // An ISO 8601 text (see ParseIsoDate).
-bool Convert(const Json& v, UtcTime& out, std::string& error);
+bool Convert(const Json& v, TickTime& out, std::string& error);
 // Any value, copied.
 bool Convert(const Json& v, Json& out, std::string& error);
 
@@ -52,7 +52,7 @@ struct IsVector<std::vector<T>> : std::true_type {};
 }  // namespace json_detail
 
 // Reads one value (usually an object) found at `path`. Value types: bool, int,
-// std::int64_t, double, float, std::string, UtcTime, Json, and std::vector of
+// std::int64_t, double, float, std::string, TickTime, Json, and std::vector of
 // any of them. The reader refers to `value` and `errors`; both must outlive it.
 class JsonFieldReader {
  public:
@@ -123,8 +123,7 @@ class JsonFieldReader {
   // The member's value, or null (with an error when required or when this is
   // not an object) when it is absent or null.
   const Json* Find(std::string_view name, bool required) const;
-  std::optional<JsonFieldReader> Container(std::string_view name, bool required,
-                                           bool object) const;
+  std::optional<JsonFieldReader> Container(std::string_view name, bool required, bool object) const;
 
   template <typename T>
   bool ReadAt(const Json& v, const std::string& path, T& out) const {

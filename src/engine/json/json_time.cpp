@@ -14,24 +14,24 @@ constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr std::int64_t kTicksPerDay = 24 * kTicksPerHour;
 constexpr std::int64_t kDaysBefore1970 = kUnixEpochTicks / kTicksPerDay;
 
-std::int64_t ClampedTicks(UtcTime t) {
+std::int64_t ClampedTicks(TickTime t) {
   std::int64_t since_1970 = t.time_since_epoch().count();
   if (since_1970 < -kUnixEpochTicks) return 0;
   if (since_1970 > kMaxTicks - kUnixEpochTicks) return kMaxTicks;
   return since_1970 + kUnixEpochTicks;
 }
 
-std::string Format(UtcTime t, bool utc) {
+std::string Format(TickTime t, bool utc) {
   std::int64_t ticks = ClampedTicks(t);
   std::int64_t day = ticks / kTicksPerDay;
   std::int64_t in_day = ticks % kTicksPerDay;
   chr::year_month_day date{chr::sys_days{chr::days{day - kDaysBefore1970}}};
   auto fraction = in_day % kTicksPerSecond;
-  std::string out = fmt::format(
-      "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
-      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-      in_day / kTicksPerHour, in_day % kTicksPerHour / kTicksPerMinute,
-      in_day % kTicksPerMinute / kTicksPerSecond);
+  std::string out =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  in_day / kTicksPerHour, in_day % kTicksPerHour / kTicksPerMinute,
+                  in_day % kTicksPerMinute / kTicksPerSecond);
   if (fraction != 0) {
     int digits = 7;
     while (fraction % 10 == 0) {
@@ -57,9 +57,9 @@ bool Digits(std::string_view text, std::size_t pos, std::size_t count, int& valu
 
 }  // namespace
 
-UtcTime ToUtcTime(chr::system_clock::time_point tp) { return chr::floor<TickDuration>(tp); }
+TickTime ToTickTime(chr::system_clock::time_point tp) { return chr::floor<TickDuration>(tp); }
 
-std::optional<chr::system_clock::time_point> ToSystemTime(UtcTime t) {
+std::optional<chr::system_clock::time_point> ToSystemTime(TickTime t) {
   using Native = chr::system_clock::duration;
   constexpr auto kPerTick = chr::duration_cast<Native>(TickDuration(1)).count();
   constexpr auto kLimit = std::numeric_limits<Native::rep>::max() / kPerTick;
@@ -68,17 +68,17 @@ std::optional<chr::system_clock::time_point> ToSystemTime(UtcTime t) {
   return chr::time_point_cast<Native>(t);
 }
 
-std::string FormatIsoUtc(UtcTime t) { return Format(t, true); }
-std::string FormatIsoUtc(chr::system_clock::time_point tp) { return Format(ToUtcTime(tp), true); }
-std::string FormatIsoUnspecified(UtcTime t) { return Format(t, false); }
+std::string FormatIsoUtc(TickTime t) { return Format(t, true); }
+std::string FormatIsoUtc(chr::system_clock::time_point tp) { return Format(ToTickTime(tp), true); }
+std::string FormatIsoUnspecified(TickTime t) { return Format(t, false); }
 
-std::optional<UtcTime> ParseIsoDate(std::string_view text) {
+std::optional<TickTime> ParseIsoDate(std::string_view text) {
   // yyyy-MM-ddTHH:mm:ss
   int year, month, day, hour, minute, second;
   if (text.size() < 19 || !Digits(text, 0, 4, year) || text[4] != '-' ||
-      !Digits(text, 5, 2, month) || text[7] != '-' || !Digits(text, 8, 2, day) ||
-      text[10] != 'T' || !Digits(text, 11, 2, hour) || text[13] != ':' ||
-      !Digits(text, 14, 2, minute) || text[16] != ':' || !Digits(text, 17, 2, second)) {
+      !Digits(text, 5, 2, month) || text[7] != '-' || !Digits(text, 8, 2, day) || text[10] != 'T' ||
+      !Digits(text, 11, 2, hour) || text[13] != ':' || !Digits(text, 14, 2, minute) ||
+      text[16] != ':' || !Digits(text, 17, 2, second)) {
     return std::nullopt;
   }
   chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
@@ -127,7 +127,7 @@ std::optional<UtcTime> ParseIsoDate(std::string_view text) {
   return FromTicks(ticks);
 }
 
-std::optional<std::int64_t> ToTicks(UtcTime t) {
+std::optional<std::int64_t> ToTicks(TickTime t) {
   std::int64_t since_1970 = t.time_since_epoch().count();
   if (since_1970 < -kUnixEpochTicks || since_1970 > kMaxTicks - kUnixEpochTicks) {
     return std::nullopt;
@@ -136,12 +136,12 @@ std::optional<std::int64_t> ToTicks(UtcTime t) {
 }
 
 std::optional<std::int64_t> ToTicks(chr::system_clock::time_point tp) {
-  return ToTicks(ToUtcTime(tp));
+  return ToTicks(ToTickTime(tp));
 }
 
-std::optional<UtcTime> FromTicks(std::int64_t ticks) {
+std::optional<TickTime> FromTicks(std::int64_t ticks) {
   if (ticks < 0 || ticks > kMaxTicks) return std::nullopt;
-  return UtcTime(TickDuration(ticks - kUnixEpochTicks));
+  return TickTime(TickDuration(ticks - kUnixEpochTicks));
 }
 
 }  // namespace fw

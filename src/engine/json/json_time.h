@@ -2,10 +2,11 @@
 // Instants and durations as stored records hold them: ISO 8601 texts in the
 // round-trip form of .NET's DateTime, and .NET ticks (100 ns).
 //
-// Instants are system-clock time points counted in ticks. The clock's own
-// nanosecond time point only reaches 1677..2262, too little for the .NET range
-// 0001-01-01 .. 9999-12-31 that records use (a "never" end time is tick 0,
-// 0001-01-01); every function also takes a system_clock::time_point directly.
+// Instants are system-clock time points counted in ticks (TickTime). The
+// clock's own nanosecond time point, which the wall clock hands out, only
+// reaches 1677..2262: too little for the .NET range 0001-01-01 .. 9999-12-31
+// that records use (a "never" end time is tick 0, 0001-01-01). Every function
+// that takes an instant also takes a system_clock::time_point directly.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@
 namespace fw {
 
 using TickDuration = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-using UtcTime = std::chrono::time_point<std::chrono::system_clock, TickDuration>;
+using TickTime = std::chrono::time_point<std::chrono::system_clock, TickDuration>;
 
 inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
 // 1970-01-01T00:00:00Z in ticks since 0001-01-01T00:00:00.
@@ -26,30 +27,30 @@ inline constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 inline constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
 // Rounds down to whole ticks (as the clock is read on .NET).
-UtcTime ToUtcTime(std::chrono::system_clock::time_point tp);
+TickTime ToTickTime(std::chrono::system_clock::time_point tp);
 // nullopt when the instant lies outside the system clock's own range.
-std::optional<std::chrono::system_clock::time_point> ToSystemTime(UtcTime t);
+std::optional<std::chrono::system_clock::time_point> ToSystemTime(TickTime t);
 
 // "2024-05-01T12:34:56.1234567Z": trailing zeros of the fraction dropped, no
 // fraction at all on a whole second. Instants outside 0001..9999 cannot be held
 // by a .NET DateTime and are written as the nearest end of that range.
-std::string FormatIsoUtc(UtcTime t);
+std::string FormatIsoUtc(TickTime t);
 std::string FormatIsoUtc(std::chrono::system_clock::time_point tp);
 // The same without the "Z", as .NET writes a DateTime of unspecified kind
 // (for example DateTime.MinValue: "0001-01-01T00:00:00").
-std::string FormatIsoUnspecified(UtcTime t);
+std::string FormatIsoUnspecified(TickTime t);
 
 // Accepts "yyyy-MM-ddTHH:mm:ss", an optional fraction of 1 to 7 digits and a
 // zone: "Z", "+hh:mm", "-hh:mm", "+hhmm", "+hh", or none (taken as UTC). An
 // offset is converted to UTC. nullopt for anything else, for impossible dates
 // and for instants outside 0001..9999 once converted.
-std::optional<UtcTime> ParseIsoDate(std::string_view text);
+std::optional<TickTime> ParseIsoDate(std::string_view text);
 
 // .NET DateTime ticks: 100 ns units since 0001-01-01T00:00:00 UTC. nullopt
 // outside [0, kMaxTicks].
-std::optional<std::int64_t> ToTicks(UtcTime t);
+std::optional<std::int64_t> ToTicks(TickTime t);
 std::optional<std::int64_t> ToTicks(std::chrono::system_clock::time_point tp);
-std::optional<UtcTime> FromTicks(std::int64_t ticks);
+std::optional<TickTime> FromTicks(std::int64_t ticks);
 
 // .NET TimeSpan ticks of a duration, truncated toward zero; nullopt when the
 // count does not fit in 64 bits (or is not a number).

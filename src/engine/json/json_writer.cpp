@@ -94,7 +94,8 @@ void AppendScalar(const Json& value, std::string& out) {
   switch (value.type()) {
     case Json::value_t::null:
     case Json::value_t::discarded: out += "null"; break;
-    case Json::value_t::boolean: out += value.get_ref<const Json::boolean_t&>() ? "true" : "false";
+    case Json::value_t::boolean:
+      out += value.get_ref<const Json::boolean_t&>() ? "true" : "false";
       break;
     case Json::value_t::number_integer:
       AppendInteger(value.get_ref<const Json::number_integer_t&>(), out);
@@ -134,7 +135,8 @@ void AppendJsonDouble(double value, std::string& out) {
   }
   // Shortest round-trip digits, e.g. "-1.2345e+20"; then laid out .NET's way.
   char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
   std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   bool negative = text.front() == '-';
   if (negative) text.remove_prefix(1);
