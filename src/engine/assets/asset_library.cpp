@@ -1,9 +1,9 @@
 #include "engine/assets/asset_library.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "engine/core/world.h"
+#include "engine/json/json.h"
 #include "engine/log/log.h"
 
 namespace fw {
@@ -77,20 +77,19 @@ bool AssetLibrary::ReadJson(std::string_view relativePath, Json* out, std::strin
     return false;
   }
   const std::string path = assetsDir_ + "/" + std::string(relativePath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!std::filesystem::is_regular_file(path)) {
     *error = std::string(relativePath) + ": cannot open " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    *out = Json::parse(text);
-  } catch (const std::exception& e) {
-    *error = std::string(relativePath) + ": " + e.what();
+  JsonParseResult parsed = ParseJsonFile(path);
+  if (!parsed.ok()) {
+    // The parser names the full path; designers know assets by relative name.
+    std::string msg = parsed.error;
+    if (msg.rfind(path, 0) == 0) msg = std::string(relativePath) + msg.substr(path.size());
+    *error = msg;
     return false;
   }
+  *out = std::move(parsed.value);
   return true;
 }
 

@@ -1,29 +1,27 @@
 #include "engine/settings/settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+
+#include "engine/json/json.h"
 
 namespace fw {
 namespace {
 
 bool ReadObject(const std::string& path, Settings::Json* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!std::filesystem::is_regular_file(path)) {
     *error = "cannot open settings file " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Settings::Json j = Settings::Json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    *error = "settings file " + path + " is not valid JSON";
+  JsonParseResult parsed = ParseJsonFile(path);
+  if (!parsed.ok()) {
+    *error = "settings file is not valid JSON: " + parsed.error;
     return false;
   }
-  if (!j.is_object()) {
+  if (!parsed.value.is_object()) {
     *error = "settings file " + path + " must hold a JSON object";
     return false;
   }
-  *out = std::move(j);
+  *out = std::move(parsed.value);
   return true;
 }
 
