@@ -323,6 +323,23 @@ TEST(ObservableTest, SynchronousCompletionAndDisposalDetachFromSources) {
   EXPECT_TRUE(done);
 }
 
+TEST(ObservableTest, UndisposedChainIsFreedWithItsSource) {
+  // Handles are only weak links: a chain nobody disposed must not keep itself
+  // (and what its callbacks captured) alive once its source is gone.
+  auto token = std::make_shared<int>(0);
+  auto source = std::make_unique<Subject<int>>();
+  Disposable kept = source->Merge(Observable<int>::Never())
+                        .Where([](int v) { return v > 0; })
+                        .Take(5)
+                        .Subscribe([token](int v) { *token += v; });
+  source->OnNext(2);
+  EXPECT_EQ(*token, 2);
+  EXPECT_GT(token.use_count(), 1);
+  source.reset();
+  EXPECT_EQ(token.use_count(), 1);
+  kept.Dispose();
+}
+
 // -------------------------------------------------------------------- WhenAll
 
 TEST(WhenAllTest, UnitEmitsOnceAfterEveryCompletion) {
@@ -465,12 +482,13 @@ TEST_F(FrameTimersTest, BadInputIsReportedAndHarmless) {
   timers.After(-3.0f, [&] { log.push_back("negative delay"); });
   EXPECT_TRUE(timers.After(1.0f, nullptr).IsDisposed());
   Disposable slow = timers.After(1.0f, [&] { log.push_back("slow"); });
+  timers.After(0.0f, [&] { timers.Tick(1.0f, 1.0f); });  // a Tick inside a Tick is refused
 
   timers.Tick(-5.0f, std::numeric_limits<float>::infinity());
   timers.Tick(std::nanf(""), 0.0f);
   EXPECT_THAT(ticks, ElementsAre(0, 1)) << "a zero period runs once per Tick, never without end";
   EXPECT_THAT(log, ElementsAre("nan delay", "negative delay"));
-  EXPECT_EQ(capture.Count(LogLevel::Error), 6);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 7);
   timers.Tick(1.0f, 1.0f);
   EXPECT_THAT(log, ElementsAre("nan delay", "negative delay", "slow"));
 }

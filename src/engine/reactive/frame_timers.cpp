@@ -1,6 +1,8 @@
 #include "engine/reactive/frame_timers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -47,12 +49,11 @@ struct FrameTimers::State {
   // Disposed timers are only marked; they leave here, at the end of each Tick.
   void Compact() {
     // Their callbacks are destroyed after the erase: a destructor may schedule a timer.
-    std::vector<std::shared_ptr<TimerEntry>> dead;
-    std::erase_if(entries, [&](std::shared_ptr<TimerEntry>& e) {
-      if (e->alive) return false;
-      dead.push_back(std::move(e));
-      return true;
-    });
+    auto live_end = std::stable_partition(entries.begin(), entries.end(),
+                                          [](const auto& e) { return e->alive; });
+    std::vector<std::shared_ptr<TimerEntry>> dead(std::make_move_iterator(live_end),
+                                                  std::make_move_iterator(entries.end()));
+    entries.erase(live_end, entries.end());
   }
 };
 
