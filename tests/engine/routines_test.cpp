@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/reactive/frame_timers.h"
 
 namespace fw {
 namespace {
@@ -201,6 +202,17 @@ TEST_F(RoutineTest, DelayedCallsDieWithTheirHost) {
   world.Destroy(&host->gameObject());
   Frames(20);
   EXPECT_EQ(world.delayedCalls().PendingCount(), 0);
+}
+
+TEST_F(RoutineTest, WorldTimersRunOnTheFrameClockAfterRoutines) {
+  std::vector<std::int64_t> fired;
+  Disposable d = Timer(world.timers(), 0.5f).Subscribe([&](Unit) { fired.push_back(frame()); });
+  world.time().timeScale = 0.f;  // scaled timers stand still
+  Frames(10);
+  EXPECT_TRUE(fired.empty());
+  world.time().timeScale = 1.f;
+  Frames(40);
+  EXPECT_EQ(fired, (std::vector<std::int64_t>{40}));
 }
 
 TEST(TimeTest, StepsAreClampedAndScaled) {

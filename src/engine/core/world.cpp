@@ -414,6 +414,7 @@ void World::Frame(float dt) {
 
   routines_.ResumeFrame();
   delayedCalls_.RunDue();
+  timers_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
   RunHooks(FramePhase::PostUpdate, step);
 
   const size_t m = components_.size();

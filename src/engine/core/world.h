@@ -17,6 +17,8 @@
 #include "engine/input/input.h"
 #include "engine/prefs/preferences.h"
 #include "engine/random/random.h"
+#include "engine/reactive/frame_timers.h"
+#include "engine/reactive/signal_bus.h"
 #include "engine/routines/delayed_calls.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/time/clock.h"
@@ -40,7 +42,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // One frame: input, Start/Update, routines and delayed calls, LateUpdate,
+  // One frame: input, Start/Update, routines, delayed calls and timers, LateUpdate,
   // animation, render, end-of-frame routines, deferred destruction.
   void Frame(float dt);
 
@@ -111,6 +113,10 @@ class World {
   IPreferences& preferences() { return *preferences_; }
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayedCalls_; }
+  // Timers and intervals on this world's frame clock (reactive Timer/Interval).
+  FrameTimers& timers() { return timers_; }
+  // The world's message bus.
+  SignalBus& signals() { return signals_; }
 
   using HookId = std::uint64_t;
   HookId AddFrameHook(FramePhase phase, std::function<void(float dt)> fn);
@@ -168,6 +174,8 @@ class World {
   Input input_;
   RoutineScheduler routines_;
   DelayedCalls delayedCalls_;
+  FrameTimers timers_;
+  SignalBus signals_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once destroyed
