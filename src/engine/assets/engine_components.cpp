@@ -1,6 +1,8 @@
 #include "engine/assets/engine_components.h"
 
+#include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -17,6 +19,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("backgroundColor", &Camera::backgroundColor);
+  registry.Register<Animator>()
+      .Field("controller", &Animator::controller)
+      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+  registry.Register<AudioSource>()
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake);
   registry.Register<BoxCollider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
   registry.Register<SphereCollider>()
       .Field("center", &SphereCollider::center)

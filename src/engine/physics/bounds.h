@@ -11,6 +11,13 @@ struct Bounds {
   glm::vec3 size() const { return extents * 2.f; }
   glm::vec3 min() const { return center - extents; }
   glm::vec3 max() const { return center + extents; }
+  static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  }
+  // Grows to hold `other` as well.
+  void Encapsulate(const Bounds& other) {
+    *this = FromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
+  }
   bool Contains(const glm::vec3& p) const {
     const glm::vec3 d = glm::abs(p - center);
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

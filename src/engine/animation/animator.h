@@ -1,0 +1,46 @@
+#pragma once
+// Animation controller parameters and states, driven by name. Every trigger
+// fired and every state played is kept in a journal, so behaviour that is
+// expressed as animation can be checked headless.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace fw {
+
+class Animator : public Component {
+  FW_COMPONENT(Animator)
+ public:
+  std::string controller;  // name of the controller asset
+  bool keepAnimatorStateOnDisable = false;
+
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
+  bool GetBool(std::string_view name) const;
+  void SetInteger(std::string_view name, int v) { ints_[std::string(name)] = v; }
+  int GetInteger(std::string_view name) const;
+  void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
+  float GetFloat(std::string_view name) const;
+  // Jumps to a state at a normalised time.
+  void Play(std::string_view state, int layer = -1, float normalizedTime = 0.f);
+
+  const std::string& currentState() const { return currentState_; }
+  // "trigger:Name", "reset:Name", "play:State" in the order they happened.
+  const std::vector<std::string>& journal() const { return journal_; }
+  int TriggerCount(std::string_view name) const;
+
+ private:
+  std::map<std::string, bool, std::less<>> triggers_;
+  std::map<std::string, bool, std::less<>> bools_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::string currentState_;
+  std::vector<std::string> journal_;
+};
+
+}  // namespace fw

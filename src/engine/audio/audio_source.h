@@ -1,0 +1,37 @@
+#pragma once
+// A sound emitter. What is played is kept in a journal; the window backend
+// turns plays into sound, headless runs stay silent.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace fw {
+
+class AudioSource : public Component {
+  FW_COMPONENT(AudioSource)
+ public:
+  std::string clip;
+  float volume = 1.f;
+  float pitch = 1.f;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void Play();
+  void PlayOneShot(const std::string& oneShotClip);
+  void Stop() { playing_ = false; }
+  bool isPlaying() const { return playing_; }
+  // Every clip started, in order.
+  const std::vector<std::string>& played() const { return played_; }
+
+ protected:
+  void Awake() override {
+    if (playOnAwake) Play();
+  }
+
+ private:
+  bool playing_ = false;
+  std::vector<std::string> played_;
+};
+
+}  // namespace fw
