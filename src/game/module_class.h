@@ -1,0 +1,90 @@
+#pragma once
+// The contract every puzzle module implements: activation, tap detection
+// through ray casts, interaction with its parts, completion and failure.
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/bounds.h"
+#include "game/game_types.h"
+
+namespace fw {
+
+class BombGameManager;
+class ComponentRegistry;
+
+class ModuleClass : public Component {
+ public:
+  ModuleClass() = default;
+
+  // Data (in declaration order).
+  bool specialEventModule = false;
+  GameObject* specialEventObject = nullptr;
+  bool moduleActive = false;
+  bool isBlockedByPanel = false;
+  ModuleType moduleType = ModuleType::None;
+  bool groupInfo = false;
+  float startTouchTime = 0.f, endTouchTime = 0.f, touchTime = 0.f;
+  glm::vec3 touchStartPosition{0.f}, touchEndPosition{0.f};
+  float tapMaxDistance = 25.f;
+  float clickStartTime = 0.f, clickEndTime = 0.f, clickTime = 0.f;
+  bool clickStarted = false;
+  float tapMaxTime = 0.2f;
+  bool touchstarted = false;
+  float moduleTime = 3.f;
+  bool completed = false;
+  std::string instructionImage;
+  std::string label;
+  std::vector<GameObject*> interactableObjects;
+
+  Event<ModuleClass*> OnCompleted;
+  Event<ModuleClass*> OnFailed;
+
+  // Virtual operations, in slot order after the per-frame step.
+  void Update() override;  // the per-frame step; the controller calls it too
+  virtual void Demine() {}
+  virtual std::string GetLabel() const { return label; }
+  virtual void Tap(glm::vec3 touchPosition);
+  virtual void Interact(GameObject* interactObject);
+  virtual void SetInteractionArray(std::vector<GameObject*> newArray) { interactableObjects = std::move(newArray); }
+  virtual void CompletedModule();
+  virtual void FailedModule();
+  virtual void ShowTip(Tool) {}
+  virtual void HideTip();
+  virtual void HoldModule(bool isHolding);
+  virtual void ResetModule();
+
+  void StartModule() { moduleActive = !completed; }
+  void DeactivateModule() { moduleActive = false; }
+  bool IsCompleted() const { return completed; }
+  std::string Label() const { return GetLabel(); }
+  void TapVerification();
+  Bounds GetColliderBounds() const;
+  int GetInnerPartsCount() const { return static_cast<int>(interactableObjects.size()); }
+  Bounds GetInnerPartBounds(int i) const;
+
+  // The fields every module shares, for the component registry.
+  template <typename T, typename B>
+  static void DescribeBase(B& b) {
+    b.Field("specialEventModule", &T::specialEventModule)
+        .Field("specialEventObject", &T::specialEventObject)
+        .Field("isBlockedByPanel", &T::isBlockedByPanel)
+        .Field("moduleType", &T::moduleType)
+        .Field("groupInfo", &T::groupInfo)
+        .Field("tapMaxDistance", &T::tapMaxDistance)
+        .Field("tapMaxTime", &T::tapMaxTime)
+        .Field("moduleTime", &T::moduleTime)
+        .Field("instructionImage", &T::instructionImage)
+        .Field("label", &T::label)
+        .Field("interactableObjects", &T::interactableObjects);
+  }
+
+ protected:
+  void Start() override { moduleActive = false; }
+  BombGameManager* Manager() const;
+};
+
+}  // namespace fw
