@@ -1,0 +1,381 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/assets/asset_library.h"
+#include "engine/assets/component_registry.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "game/level_config.h"
+#include "game/level_selection.h"
+#include "support/temp_dir.h"
+
+namespace fw {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+BombFacts Bomb(std::string name, int sublevel, int modules = 4, int toSolve = 3) {
+  BombFacts b;
+  b.templateName = std::move(name);
+  b.sublevelIndex = sublevel;
+  b.moduleCount = modules;
+  b.modulesToSolve = toSolve;
+  return b;
+}
+
+// Five bombs; levels 1..3 list sub-levels 0..2 (sub-level 1 twice), 3 and 4 are unlisted.
+struct Catalogue {
+  std::vector<BombFacts> bombs{Bomb("bombs/a", 0), Bomb("bombs/b", 1), Bomb("bombs/c", 2),
+                               Bomb("bombs/d", 3), Bomb("bombs/e", 4)};
+  std::vector<Level> levels{{1, {0, 1}}, {2, {1, 1, 2}}, {3, {2, 0}}};
+  MaxRankPools pools = AutoSetMaxLevelPackage(bombs, levels);
+};
+
+TEST(LevelRecordsTest, LevelTextAndRankTable) {
+  EXPECT_EQ((Level{4, {7, 8, 9}}).ToString(), "[Level level_number=4 sub_levels=7, 8, 9]");
+  EXPECT_EQ((Level{1, {}}).ToString(), "[Level level_number=1 sub_levels=]");
+
+  const std::vector<Level> levels{{1, {0, 1, 2}}, {2, {3, 4, 5, 6}}, {3, {7, 8, 9, 10, 11}}};
+  const std::vector<int> ranks = AutoSetRankXP(levels);
+  EXPECT_THAT(ranks, ElementsAre(3, 7, 12));
+  EXPECT_FALSE(IsMaxRankLevel(ranks, 2));
+  EXPECT_TRUE(IsMaxRankLevel(ranks, 3));
+  EXPECT_TRUE(IsMaxRankLevel({}, 0));
+}
+
+TEST(LevelRecordsTest, CoinsTable) {
+  const LevelSoftMoneyProfit coins{{100, 150, 200}};
+  const std::vector<std::pair<int, double>> cases{{0, 100},       {1, 150}, {2, 200},  {3, 200},
+                                                  {1000000, 200}, {-1, 0},  {-1000, 0}};
+  for (auto [index, paid] : cases) EXPECT_EQ(coins.GetLevelRawProfit(index), paid) << index;
+  EXPECT_EQ(LevelSoftMoneyProfit{}.GetLevelRawProfit(0), 0);
+}
+
+TEST(LevelRecordsTest, Multipliers) {
+  LevelMultipliers m;
+  m.m_LevelMultipliersItems = {{1, {2, 3, 5}}, {4, {0, -2}}, {10, {7}}, {6, {}}};
+  Random rng(1);
+  struct Case {
+    int levelIndex, tryIndex, expected;
+  };
+  const std::vector<Case> cases{
+      {0, 0, 2},  {0, 1, 3},  {0, 2, 5},  {0, 9, 5},   // beyond the list: the last entry
+      {0, -3, 2},                                      // before it: the first
+      {3, 0, 1},  {3, 1, 1},                           // configured 0 and -2 count as 1
+      {5, 0, 1},                                       // an item without multipliers
+      {1, 0, 1},  {8, 0, 1},                           // no item up to the last level
+      {10, 0, 1}, {11, 0, 1}, {13, 0, 1}, {14, 0, 1},  // levels 11, 12, 14, 15
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(m.GetLevelMultiplier(c.levelIndex, c.tryIndex, rng), c.expected)
+        << c.levelIndex << "/" << c.tryIndex;
+
+  // Levels 13, 16, 19 draw a random item; try index 0 tells the items apart.
+  std::set<int> seen;
+  for (int levelIndex : {12, 15, 18})
+    for (int i = 0; i < 60; ++i) seen.insert(m.GetLevelMultiplier(levelIndex, 0, rng));
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 7}));
+
+  LevelMultipliers noWheel = m;
+  noWheel.m_showWheelEachLevel = 0;
+  EXPECT_EQ(noWheel.GetLevelMultiplier(12, 0, rng), 1);
+  EXPECT_EQ(LevelMultipliers{}.GetLevelMultiplier(0, 0, rng), 1);
+  EXPECT_GE(m.GetLevelMultiplier(2147483647, 0, rng), 1);
+}
+
+TEST(BombPackageTest, MaxRankDrawIsSeededAndDistinct) {
+  Catalogue c;
+  Config config;
+  Random rng(5);
+  const int maxRankIndex = static_cast<int>(c.levels.size());
+  ASSERT_TRUE(IsMaxRankLevel(AutoSetRankXP(c.levels), maxRankIndex));
+
+  std::set<std::vector<std::string>> packages;
+  for (int levelId = maxRankIndex; levelId < maxRankIndex + 20; ++levelId) {
+    const auto bombs = SelectBombPackage(levelId, true, config, c.pools, c.bombs, c.levels, rng);
+    ASSERT_EQ(bombs.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(bombs.begin(), bombs.end()).size(), 3u) << levelId;
+    EXPECT_EQ(SelectBombPackage(levelId, true, config, c.pools, c.bombs, c.levels, rng), bombs);
+    packages.insert(bombs);
+  }
+  EXPECT_GT(packages.size(), 5u);  // the seed follows the level index
+
+  // A pool smaller than the bomb count: every pool bomb once.
+  config.m_BombsCount = 7;
+  EXPECT_THAT(DrawMaxRankBombs(c.pools.allBombs, config.m_BombsCount, 3),
+              UnorderedElementsAre("bombs/a", "bombs/b", "bombs/c", "bombs/d", "bombs/e"));
+  EXPECT_TRUE(DrawMaxRankBombs({}, 3, 3).empty());
+  EXPECT_TRUE(DrawMaxRankBombs(c.pools.allBombs, -1, 3).empty());
+}
+
+TEST(BombPackageTest, ConfigLevelPoolNeverHoldsUnlistedBombs) {
+  Catalogue c;
+  EXPECT_THAT(c.pools.allBombs, ElementsAre("bombs/a", "bombs/b", "bombs/c", "bombs/d", "bombs/e"));
+  EXPECT_THAT(c.pools.configLevelsBombs, ElementsAre("bombs/a", "bombs/b", "bombs/c"));
+  Config config;
+  config.useAllSubLevelsForRandomizing = false;
+  Random rng(5);
+  std::set<std::string> drawn;
+  for (int levelId = 3; levelId < 200; ++levelId)
+    for (const auto& b : SelectBombPackage(levelId, true, config, c.pools, c.bombs, c.levels, rng))
+      drawn.insert(b);
+  EXPECT_EQ(drawn, (std::set<std::string>{"bombs/a", "bombs/b", "bombs/c"}));
+}
+
+TEST(BombPackageTest, ConfiguredLevelsAndFallback) {
+  Catalogue c;
+  c.bombs.push_back(Bomb("bombs/b2", 1));  // a later bomb of sub-level 1 is never chosen
+  Config config;
+  Random rng(9);
+  EXPECT_THAT(SelectBombPackage(1, false, config, c.pools, c.bombs, c.levels, rng),
+              ElementsAre("bombs/b", "bombs/b", "bombs/c"));
+
+  // No level numbered 8: a random configured level, each one reachable.
+  std::set<std::vector<std::string>> chosen;
+  for (int i = 0; i < 60; ++i)
+    chosen.insert(SelectBombPackage(7, false, config, c.pools, c.bombs, c.levels, rng));
+  EXPECT_EQ(chosen, (std::set<std::vector<std::string>>{{"bombs/a", "bombs/b"},
+                                                        {"bombs/b", "bombs/b", "bombs/c"},
+                                                        {"bombs/c", "bombs/a"}}));
+
+  LogCapture log;
+  EXPECT_THAT(BombsForSubLevels(c.bombs, Level{4, {0, 17, 2}}), ElementsAre("bombs/a", "bombs/c"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "config/levels.json: level 4: sub-level 17 belongs to no bomb"));
+  EXPECT_TRUE(SelectBombPackage(0, false, config, c.pools, c.bombs, {}, rng).empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "level index 0: no bombs to play"));
+}
+
+TEST(ModuleOrderTest, MandatoryModulesAndShuffle) {
+  std::set<std::vector<int>> orders;
+  std::map<int, int> firstPosition;
+  for (std::uint64_t seed = 0; seed < 300; ++seed) {
+    Random rng(seed);
+    const auto order = RandomizeModuleOrder(4, 6, {5, 2}, rng);
+    ASSERT_EQ(order.size(), 4u);
+    ASSERT_EQ(std::set<int>(order.begin(), order.end()).size(), 4u);
+    for (int id : order) ASSERT_TRUE(id >= 0 && id < 6);
+    EXPECT_NE(std::find(order.begin(), order.end(), 5), order.end());
+    EXPECT_NE(std::find(order.begin(), order.end(), 2), order.end());
+    orders.insert(order);
+    ++firstPosition[order[0]];
+  }
+  EXPECT_GT(orders.size(), 50u);
+  EXPECT_EQ(firstPosition.size(), 6u);  // every module leads sometimes, mandatory ones included
+
+  Random rng(3);
+  // More mandatory modules than required: the first ones in list order.
+  auto order = RandomizeModuleOrder(2, 6, {4, 1, 3}, rng);
+  EXPECT_THAT(order, UnorderedElementsAre(4, 1));
+  // Out-of-range counts are limited to 1..moduleCount; bad and repeated ids are ignored.
+  EXPECT_EQ(RandomizeModuleOrder(0, 6, {}, rng).size(), 1u);
+  EXPECT_THAT(RandomizeModuleOrder(9, 3, {7, -1, 1, 1}, rng), UnorderedElementsAre(0, 1, 2));
+  EXPECT_TRUE(RandomizeModuleOrder(2, 0, {0}, rng).empty());
+  EXPECT_THAT(FixedModuleOrder(3), ElementsAre(0, 1, 2));
+  EXPECT_EQ(ClampModulesToSolve(9, 4), 4);
+  EXPECT_EQ(ClampModulesToSolve(-2, 4), 1);
+}
+
+TEST(LevelTimeTest, Countdown) {
+  EXPECT_FLOAT_EQ(ComputeLevelTime(true, true, false, 10.f, 3.f, {3.f, 3.f, 3.f}), 22.f);
+  EXPECT_FLOAT_EQ(ComputeLevelTime(true, true, false, 10.f, std::nullopt, {3.f, 4.5f}), 17.5f);
+  struct Case {
+    bool useExtraTime, useBombsExtraTime, tutorial;
+  };
+  for (const auto& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}})
+    EXPECT_EQ(ComputeLevelTime(c.useExtraTime, c.useBombsExtraTime, c.tutorial, 10.f, 3.f, {3.f}),
+              kNoCountdown);
+}
+
+// Writes a sound set of config files; a test then spoils one.
+class ConfigFilesTest : public ::testing::Test {
+ protected:
+  ConfigFilesTest() : assets_(dir_.str(), registry_) {
+    files_ = {
+        {"config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0, 1]},
+                                              {"level_number": 2, "sub_levels": [1, 2, 2]}]})"},
+        {"config/config.json", R"({"m_BombsCount": 4, "m_SelectTimerLevelsRange": {"x": 3, "y": 8},
+                                   "useAllSubLevelsForRandomizing": false})"},
+        {"config/game_config.json", R"({"rateUsLevel": 6})"},
+        {"config/level_bombs.json", R"([{"m_LevelNumber": 1, "m_levelIcon": "icons/l1",
+                                        "bombs": ["bombs/bomb_01", "bombs/bomb_02"]}])"},
+        {"config/max_rank_bombs.json", R"({"m_levelIcon": "icons/max"})"},
+        {"config/soft_money.json", R"({"softMoney": [100, 150.5]})"},
+        {"config/multipliers.json",
+         R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2, 3]}], "m_showWheelEachLevel": 4})"},
+    };
+  }
+  std::vector<std::string> Load(GameConfigData* data) {
+    for (const auto& [path, text] : files_) dir_.Write(path, text);
+    std::vector<std::string> errors;
+    const bool ok = LoadGameConfigData(assets_, data, &errors);
+    EXPECT_EQ(ok, errors.empty());
+    return errors;
+  }
+
+  test::TempDir dir_;
+  ComponentRegistry registry_;
+  AssetLibrary assets_;
+  std::map<std::string, std::string> files_;
+};
+
+TEST_F(ConfigFilesTest, LoadsEveryRecord) {
+  GameConfigData data;
+  ASSERT_THAT(Load(&data), ElementsAre());
+  ASSERT_EQ(data.levelsConfig.levels.size(), 2u);
+  EXPECT_THAT(data.levelsConfig.levels[1].sub_levels, ElementsAre(1, 2, 2));
+  EXPECT_EQ(data.config.BombsCount(), 4);
+  EXPECT_EQ(data.config.SelectTimerLevelsRange(), (Vector2Int{3, 8}));
+  EXPECT_FALSE(data.config.useAllSubLevelsForRandomizing);
+  EXPECT_EQ(data.config.ReviveTimeOutBonusTime(), 15.f);  // left out: the default
+  EXPECT_EQ(data.config.BonusTimePercent(), 30.f);
+  EXPECT_EQ(data.gameConfig.rateUsLevel, 6);
+  ASSERT_EQ(data.levelBombs.size(), 1u);
+  EXPECT_THAT(data.levelBombs[0].GetBombsArray(), ElementsAre("bombs/bomb_01", "bombs/bomb_02"));
+  EXPECT_EQ(data.maxRankBombPackage.m_levelIcon, "icons/max");
+  EXPECT_THAT(data.softMoneyProfit.softMoney, ElementsAre(100.0, 150.5));
+  EXPECT_EQ(data.levelMultipliers.m_showWheelEachLevel, 4);
+  EXPECT_THAT(data.levelMultipliers.m_LevelMultipliersItems[0].GetClone().multipliers,
+              ElementsAre(2, 3));
+}
+
+TEST_F(ConfigFilesTest, ErrorsNameFileAndField) {
+  struct Case {
+    std::string file, text, expected;
+  };
+  const std::vector<Case> cases{
+      {"config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0, "x"]}]})",
+       "config/levels.json field 'levels[0].sub_levels[1]': expected a whole number, got a string"},
+      {"config/levels.json", R"({"levels": [{"levelNumber": 1}]})",
+       "config/levels.json field 'levels[0].levelNumber': unknown field"},
+      {"config/config.json", R"({"m_SelectTimerLevelsRange": {"x": 2, "y": 1.5}})",
+       "config/config.json field 'm_SelectTimerLevelsRange.y': expected a whole number, got 1.5"},
+      {"config/level_bombs.json", R"({"bombs": []})",
+       "config/level_bombs.json: expected an array, got an object"},
+      {"config/level_bombs.json", R"([{"bombs": ["bombs/ok"]}, {"bombs": ["../secret"]}])",
+       "config/level_bombs.json field '[1].bombs[0]': '../secret' is not a valid template name"},
+      {"config/multipliers.json",
+       R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [true]}]})",
+       "config/multipliers.json field 'm_LevelMultipliersItems[0].multipliers[0]': expected a "
+       "whole "
+       "number, got a boolean"},
+      {"config/soft_money.json", R"({"softMoney": [1, 2)", "config/soft_money.json:1:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.text);
+    const std::string saved = files_[c.file];
+    files_[c.file] = c.text;
+    GameConfigData data;
+    data.gameConfig.rateUsLevel = 99;
+    EXPECT_THAT(Load(&data), Contains(HasSubstr(c.expected)));
+    EXPECT_EQ(data.gameConfig.rateUsLevel, 99);  // nothing half-loaded
+    files_[c.file] = saved;
+  }
+
+  std::filesystem::remove(dir_.path() / "config/multipliers.json");
+  files_.erase("config/multipliers.json");
+  GameConfigData data;
+  EXPECT_THAT(Load(&data), ElementsAre(HasSubstr("config/multipliers.json: cannot open")));
+}
+
+TEST(ValidateGameConfigTest, SoundDataPasses) {
+  Catalogue c;
+  GameConfigData data;
+  data.levelsConfig.levels = c.levels;
+  data.softMoneyProfit.softMoney = {100};
+  data.levelMultipliers.m_LevelMultipliersItems = {{1, {2}}};
+  EXPECT_THAT(ValidateGameConfig(data, c.bombs), ElementsAre());
+
+  // A special-event module that is never required is fine.
+  BombFacts fixed = Bomb("bombs/crate", 0, 4, 3);
+  fixed.fixedModuleOrder = true;
+  fixed.specialEventModules = {3};
+  BombFacts covered = Bomb("bombs/covered", 1, 4, 2);
+  covered.mandatoryModulesID = {0, 1};
+  covered.specialEventModules = {2, 3};
+  EXPECT_THAT(ValidateGameConfig(data, {fixed, covered, Bomb("bombs/c", 2)}), ElementsAre());
+}
+
+TEST(ValidateGameConfigTest, ReportsEachFault) {
+  GameConfigData data;
+  data.levelsConfig.levels = {{1, {0}}, {2, {}}, {3, {0}}, {4, {17, 17, 0}}};
+  data.config.m_BombsCount = 0;
+  data.levelMultipliers.m_LevelMultipliersItems = {{1, {2}}, {5, {}}};
+  data.levelMultipliers.m_showWheelEachLevel = 0;
+
+  BombFacts tooMany = Bomb("bombs/too_many", 0, 3, 5);
+  tooMany.mandatoryModulesID = {1, 4, 1};
+  BombFacts fixedSpecial = Bomb("bombs/fixed", 1, 4, 3);
+  fixedSpecial.fixedModuleOrder = true;
+  fixedSpecial.modulesToSolve = 9;  // the fixed order limits it quietly
+  fixedSpecial.specialEventModules = {1, 3};
+  BombFacts mandatorySpecial = Bomb("bombs/mandatory", 2, 4, 2);
+  mandatorySpecial.mandatoryModulesID = {2};
+  mandatorySpecial.specialEventModules = {2};
+  BombFacts maySpecial = Bomb("bombs/may", 3, 5, 2);
+  maySpecial.specialEventModules = {0, 4};
+  BombFacts mustSpecial = Bomb("bombs/must", 4, 3, 2);
+  mustSpecial.specialEventModules = {1, 2};
+  const std::vector<BombFacts> bombs{tooMany,
+                                     tooMany,
+                                     fixedSpecial,
+                                     mandatorySpecial,
+                                     maySpecial,
+                                     mustSpecial,
+                                     Bomb("bombs/empty", 5, 0, 1)};
+
+  EXPECT_THAT(
+      ValidateGameConfig(data, bombs),
+      ElementsAre(
+          "config/levels.json: levels[1] (level_number 2): has no sub-levels",
+          "config/levels.json: levels[3] (level_number 4): sub-level 17 belongs to no bomb",
+          "templates/bombs/too_many.json: BombInfo: modulesToSolve 5 is out of range 1..3 for the "
+          "random module order",
+          "templates/bombs/too_many.json: BombInfo: mandatoryModulesID[1] = 4 names no module (the "
+          "bomb "
+          "has 3)",
+          "templates/bombs/too_many.json: BombInfo: mandatoryModulesID[2] = 1 is listed twice",
+          "templates/bombs/fixed.json: BombInfo: special-event module 1 is among its first 4 "
+          "required "
+          "modules; the bomb cannot be defused",
+          "templates/bombs/fixed.json: BombInfo: special-event module 3 is among its first 4 "
+          "required "
+          "modules; the bomb cannot be defused",
+          "templates/bombs/mandatory.json: BombInfo: special-event module 2 is a mandatory module; "
+          "the "
+          "bomb cannot be defused",
+          "templates/bombs/may.json: BombInfo: the random module order may draw special-event "
+          "module(s) "
+          "0, 4 as required; the bomb may be impossible to defuse",
+          "templates/bombs/must.json: BombInfo: the random module order must draw 2 modules from "
+          "only 1 "
+          "that are not special-event modules; the bomb cannot be defused",
+          "templates/bombs/empty.json: BombInfo: the bomb has no modules",
+          "config/config.json: m_BombsCount: 0 leaves max-rank levels without bombs (must be at "
+          "least 1)",
+          "config/multipliers.json: m_LevelMultipliersItems[1] (level 5): has no multipliers",
+          "config/multipliers.json: m_showWheelEachLevel: 0 must be at least 1",
+          "config/soft_money.json: softMoney: the coins table is empty"));
+
+  GameConfigData empty;
+  empty.config.useAllSubLevelsForRandomizing = false;
+  EXPECT_THAT(ValidateGameConfig(empty, {}),
+              ElementsAre("config/levels.json: levels: the level list is empty",
+                          "config/level_bombs.json: no bomb templates are listed",
+                          "config/soft_money.json: softMoney: the coins table is empty"));
+  empty.levelsConfig.levels = {{1, {9}}};
+  EXPECT_THAT(
+      ValidateGameConfig(empty, {Bomb("bombs/a", 0)}),
+      Contains(HasSubstr("config/config.json: useAllSubLevelsForRandomizing: false, but no bomb "
+                         "belongs to a listed sub-level")));
+}
+
+}  // namespace
+}  // namespace fw
