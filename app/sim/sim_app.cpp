@@ -9,13 +9,15 @@
 #include <map>
 #include <ostream>
 
-#include "engine/assets/asset_library.h"
-#include "engine/assets/engine_components.h"
+#include "ads/tolmar_ads_analytics.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+#include "sim/autoplay.h"
 
 namespace fw::sim {
 
@@ -46,6 +48,8 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
   auto* secondsOpt = app.add_option("--seconds", o->seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
   framesOpt->excludes(secondsOpt);
   app.add_flag("--autoplay", o->autoplay, "a bot plays through the input layer");
+  app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
+  app.add_flag("--validate", o->validate, "check the configuration and the bomb templates, then stop");
   app.add_option("--clock-offset", o->clockOffsetSeconds, "moves the wall clock by this many seconds");
   app.add_option("--report", o->reportFile, "write a JSON summary here");
   app.add_option("--events-out", o->eventsOutFile, "write every analytics event here, one JSON line each");
@@ -68,6 +72,7 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
 
 int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   LogCapture capture;
+  Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
 
   std::string error;
   const std::string defaults = o.assetsDir + "/settings.json";
@@ -98,41 +103,53 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     return kExitData;
   }
 
-  ComponentRegistry registry;
-  RegisterEngineComponents(registry);
-  AssetLibrary library(o.assetsDir, registry);
-  AssetSceneSource sceneSource(library);
-
   World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
-  world.SetSceneSource(&sceneSource);
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
+  GameApp game(world, o.assetsDir);
 
-  const std::string scene = o.scene.empty() ? settings->GetString("start_scene", "Boot") : o.scene;
-  if (!world.LoadSceneNow(scene, LoadSceneMode::Single, &error)) {
-    err << "fuseworks-sim: " << error << "\n";
+  std::vector<std::string> faults;
+  if (o.validate) {
+    if (!game.LoadConfiguration(&faults)) {
+      for (auto& f : faults) err << f << "\n";
+      err << "fuseworks-sim: " << faults.size() << " fault(s) in the data\n";
+      return kExitData;
+    }
+    out << "fuseworks-sim: the configuration and bomb templates are consistent\n";
+    return 0;
+  }
+  const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kMainScene) : o.scene;
+  if (!game.Boot(&faults, scene)) {
+    for (auto& f : faults) err << "fuseworks-sim: " << f << "\n";
     return kExitData;
   }
 
   headless::HeadlessRunner runner(world, o.dt);
-  if (o.frames >= 0)
-    runner.Frames(o.frames);
-  else if (o.seconds >= 0)
-    runner.Seconds(o.seconds);
-  else
-    runner.Seconds(10.0);
+  std::optional<AutoplayBot> bot;
+  if (o.autoplay) bot.emplace(world, runner);
+  const std::int64_t frames =
+      o.frames >= 0 ? o.frames
+                    : static_cast<std::int64_t>(std::ceil((o.seconds >= 0 ? o.seconds : 10.0) / o.dt - 1e-4));
+  for (std::int64_t i = 0; i < frames; ++i) {
+    runner.Frame();
+    if (bot) bot->Step();
+  }
 
+  BombGameManager* gm = game.manager();
+  const auto& hub = TolmarAdsAnalytics::Instance(world);
   nlohmann::ordered_json report;
   report["frames"] = world.time().frameCount;
   report["seconds"] = world.time().time;
   report["seed"] = seed;
   report["scene"] = scene;
   report["autoplay"] = o.autoplay;
-  report["state"] = "None";
-  report["level"] = 0;
-  report["bombs_defused"] = 0;
-  report["levels_completed"] = 0;
-  report["coins"] = 0.0;
+  report["state"] = gm ? std::string(GameStateName(gm->currentGameState)) : std::string("None");
+  report["level"] = gm ? gm->currentLevel : 0;
+  report["bombs_defused"] = gm ? gm->bombsDefusedThisRun : 0;
+  report["levels_completed"] = gm ? gm->levelsCompletedThisRun : 0;
+  report["coins"] = game.user().UserModel.coins.Value();
   report["events"] = nlohmann::ordered_json::object();
+  for (const auto& [name, count] : hub.CountsByName()) report["events"][name] = count;
+  if (bot) report["autoplay_taps"] = bot->taps();
   report["errors"] = capture.Texts(LogLevel::Error);
 
   if (!o.reportFile.empty()) {
@@ -145,6 +162,13 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   }
   if (!o.eventsOutFile.empty()) {
     std::ofstream f(o.eventsOutFile, std::ios::binary | std::ios::trunc);
+    for (const auto& e : hub.sent()) {
+      nlohmann::ordered_json line;
+      line["name"] = e.name;
+      line["mask"] = static_cast<int>(e.mask);
+      line["params"] = e.params;
+      f << line.dump() << "\n";
+    }
     if (!f) {
       err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
       return kExitData;

@@ -18,6 +18,8 @@ struct SimOptions {
   std::int64_t frames = -1;
   double seconds = -1.0;
   bool autoplay = false;
+  bool validate = false;
+  bool verbose = false;   // print debug lines too  // check the configuration and data, then stop
   double clockOffsetSeconds = 0.0;
   std::string reportFile;
   std::string eventsOutFile;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,9 +46,12 @@ TEST(SimTest, RunsTheStartSceneAndWritesTheReport) {
 
 TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   test::TempDir dir;
+  std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "assets", std::filesystem::copy_options::recursive);
   dir.Write("assets/settings.json", R"({"start_scene": "Broken"})");
   dir.Write("assets/scenes/Broken.json", R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})");
   dir.Write("bad-settings.json", "{ not json");
+  std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "bad-config", std::filesystem::copy_options::recursive);
+  dir.Write("bad-config/config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0, 99]}]})");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -60,6 +64,7 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--assets", dir.str() + "/assets", "--frames", "1"}, 3, "object 'A' component 'Nope': unknown component type"},
       {{"--assets", dir.str() + "/assets", "--settings", dir.str() + "/bad-settings.json"}, 3, "not valid JSON"},
       {{"--assets", FW_SOURCE_DIR "/assets", "--scene", "Missing", "--frames", "1"}, 3, "scenes/Missing.json"},
+      {{"--assets", dir.str() + "/bad-config", "--validate"}, 3, "config/levels.json"},
   };
   for (const Case& c : cases) {
     Outcome o = RunWith(c.args);

@@ -28,8 +28,8 @@ class ComponentRegistry {
   class Builder {
    public:
     Builder(TypeInfo& info, std::shared_ptr<RecordFields<T>> fields) : info_(info), fields_(std::move(fields)) {}
-    template <typename F>
-    Builder& Field(std::string name, F T::*member) {
+    template <typename F, typename C>
+    Builder& Field(std::string name, F C::*member) {
       fields_->Field(std::move(name), member);
       return *this;
     }

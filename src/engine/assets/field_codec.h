@@ -366,8 +366,10 @@ class RecordFields {
     std::function<void(const T&, T&, const CloneMap&)> copy;
   };
 
-  template <typename F>
-  RecordFields& Field(std::string name, F T::*member) {
+  // `member` may belong to a base class of T.
+  template <typename F, typename C>
+  RecordFields& Field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
     entries_.push_back({std::move(name),
                         [member](const Json& j, T& obj, LoadContext& ctx) {
                           return FieldCodec<F>::Read(j, obj.*member, ctx);

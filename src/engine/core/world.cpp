@@ -71,6 +71,7 @@ void World::ActivateComponent(Component* c) {
   if (c->DestroyRequested()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
+    componentAwaking(*c);
     c->Awake();
     // Awake may have deactivated the object or disabled the component.
     if (!c->gameObject().activeInHierarchy() || c->DestroyRequested()) return;

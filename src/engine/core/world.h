@@ -86,6 +86,9 @@ class World {
   std::vector<Scene*> LoadedScenes() const;
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
+  // Raised right before a component's Awake: the place where the composition
+  // root hands services to objects built from data.
+  Event<Component&> componentAwaking;
 
   // Runs the steps between object creation and Awake as one unit: components
   // added inside get Awake/OnEnable only when the outermost batch ends, once

@@ -1,0 +1,66 @@
+#include "frame/game_app.h"
+
+#include "engine/assets/engine_components.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "game/bomb_catalogue.h"
+#include "game/bomb_game_manager.h"
+#include "game/level_selection.h"
+
+namespace fw {
+
+GameApp::GameApp(World& world, std::string assetsDir)
+    : world_(world), assets_(std::move(assetsDir), registry_), sceneSource_(assets_) {
+  RegisterEngineComponents(registry_);
+  RegisterGameComponents(registry_);
+  assets_.layers().Add("Bomb", 8);
+  world_.SetSceneSource(&sceneSource_);
+  world_.SetService<Vibrator>(&vibrator_);
+  world_.SetService<PointerOverUi>(&pointerOverUi_);
+  world_.SetService<ModulesController>(&modules_);
+  // Objects built from data get their services before they wake.
+  awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
+    if (auto* gm = dynamic_cast<BombGameManager*>(&c)) {
+      BombGameServices s;
+      s.assets = &assets_;
+      s.config = &config_;
+      s.user = &user_;
+      s.modulesController = &modules_;
+      s.workshop = &workshop_;
+      s.remoteConfig = &remote_;
+      gm->Inject(s);
+    }
+  });
+}
+
+GameApp::~GameApp() {
+  world_.componentAwaking.Remove(awakingToken_);
+  world_.SetSceneSource(nullptr);
+}
+
+BombGameManager* GameApp::manager() const { return BombGameManager::Instance(world_); }
+
+bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
+  std::vector<std::string> found;
+  configLoaded_ = LoadGameConfigData(assets_, &config_, &found);
+  if (configLoaded_) {
+    auto facts = CollectBombInfos(world_, assets_, config_.levelBombs, &found);
+    for (auto& e : ValidateGameConfig(config_, facts)) found.push_back(e);
+    configLoaded_ = found.empty();
+  }
+  for (auto& e : found) Log::Error(e);
+  if (errors) *errors = found;
+  return configLoaded_;
+}
+
+bool GameApp::Boot(std::vector<std::string>* errors, const std::string& scene) {
+  if (!LoadConfiguration(errors)) return false;
+  std::string error;
+  if (!world_.LoadSceneNow(scene, LoadSceneMode::Single, &error)) {
+    if (errors) errors->push_back(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fw

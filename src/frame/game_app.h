@@ -1,0 +1,68 @@
+#pragma once
+// The composition root of the game: builds the services, registers the
+// component types, hands services to objects built from data, validates the
+// configuration and loads the first scene. The simulator, the window and the
+// tests all start the game through it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_library.h"
+#include "engine/assets/component_registry.h"
+#include "engine/platform/vibrator.h"
+#include "engine/ui/pointer_over_ui.h"
+#include "frame/modules_controller.h"
+#include "game/level_config.h"
+#include "meta/user.h"
+#include "remote_config/remote_config_values.h"
+#include "workshop/workshop.h"
+
+namespace fw {
+
+class World;
+class BombGameManager;
+
+class GameApp {
+ public:
+  static constexpr const char* kMainScene = "Kavrun_Casual";
+
+  GameApp(World& world, std::string assetsDir);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Reads and checks the configuration; every fault found is listed.
+  bool LoadConfiguration(std::vector<std::string>* errors);
+  // LoadConfiguration, then the scene (the game's scene holds the controller;
+  // other scenes may not). False with the faults in `errors`.
+  bool Boot(std::vector<std::string>* errors, const std::string& scene = kMainScene);
+
+  World& world() { return world_; }
+  BombGameManager* manager() const;
+  ComponentRegistry& registry() { return registry_; }
+  AssetLibrary& assets() { return assets_; }
+  GameConfigData& config() { return config_; }
+  User& user() { return user_; }
+  ModulesController& modulesController() { return modules_; }
+  Workshop& workshop() { return workshop_; }
+  RemoteConfigValues& remoteConfig() { return remote_; }
+  Vibrator& vibrator() { return vibrator_; }
+  PointerOverUi& pointerOverUi() { return pointerOverUi_; }
+
+ private:
+  World& world_;
+  ComponentRegistry registry_;
+  AssetLibrary assets_;
+  AssetSceneSource sceneSource_;
+  GameConfigData config_;
+  User user_;
+  ModulesController modules_;
+  Workshop workshop_;
+  RemoteConfigValues remote_;
+  Vibrator vibrator_;
+  PointerOverUi pointerOverUi_;
+  Event<Component&>::Token awakingToken_ = 0;
+  bool configLoaded_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,45 @@
+#include "game/bomb_catalogue.h"
+
+#include <map>
+
+#include "engine/assets/asset_library.h"
+#include "engine/core/world.h"
+#include "game/bomb_info.h"
+
+namespace fw {
+
+std::vector<BombFacts> CollectBombInfos(World& world, AssetLibrary& assets,
+                                        const std::vector<BombsLevelConfig>& packages,
+                                        std::vector<std::string>* errors) {
+  std::vector<BombFacts> out;
+  std::map<std::string, BombFacts> built;  // a template listed twice is read once
+  GameObject* holder = world.CreateObject("BombCatalogue");
+  holder->SetActive(false);
+  for (const BombsLevelConfig& package : packages) {
+    for (const std::string& name : package.bombs) {
+      auto it = built.find(name);
+      if (it == built.end()) {
+        std::string error;
+        GameObject* bomb = assets.Instantiate(world, name, &holder->transform(), &error);
+        if (!bomb) {
+          if (errors) errors->push_back(error);
+          continue;
+        }
+        const BombInfo* info = bomb->GetComponent<BombInfo>();
+        if (!info) {
+          const std::string msg = "templates/" + name + ".json: the root object has no BombInfo";
+          if (errors) errors->push_back(msg);
+          world.DestroyImmediate(bomb);
+          continue;
+        }
+        it = built.emplace(name, BombFactsOf(*info, name)).first;
+        world.DestroyImmediate(bomb);
+      }
+      out.push_back(it->second);
+    }
+  }
+  world.DestroyImmediate(holder);
+  return out;
+}
+
+}  // namespace fw

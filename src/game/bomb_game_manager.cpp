@@ -1,0 +1,534 @@
+#include "game/bomb_game_manager.h"
+
+#include <algorithm>
+
+#include "ads/tolmar_ads_analytics.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/asset_library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/vibrator.h"
+#include "engine/prefs/preferences.h"
+#include "engine/ui/pointer_over_ui.h"
+#include "frame/modules_controller.h"
+#include "game/bomb_catalogue.h"
+#include "game/bomb_info.h"
+#include "game/game_screen.h"
+#include "game/module_class.h"
+#include "instructions/instructions_panel.h"
+#include "meta/coins_panel_view.h"
+#include "meta/user.h"
+#include "remote_config/remote_config_values.h"
+#include "screens/menu_screen.h"
+#include "screens/progression_bar_ui_helper.h"
+#include "screens/result_ui_screen.h"
+#include "workshop/workshop.h"
+
+namespace fw {
+
+// ---- persisted counters ------------------------------------------------------
+
+int PrefCounter::Get(const IPreferences& prefs) {
+  if (cached_ == 0) cached_ = prefs.GetInt(key_, 0);
+  return cached_;
+}
+
+void PrefCounter::Set(IPreferences& prefs, int value) {
+  cached_ = value;
+  prefs.SetInt(key_, value);
+}
+
+IPreferences& BombGameManager::prefs() const { return world().preferences(); }
+
+int BombGameManager::ReviveCounter() { return reviveCounter_.Get(prefs()); }
+void BombGameManager::SetReviveCounter(int v) { reviveCounter_.Set(prefs(), v); }
+int BombGameManager::ReviveSessionCounter() { return reviveSessionCounter_.Get(prefs()); }
+void BombGameManager::SetReviveSessionCounter(int v) { reviveSessionCounter_.Set(prefs(), v); }
+int BombGameManager::AttemptsCounter() { return attemptsCounter_.Get(prefs()); }
+void BombGameManager::SetAttemptsCounter(int v) { attemptsCounter_.Set(prefs(), v); }
+int BombGameManager::LevelStartSessionCounter() { return levelStartSessionCounter_.Get(prefs()); }
+void BombGameManager::SetLevelStartSessionCounter(int v) { levelStartSessionCounter_.Set(prefs(), v); }
+int BombGameManager::CurrentLevelProgression() { return currentLevelProgression_.Get(prefs()); }
+void BombGameManager::SetCurrentLevelProgression(int v) { currentLevelProgression_.Set(prefs(), v); }
+
+// ---- life cycle ----------------------------------------------------------------
+
+BombGameManager::BombGameManager() {
+  RegisterOperation("CompleteLevel", [this] { CompleteLevel(); });
+  RegisterOperation("AnimateBombRemoval", [this] { AnimateBombRemoval(); });
+  RegisterOperation("EndCurrentLevel", [this] { EndCurrentLevel(); });
+  RegisterOperation("LevelUp", [this] { LevelUp(); });
+  RegisterOperation("HidePopUp", [this] {
+    if (defusedPopUpMessage) defusedPopUpMessage->SetActive(false);
+  });
+  RegisterOperation("NextLevel", [this] { NextLevel(); });
+}
+
+BombGameManager::~BombGameManager() = default;
+
+BombGameManager* BombGameManager::Instance(World& world) { return world.GetService<BombGameManager>(); }
+
+void BombGameManager::Inject(const BombGameServices& services) {
+  services_ = services;
+  if (services_.user) {
+    TolmarAdsAnalytics* hub = &TolmarAdsAnalytics::Instance(world());
+    services_.user->UserModel.coins.AsObservable()
+        .Subscribe([hub](double coins) { hub->Coins = coins; })
+        .AddTo(_disposables);
+  }
+}
+
+void BombGameManager::Awake() {
+  world().SetService<BombGameManager>(this);
+  LoadData();
+  if (musicAudioSource) musicDefaultVolume = musicAudioSource->volume;
+  TolmarAdsAnalytics::Instance(world()).LevelNumber = _playerOverallProgress + 1;
+  if (services_.remoteConfig) {
+    const std::string group = services_.remoteConfig->GetString("group_id");
+    if (!group.empty()) SendEvent("segment", {{group, ""}});
+  }
+}
+
+void BombGameManagerCasual::Awake() { BombGameManager::Awake(); }
+
+void BombGameManager::OnEnable() {
+  if (menuScreen) menuScreen->ToggleStartStartScreen(currentLevel >= m_minStartLevelsCount, IsCanShowBonusTimeRv());
+  if (services_.modulesController) {
+    ModulesController& mc = *services_.modulesController;
+    mc.OnModuleShown.Replace(moduleShownToken_, [](ModuleInstance*) {});
+    if (mc.IsRegistered("Workshop"))
+      m_isShopShowed = mc.Get("Workshop").IsShown();
+    else
+      m_isShopShowed = false;
+  }
+}
+
+void BombGameManager::Start() {
+  if (_playerOverallProgress > 0) allInstructionsTogether = true;
+  if (services_.config) {
+    ranksXP = AutoSetRankXP(services_.config->levelsConfig.levels);
+    auto pools = AutoSetMaxLevelPackage(allBombsInfo, services_.config->levelsConfig.levels);
+    maxRankBombPackage.SetBombsArray(pools.allBombs);
+    maxRankConfigLevelsBombPackage.SetBombsArray(pools.configLevelsBombs);
+  }
+  SetLobbyState(true, true);
+}
+
+void BombGameManager::OnDestroy() {
+  _disposables.Dispose();
+  if (services_.modulesController) services_.modulesController->OnModuleShown.Remove(moduleShownToken_);
+  if (world().GetService<BombGameManager>() == this) world().SetService<BombGameManager>(nullptr);
+}
+
+// ---- per-frame step --------------------------------------------------------------
+
+void BombGameManager::Update() {
+  const Input& input = world().input();
+  if (input.GetMouseButton(0) || input.touchCount() > 0) m_lastTouchTime = static_cast<float>(world().time().time);
+
+  if (currentGameState == GameState::Ready) {
+    if (!skipFrame) {
+      skipFrame = true;
+      return;
+    }
+    if (!input.GetMouseButtonDown(0)) return;
+    if (IsPointerOverUI() && !CheckIsTutorialLevel()) return;
+    currentGameState = GameState::Play;
+    StopAutoshowTutor();
+    CountdownStep();
+    if (!holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
+    if (currentBomb) {
+      const std::vector<ModuleClass*> modules = currentBomb->modules();
+      for (ModuleClass* m : modules) {
+        if (!m) continue;
+        m->StartModule();
+        m->Update();
+      }
+    }
+    SendEvent("sublevel_start");
+  } else if (currentGameState == GameState::Play) {
+    CountdownStep();
+    if (!holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
+  }
+}
+
+bool BombGameManager::CheckIsTutorialLevel() {
+  return currentLevel == 0 && CurrentLevelProgression() == 0 && prefs().GetInt("tutorial", 0) == 0;
+}
+
+bool BombGameManager::IsPointerOverUI() {
+  auto* ui = world().GetService<PointerOverUi>();
+  if (!ui) return false;
+  const Input& input = world().input();
+  if (ui->IsOver(input.mousePosition())) return true;
+  for (const Touch& t : input.touches())
+    if (ui->IsOver(t.position)) return true;
+  return false;
+}
+
+void BombGameManager::TouchUpdate() {
+  const Input& input = world().input();
+  if (input.touchCount() == 0) return;
+  const Touch t = input.GetTouch(0);
+  if (t.phase == TouchPhase::Began) StopAutoshowTutor();
+  if (t.phase != TouchPhase::Moved || !m_CurrentBombObject) return;
+  glm::vec3 r{t.deltaPosition.y, -t.deltaPosition.x, 0.f};
+  // Turn about one axis at a time: the larger component wins.
+  if (std::abs(r.x) > std::abs(r.y))
+    r.y = 0.f;
+  else if (std::abs(r.y) > std::abs(r.x))
+    r.x = 0.f;
+  if (invertedRotation) r = -r;
+  m_CurrentBombObject->transform().Rotate(r * rotationSensitivity, Space::World);
+}
+
+void BombGameManager::CountdownStep() {}
+
+void BombGameManager::StopAutoshowTutor() {
+  for (GameObject* hint : tutorialUiHints)
+    if (hint) hint->SetActive(false);
+  IsHintEnabled = false;
+}
+
+// ---- levels ------------------------------------------------------------------------
+
+void BombGameManager::SetLobbyState(bool, bool) {
+  // The lobby and workshop come later; for now every level starts at once.
+  SetupGame(_playerOverallProgress);
+  StartGame(currentLevel, true);
+}
+
+void BombGameManager::SetupGame(int levelId) {
+  currentLevel = levelId;
+  SetCurrentLevelProgression(0);
+  SetBombPackage(levelId);
+  currentBombAmount = static_cast<int>(bombs.size());
+  if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
+  SetupNextBomb(CurrentLevelProgression(), true);
+}
+
+void BombGameManagerCasual::SetupGame(int levelId) {
+  currentLevel = levelId;
+  SetCurrentLevelProgression(0);
+  SetBombPackage(levelId);
+  currentBombAmount = static_cast<int>(bombs.size());
+  if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
+  SetupNextBomb(CurrentLevelProgression(), true);
+  // The tutorial drives the first module itself: taps must not reach it.
+  if (CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front())
+    m_ModulesToSolve.front()->gameObject().SetLayer(Layers::IgnoreRaycast);
+}
+
+void BombGameManager::SetBombPackage(int levelId) {
+  secondChanceUsed = false;
+  SetAttemptsCounter(AttemptsCounter() + 1);
+  SetReviveCounter(0);
+  SetLevelStartSessionCounter(LevelStartSessionCounter() + 1);
+  if (!services_.config) return;
+  const MaxRankPools pools{maxRankBombPackage.GetBombsArray(), maxRankConfigLevelsBombPackage.GetBombsArray()};
+  bombs = SelectBombPackage(levelId, isMaxRank, services_.config->config, pools, allBombsInfo,
+                            services_.config->levelsConfig.levels, world().random());
+}
+
+void BombGameManagerCasual::SetBombPackage(int levelId) { BombGameManager::SetBombPackage(levelId); }
+
+void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
+  if (menuScreen) {
+    menuScreen->DisableScreen(isAnimate);
+    menuScreen->ToggleStartStartScreen(false, false);
+  }
+  if (gameScreen) gameScreen->SetScreen([this] { OnInstructionsClick(); }, isAnimate, selectTimer);
+  currentGameState = GameState::Ready;
+  if (m_CoinsPanelView) m_CoinsPanelView->Hide();
+}
+
+namespace {
+bool InRange(Vector2Int range, int v) { return range.x <= v && v <= range.y; }
+}  // namespace
+
+void BombGameManager::StartGame(int levelId, bool isAnimate) {
+  m_isSessionPlayedOnce = true;
+  SendEvent("level_start");
+  OnTimePenaltyEvent.Replace(penaltyToken_, [this](float s) { OnTimePenalty(s); });
+  const bool selectTimer =
+      services_.config && InRange(services_.config->config.SelectTimerLevelsRange(), levelId + 1);
+  SetGameState(isAnimate, selectTimer);
+  for (GameObject* o : {instructionStepsArea, mainGameWindow, clockPanel})
+    if (o) o->SetActive(true);
+  if (menuScreen) menuScreen->ToggleStartStartScreen(false, false);
+  if (rankBarUI) rankBarUI->value = 0.f;
+  SetRankProgressBar(levelId);
+  StartNextBomb(CurrentLevelProgression(), true);
+}
+
+void BombGameManagerCasual::StartGame(int levelId, bool isAnimate) { BombGameManager::StartGame(levelId, isAnimate); }
+
+void BombGameManager::SetRankProgressBar(int level) {
+  if (rankBarUI) rankBarUI->SetupRankBar(static_cast<int>(bombs.size()), level);
+}
+
+void BombGameManager::SetupNextBomb(int bombIndex, bool) {
+  if (bombIndex < 0 || bombIndex >= static_cast<int>(bombs.size()) || !services_.assets) {
+    Log::Errorf("SetupNextBomb: no bomb {} in a level of {}", bombIndex, bombs.size());
+    return;
+  }
+  std::string error;
+  GameObject* bomb = services_.assets->Instantiate(world(), bombs[static_cast<size_t>(bombIndex)], nullptr, &error);
+  if (!bomb) return;  // the loader logged the fault
+  bomb->transform().SetPosition(bombScenePosition);
+  m_CurrentBombObject = bomb;
+  m_curBombOrigScale = bomb->transform().localScale();
+  currentBomb = bomb->GetComponent<BombInfo>();
+  targetRotation = bomb->transform().rotation();
+  int bombLayer = 0;
+  if (services_.assets->layers().Find("Bomb", &bombLayer)) {
+    std::vector<Transform*> stack{&bomb->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      // Parts kept out of ray casts stay out.
+      if (t->gameObject().layer() != Layers::IgnoreRaycast) t->gameObject().SetLayer(bombLayer);
+      for (Transform* c : t->children()) stack.push_back(c);
+    }
+  }
+  if (!currentBomb) {
+    Log::Errorf("Bomb template '{}' has no BombInfo", bombs[static_cast<size_t>(bombIndex)]);
+    return;
+  }
+  if ((!currentBomb->useExtraTime || !useBombsExtraTime) && clockPanel) clockPanel->SetActive(false);
+  m_ModulesToSolve = currentBomb->modules();
+  m_ModulesSolvedHashSet.clear();
+  const int n = currentBomb->ModuleCount();
+  modulesToSolve = std::clamp(currentBomb->modulesToSolve, 1, std::max(n, 1));
+  if (currentBomb->fixedModuleOrder) {
+    modulesOrder.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) modulesOrder[static_cast<size_t>(i)] = i;
+  } else {
+    modulesOrder = RandomizeModuleOrder(currentBomb->modulesToSolve, n, currentBomb->mandatoryModulesID,
+                                        world().random());
+  }
+  currentBomb->SetupModuleCompletion([this](ModuleClass* m) { OnModuleCompleted(m); },
+                                     [this](ModuleClass* m) { OnModuleFailed(m); });
+}
+
+void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
+  OnTimePenaltyEvent.Replace(penaltyToken_, [this](float s) { OnTimePenalty(s); });
+  tipsText.clear();
+  currentInstructionsChecksAvailable = instructionsChecksAvailable;
+  instructionsChecksNumber = currentInstructionsChecksAvailable;
+  if (currentBomb) {
+    std::vector<float> required;
+    for (int i = 0; i < modulesToSolve && i < static_cast<int>(modulesOrder.size()); ++i) {
+      const int idx = modulesOrder[static_cast<size_t>(i)];
+      if (idx >= 0 && idx < currentBomb->ModuleCount() && currentBomb->_modules[static_cast<size_t>(idx)])
+        required.push_back(currentBomb->_modules[static_cast<size_t>(idx)]->moduleTime);
+    }
+    std::optional<float> panelTime;
+    if (currentBomb->blockingPanel)
+      if (auto* panel = currentBomb->blockingPanel->GetComponent<ModuleClass>()) panelTime = panel->moduleTime;
+    levelTime = ComputeLevelTime(currentBomb->useExtraTime, useBombsExtraTime, CheckIsTutorialLevel(),
+                             currentBomb->extraTime, panelTime, required);
+    hasPlate = currentBomb->blockingPanel != nullptr;
+    extraInstructionsShown = currentBomb->hasExtraInstruction;
+    extraInstructionsText = currentBomb->hasExtraInstruction ? currentBomb->extraInstructions : std::string();
+  }
+  if (clockPanel) clockPanel->SetActive(levelTime >= 0.f && useBombsExtraTime);
+  if (resetupLevelTime)
+    m_TimeLeft = services_.user ? services_.user->UserModel.GetBonusTime(levelTime) : levelTime;
+  if (services_.user && services_.user->UserModel.GetIsBonusTimeActive()) Log::Debug("奖励");
+  SetupInstructions();
+  if (currentBombAmount == 0) tool = Tool::Hand;
+  SetMusicVolume(1.f);
+  if (currentLevel == 0) StopAutoshowTutor();
+  if (CurrentLevelProgression() == 0) SetRankProgressBar(currentLevel);
+}
+
+void BombGameManager::SetupInstructions() {
+  if (instructionsPanel) {
+    instructionsPanel->ClearInstructions();
+    if (instructionsPanel->gameObject().IsAlive()) instructionsPanel->gameObject().SetActive(true);
+  }
+  instructionsShown = true;
+  currentGameState = GameState::Ready;
+}
+
+void BombGameManager::StartLevel() {
+  if (!instructionsAlwaysVisible && instructionsPanel) instructionsPanel->gameObject().SetActive(false);
+  instructionsShown = instructionsAlwaysVisible;
+  inGameInstructions = false;
+  if (m_CurrentBombObject) m_CurrentBombObject->SetActive(true);
+  for (GameObject* o : {showInstructionButton, mainGameWindow})
+    if (o) o->SetActive(true);
+  currentGameState = GameState::Ready;
+}
+
+void BombGameManager::OnInstructionsButtonClick() {
+  if (inGameInstructions || currentInstructionsChecksAvailable <= 0) return;
+  --currentInstructionsChecksAvailable;
+  inGameInstructions = true;
+  instructionsChecksNumber = currentInstructionsChecksAvailable;
+  instructionsShown = true;
+  if (instructionsPanel) instructionsPanel->gameObject().SetActive(true);
+}
+
+// ---- completion ---------------------------------------------------------------------
+
+void BombGameManager::OnModuleCompleted(ModuleClass* module) {
+  if (auto* vib = world().GetService<Vibrator>()) vib->Vibrate(25);
+  if (currentGameState != GameState::Play || !currentBomb) return;
+  int position = -1;
+  for (size_t i = 0; i < modulesOrder.size(); ++i) {
+    const int idx = modulesOrder[i];
+    if (idx >= 0 && idx < currentBomb->ModuleCount() && currentBomb->_modules[static_cast<size_t>(idx)] == module) {
+      position = static_cast<int>(i);
+      break;
+    }
+  }
+  if (position < 0 || position >= modulesToSolve || m_ModulesSolvedHashSet.count(module)) {
+    FailedStep();
+    return;
+  }
+  m_ModulesSolvedHashSet.insert(module);
+  if (instructionsPanel) instructionsPanel->ShowInstructionCheckMark(position, false);
+  if (static_cast<int>(m_ModulesSolvedHashSet.size()) >= modulesToSolve) CompleteCurrentLevel(0.5f);
+}
+
+void BombGameManager::OnModuleFailed(ModuleClass* module) {
+  Log::Warningf("ModuleFailed({})", module ? module->gameObject().name() : std::string("null"));
+}
+
+void BombGameManager::FailedStep() {
+  // The time penalty joins with the countdown; the wrong step is counted now.
+  ++failedSteps;
+  Log::Debug("Wrong step");
+}
+
+void BombGameManager::OnTimePenalty(float) {}
+
+void BombGameManager::BoxOpened(int) {}
+
+void BombGameManager::CompleteCurrentLevel(float delay) {
+  currentGameState = GameState::Transition;
+  if (currentBomb) currentBomb->DeactivateModules();
+  Invoke("CompleteLevel", delay);
+}
+
+void BombGameManager::CompleteLevel() {
+  SendEvent("sublevel_complete");
+  ++TolmarAdsAnalytics::Instance(world()).SubLevelNumber;
+  OnTimePenaltyEvent.Remove(penaltyToken_);
+  allInstructionsTogether = true;
+  for (GameObject* o : {showInstructionButton, instructionStepsArea, clockPanel})
+    if (o) o->SetActive(false);
+  extraInstructionsText.clear();
+  if (_playerOverallProgress > 0) StopAutoshowTutor();
+  SetMusicVolume(0.5f);
+  PlayVictorySound();
+  if (instructionsPanel) instructionsPanel->ClearInstructions();
+  ++currentBombAmount;
+  SetCurrentLevelProgression(CurrentLevelProgression() + 1);
+  ++bombsDefusedThisRun;
+  UpdateProgressBar(CurrentLevelProgression(), currentLevel);
+  if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
+  Invoke("AnimateBombRemoval", AnimateBombRemovalDelay);
+}
+
+void BombGameManager::UpdateProgressBar(int currentProgression, int) {
+  if (rankBarUI) rankBarUI->SetSegmentColor(currentProgression);
+}
+
+bool BombGameManager::IsCanShowInterstitial() { return false; }
+
+void BombGameManager::AnimateBombRemoval() {
+  Invoke("HidePopUp", HidePopUpDelay);
+  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive())
+    if (auto* anim = m_CurrentBombObject->GetComponent<Animator>()) anim->Play("animBomb_Defused");
+  if (CurrentLevelProgression() < static_cast<int>(bombs.size()))
+    Invoke("EndCurrentLevel", EndCurrentLevelDelay);
+  else
+    Invoke("LevelUp", LevelUpDelay);
+}
+
+void BombGameManagerCasual::AnimateBombRemoval() { BombGameManager::AnimateBombRemoval(); }
+
+void BombGameManager::EndCurrentLevel() {
+  if (instructionsPanel) instructionsPanel->ClearInstructions();
+  for (GameObject* o : {mainGameWindow, instructionStepsArea, clockPanel})
+    if (o) o->SetActive(true);
+  if (gameOverObject) gameOverObject->SetActive(false);
+  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
+  m_CurrentBombObject = nullptr;
+  currentBomb = nullptr;
+  SetupNextBomb(CurrentLevelProgression(), true);
+  StartNextBomb(CurrentLevelProgression(), true);
+  const bool selectTimer = services_.config && InRange(services_.config->config.SelectTimerLevelsRange(), currentLevel);
+  if (gameScreen) gameScreen->SetScreen([this] { OnInstructionsClick(); }, true, selectTimer);
+  if (m_CoinsPanelView) m_CoinsPanelView->Hide();
+  if (CurrentLevelProgression() == 0) SendEvent("level_start", {{"level", currentLevel}});
+}
+
+void BombGameManager::LevelUp() {
+  StopAutoshowTutor();
+  auto& hub = TolmarAdsAnalytics::Instance(world());
+  --hub.SubLevelNumber;
+  SendEvent("level_completed", {{"attempts_count", AttemptsCounter()}, {"revives_count", ReviveCounter()}});
+  hub.SubLevelNumber = 0;
+  SetAttemptsCounter(0);
+  SetReviveCounter(0);
+  IncreasePlayerOverallProgress();
+  ++currentLevel;
+  if (menuScreen) menuScreen->ToggleStartStartScreen(false, false);
+  hub.LevelNumber = currentLevel + 1;
+  PlayRewardSound();
+  SetCurrentLevelProgression(0);
+  if (rankBarUI) rankBarUI->value = 0.f;
+  currentGameState = GameState::RankUp;
+  if (gameScreen) gameScreen->DisableScreen(false);
+  ++levelsCompletedThisRun;
+  SetRankProgressBar(currentLevel);
+  SaveData();
+  Invoke("NextLevel", 1.f);
+}
+
+void BombGameManagerCasual::LevelUp() { BombGameManager::LevelUp(); }
+
+void BombGameManager::NextLevel() {
+  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
+  m_CurrentBombObject = nullptr;
+  currentBomb = nullptr;
+  SetupGame(currentLevel);
+  StartGame(currentLevel, true);
+}
+
+void BombGameManager::RestartGame(bool toWorkshop) {
+  if (gameOverObject) gameOverObject->SetActive(false);
+  skipFrame = false;
+  SetLobbyState(toWorkshop, false);
+}
+
+void BombGameManager::SaveData() { prefs().SetInt("PlayerOverallProgress", _playerOverallProgress); }
+
+void BombGameManager::LoadData() {
+  _playerOverallProgress = prefs().GetInt("PlayerOverallProgress", 0);
+  if (services_.config && services_.assets)
+    allBombsInfo = CollectBombInfos(world(), *services_.assets, services_.config->levelBombs, nullptr);
+}
+
+// ---- sound -----------------------------------------------------------------------------
+
+bool BombGameManager::SoundOn() const { return !services_.user || services_.user->UserModel.isSoundEnabled; }
+
+void BombGameManager::PlayClip(const std::string& clip) {
+  if (bombAudioSource && SoundOn()) bombAudioSource->PlayOneShot(clip);
+}
+
+void BombGameManager::SetMusicVolume(float factor) {
+  if (musicAudioSource) musicAudioSource->volume = SoundOn() ? musicDefaultVolume * factor : 0.f;
+}
+
+void BombGameManager::SendEvent(const std::string& name, const nlohmann::ordered_json& params) {
+  TolmarAdsAnalytics::Instance(world()).CustomEvent(name, params, AnalyticsType::AppMetrica);
+}
+
+}  // namespace fw

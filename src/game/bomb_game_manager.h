@@ -1,0 +1,273 @@
+#pragma once
+// The one controller of the bomb-defusal game: the level's bombs, the bomb on
+// screen and its modules, the state machine, the countdown and rank progress.
+// Modules, screens and the tutorial reach it through Instance(world).
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/reactive/disposable.h"
+#include "game/game_types.h"
+#include "game/level_config.h"
+#include "game/level_selection.h"
+
+namespace fw {
+
+class AssetLibrary;
+class AudioSource;
+class BombInfo;
+class CoinsPanelView;
+class ComponentRegistry;
+class GameScreen;
+class IPreferences;
+class InstructionsPanel;
+class MenuScreen;
+class ModuleClass;
+class ModuleInstance;
+class ModulesController;
+class ProgressionBarUIHelper;
+class RemoteConfigValues;
+class ResultUIScreen;
+class User;
+class Workshop;
+
+// A counter kept in the preferences: read lazily while the cache is 0,
+// written through on every change.
+class PrefCounter {
+ public:
+  explicit PrefCounter(std::string key) : key_(std::move(key)) {}
+  int Get(const IPreferences& prefs);
+  void Set(IPreferences& prefs, int value);
+  const std::string& key() const { return key_; }
+
+ private:
+  std::string key_;
+  int cached_ = 0;
+};
+
+// Everything the controller is handed by the composition root.
+struct BombGameServices {
+  AssetLibrary* assets = nullptr;
+  GameConfigData* config = nullptr;
+  User* user = nullptr;
+  ModulesController* modulesController = nullptr;
+  Workshop* workshop = nullptr;
+  RemoteConfigValues* remoteConfig = nullptr;
+};
+
+class BombGameManager : public Component {
+  FW_COMPONENT(BombGameManager)
+ public:
+  BombGameManager();
+  ~BombGameManager() override;
+
+  // The world's controller (null when none is alive).
+  static BombGameManager* Instance(World& world);
+
+  void Inject(const BombGameServices& services);
+
+  // ---- tuning (scene) ----
+  bool useTools = false;
+  bool invertedRotation = false;
+  float rotationSensitivity = 0.5f;
+  int m_minStartLevelsCount = 4;
+  glm::vec3 bombScenePosition{0.f};
+  bool useBombsExtraTime = true;
+  int instructionsChecksAvailable = 1;
+  bool allInstructionsTogether = true;
+  bool instructionsAlwaysVisible = false;
+  std::string timeUpText = "OUT OF TIME";
+  float AnimateBombRemovalDelay = 1.f;
+  float HidePopUpDelay = 1.f;
+  float EndCurrentLevelDelay = 1.f;
+  float LevelUpDelay = 1.f;
+  std::vector<GameObject*> tutorialUiHints;
+
+  // ---- scene objects ----
+  MenuScreen* menuScreen = nullptr;
+  GameScreen* gameScreen = nullptr;
+  ResultUIScreen* m_ResultUIScreen = nullptr;
+  CoinsPanelView* m_CoinsPanelView = nullptr;
+  InstructionsPanel* instructionsPanel = nullptr;
+  ProgressionBarUIHelper* rankBarUI = nullptr;
+  GameObject* gameOverObject = nullptr;
+  GameObject* defusedPopUpMessage = nullptr;
+  GameObject* clockPanel = nullptr;
+  GameObject* mainGameWindow = nullptr;
+  GameObject* instructionStepsArea = nullptr;
+  GameObject* showInstructionButton = nullptr;
+  std::string extraInstructionsText;
+  bool extraInstructionsShown = false;
+  std::string tipsText;
+  int instructionsChecksNumber = 0;
+
+  // ---- audio (scene) ----
+  AudioSource* musicAudioSource = nullptr;
+  AudioSource* bombAudioSource = nullptr;
+  float musicDefaultVolume = 1.f;
+  std::string explosion = "explosion", cutWire = "cut_wire", bombTimer = "bomb_timer", reward = "reward",
+              defused = "defused", removed = "removed", pressButton = "press_button",
+              pressKeypad = "press_keypad", switchToggle = "switch_toggle";
+
+  // ---- level and bomb state ----
+  std::vector<std::string> bombs;  // the level's bomb templates, in play order
+  std::vector<BombFacts> allBombsInfo;
+  BombsLevelConfig maxRankBombPackage;
+  BombsLevelConfig maxRankConfigLevelsBombPackage;
+  std::vector<int> ranksXP;
+  int currentLevel = 0;
+  int currentBombAmount = 0;
+  bool isMaxRank = false;
+
+  GameObject* m_CurrentBombObject = nullptr;
+  BombInfo* currentBomb = nullptr;
+  std::vector<ModuleClass*> m_ModulesToSolve;
+  std::set<ModuleClass*> m_ModulesSolvedHashSet;
+  int modulesToSolve = 0;
+  std::vector<int> modulesOrder;
+  bool hasPlate = false;
+  Tool tool = Tool::Hand;
+  bool holdingModule = false;
+  int currentInstructionsChecksAvailable = 0;
+  bool inGameInstructions = false;
+  bool instructionsShown = false;
+  bool IsHintEnabled = false;
+  float m_lastTouchTime = 0.f;
+  glm::quat targetRotation{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 m_curBombOrigScale{1.f};
+
+  // ---- countdown ----
+  float levelTime = -1.f;
+  float m_TimeLeft = 0.f;
+  float previousSecond = 0.f;
+  bool secondChanceUsed = false;
+  Event<float> OnTimePenaltyEvent;
+  int failedSteps = 0;  // wrong steps so far (the penalty itself comes with the countdown)
+
+  // ---- rewards ----
+  double m_ProfitSoftMoney = 0.0, m_ResultProfitSoftMoney = 0.0;
+  int m_ProfitMultiplier = 1, m_ProfitMultiplierTryIndex = 0;
+
+  // ---- flags ----
+  bool skipFrame = false;
+  bool m_isSessionPlayedOnce = false;
+  bool m_isShopShowed = false;
+
+  GameState currentGameState = GameState::Menu;
+
+  // ---- persisted progress ----
+  int playerOverallProgress() const { return _playerOverallProgress; }
+  int ReviveCounter();
+  void SetReviveCounter(int v);
+  int ReviveSessionCounter();
+  void SetReviveSessionCounter(int v);
+  int AttemptsCounter();
+  void SetAttemptsCounter(int v);
+  int LevelStartSessionCounter();
+  void SetLevelStartSessionCounter(int v);
+  int CurrentLevelProgression();
+  void SetCurrentLevelProgression(int v);
+
+  // ---- operations ----
+  virtual void SetupGame(int levelId);
+  virtual void StartGame(int levelId, bool isAnimate);
+  virtual void StartNextBomb(int bombId, bool resetupLevelTime);
+  virtual void SetupNextBomb(int bombIndex, bool resetupLevelTime);
+  virtual void SetBombPackage(int levelId);
+  virtual void SetLobbyState(bool toWorkshop, bool firstCall);
+  virtual void SetGameState(bool isAnimate, bool selectTimer);
+  virtual void EndCurrentLevel();
+  virtual void UpdateProgressBar(int currentProgression, int overallProgress);
+  virtual void AnimateBombRemoval();
+  virtual void LevelUp();
+  virtual bool IsCanShowInterstitial();
+  virtual void IncreasePlayerOverallProgress() { ++_playerOverallProgress; }
+  virtual void CompleteLevel();
+  virtual void RestartGame(bool toWorkshop);
+  virtual void SaveData();
+  virtual void LoadData();
+
+  void OnModuleCompleted(ModuleClass* module);
+  void OnModuleFailed(ModuleClass* module);
+  void CompleteCurrentLevel(float delay);
+  void FailedStep();
+  void SetRankProgressBar(int level);
+  void SetupInstructions();
+  void StartLevel();  // the player closed the instructions
+  void OnInstructionsClick() { StartLevel(); }
+  void OnInstructionsButtonClick();
+  bool CheckIsTutorialLevel();
+  void StopAutoshowTutor();
+  void TouchUpdate();
+  bool IsPointerOverUI();
+  void CountdownStep();
+  bool IsCanShowBonusTimeRv() { return false; }
+  void HideToolMessage() { tipsText.clear(); }
+  void SetTipText(std::string text) { tipsText = std::move(text); }
+  void BoxOpened(int numberOfModules);
+  void OnTimePenalty(float seconds);
+
+  // Sounds: each plays its clip once on the bomb source while sound is on.
+  void PlayExplosionSound() { PlayClip(explosion); }
+  void PlayTimerBipSound() { PlayClip(bombTimer); }
+  void PlayWireCutSound() { PlayClip(cutWire); }
+  void PlayRewardSound() { PlayClip(reward); }
+  void PlayVictorySound() { PlayClip(defused); }
+  void PlayRemoveSound() { PlayClip(removed); }
+  void PlayButtonSound() { PlayClip(pressButton); }
+  void PlayKeypadSound() { PlayClip(pressKeypad); }
+  void PlaySwitchSound() { PlayClip(switchToggle); }
+
+  // Levels completed and bombs defused in this run (for reports).
+  int levelsCompletedThisRun = 0;
+  int bombsDefusedThisRun = 0;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // The level after a level-up, until the lobby exists.
+  void NextLevel();
+  void PlayClip(const std::string& clip);
+  void SetMusicVolume(float factor);
+  void SendEvent(const std::string& name, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
+  bool SoundOn() const;
+  IPreferences& prefs() const;
+
+  BombGameServices services_;
+  int _playerOverallProgress = 0;
+  PrefCounter reviveCounter_{"reviveCounter"};
+  PrefCounter reviveSessionCounter_{"reviveSessionCounter"};
+  PrefCounter attemptsCounter_{"attemptsCounter"};
+  PrefCounter levelStartSessionCounter_{"levelStartSessionCounter"};
+  PrefCounter currentLevelProgression_{"currentLevelProgression"};
+  Event<float>::Token penaltyToken_ = 0;
+  Event<ModuleInstance*>::Token moduleShownToken_ = 0;
+  CompositeDisposable _disposables;
+};
+
+// The scene's controller.
+class BombGameManagerCasual : public BombGameManager {
+  FW_COMPONENT(BombGameManagerCasual)
+ public:
+  void SetupGame(int levelId) override;
+  void StartGame(int levelId, bool isAnimate) override;
+  void SetBombPackage(int levelId) override;
+  void AnimateBombRemoval() override;
+  void LevelUp() override;
+
+ protected:
+  void Awake() override;
+};
+
+void RegisterGameComponents(ComponentRegistry& registry);
+
+}  // namespace fw

@@ -1,0 +1,100 @@
+// Registers the game's component types so that scenes and templates can
+// create them by name.
+#include "engine/assets/component_registry.h"
+#include "engine/audio/audio_source.h"
+#include "game/bomb_game_manager.h"
+#include "game/bomb_info.h"
+#include "game/game_screen.h"
+#include "instructions/instructions_panel.h"
+#include "meta/coins_panel_view.h"
+#include "modules/tap_module.h"
+#include "screens/menu_screen.h"
+#include "screens/progression_bar_ui_helper.h"
+#include "screens/result_ui_screen.h"
+
+namespace fw {
+
+template <>
+struct EnumNames<ModuleSpecialEventHelper::EventType> {
+  static constexpr std::array<std::pair<std::string_view, ModuleSpecialEventHelper::EventType>, 1> values{
+      {{"OpenCrate", ModuleSpecialEventHelper::EventType::OpenCrate}}};
+};
+
+namespace {
+
+template <typename T>
+void RegisterManager(ComponentRegistry& registry) {
+  registry.Register<T>()
+      .Field("useTools", &T::useTools)
+      .Field("invertedRotation", &T::invertedRotation)
+      .Field("rotationSensitivity", &T::rotationSensitivity)
+      .Field("m_minStartLevelsCount", &T::m_minStartLevelsCount)
+      .Field("bombScenePosition", &T::bombScenePosition)
+      .Field("useBombsExtraTime", &T::useBombsExtraTime)
+      .Field("instructionsChecksAvailable", &T::instructionsChecksAvailable)
+      .Field("allInstructionsTogether", &T::allInstructionsTogether)
+      .Field("instructionsAlwaysVisible", &T::instructionsAlwaysVisible)
+      .Field("timeUpText", &T::timeUpText)
+      .Field("AnimateBombRemovalDelay", &T::AnimateBombRemovalDelay)
+      .Field("HidePopUpDelay", &T::HidePopUpDelay)
+      .Field("EndCurrentLevelDelay", &T::EndCurrentLevelDelay)
+      .Field("LevelUpDelay", &T::LevelUpDelay)
+      .Field("tutorialUiHints", &T::tutorialUiHints)
+      .Field("menuScreen", &T::menuScreen)
+      .Field("gameScreen", &T::gameScreen)
+      .Field("m_ResultUIScreen", &T::m_ResultUIScreen)
+      .Field("m_CoinsPanelView", &T::m_CoinsPanelView)
+      .Field("instructionsPanel", &T::instructionsPanel)
+      .Field("rankBarUI", &T::rankBarUI)
+      .Field("gameOverObject", &T::gameOverObject)
+      .Field("defusedPopUpMessage", &T::defusedPopUpMessage)
+      .Field("clockPanel", &T::clockPanel)
+      .Field("mainGameWindow", &T::mainGameWindow)
+      .Field("instructionStepsArea", &T::instructionStepsArea)
+      .Field("showInstructionButton", &T::showInstructionButton)
+      .Field("musicAudioSource", &T::musicAudioSource)
+      .Field("bombAudioSource", &T::bombAudioSource)
+      .Field("explosion", &T::explosion)
+      .Field("cutWire", &T::cutWire)
+      .Field("bombTimer", &T::bombTimer)
+      .Field("reward", &T::reward)
+      .Field("defused", &T::defused)
+      .Field("removed", &T::removed)
+      .Field("pressButton", &T::pressButton)
+      .Field("pressKeypad", &T::pressKeypad)
+      .Field("switchToggle", &T::switchToggle);
+}
+
+}  // namespace
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterManager<BombGameManagerCasual>(registry);
+  registry.Register<BombInfo>()
+      .Field("m_SublevelIndex", &BombInfo::m_SublevelIndex)
+      .Field("modulesToSolve", &BombInfo::modulesToSolve)
+      .Field("_modules", &BombInfo::_modules)
+      .Field("mandatoryModulesID", &BombInfo::mandatoryModulesID)
+      .Field("extraTime", &BombInfo::extraTime)
+      .Field("useExtraTime", &BombInfo::useExtraTime)
+      .Field("fixedModuleOrder", &BombInfo::fixedModuleOrder)
+      .Field("blockingPanel", &BombInfo::blockingPanel)
+      .Field("m_PenaltyDeltaTime", &BombInfo::m_PenaltyDeltaTime)
+      .Field("hasExtraInstruction", &BombInfo::hasExtraInstruction)
+      .Field("extraInstructions", &BombInfo::extraInstructions)
+      .Field("specialEvent", &BombInfo::specialEvent);
+  registry.Register<ModuleCompletionSpecialEvent>().Field("modules", &ModuleCompletionSpecialEvent::modules);
+  registry.Register<ModuleSpecialEventHelper>().Field("eventType", &ModuleSpecialEventHelper::eventType);
+  {
+    auto b = registry.Register<TapModule>();
+    ModuleClass::DescribeBase<TapModule>(b);
+    b.Field("tapsNeeded", &TapModule::tapsNeeded);
+  }
+  registry.Register<MenuScreen>();
+  registry.Register<GameScreen>();
+  registry.Register<ResultUIScreen>();
+  registry.Register<CoinsPanelView>();
+  registry.Register<InstructionsPanel>();
+  registry.Register<ProgressionBarUIHelper>();
+}
+
+}  // namespace fw

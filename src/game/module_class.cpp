@@ -1,0 +1,157 @@
+#include "game/module_class.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "game/bomb_game_manager.h"
+#include "game/bomb_info.h"
+
+namespace fw {
+
+BombGameManager* ModuleClass::Manager() const { return BombGameManager::Instance(world()); }
+
+void ModuleClass::Update() {
+  BombGameManager* gm = Manager();
+  const bool playing = gm && gm->currentGameState == GameState::Play;
+  if (moduleActive) {
+    if (playing)
+      TapVerification();
+    else
+      moduleActive = false;
+  }
+  // Activation takes effect from the next frame's taps.
+  if (!moduleActive && !completed && playing && !gm->inGameInstructions) moduleActive = true;
+}
+
+void ModuleClass::TapVerification() {
+  const Input& input = world().input();
+  const float now = static_cast<float>(world().time().time);
+  if (input.touchCount() == 0) {
+    if (input.GetMouseButtonDown(0)) {
+      clickStartTime = now;
+      clickStarted = true;
+    }
+    if (input.GetMouseButtonUp(0)) {
+      clickEndTime = now;
+      clickTime = clickEndTime - clickStartTime;
+      // Pointer taps have no travel limit.
+      if (clickTime <= tapMaxTime && clickStarted) {
+        const glm::vec2 p = input.mousePosition();
+        Tap({p.x, p.y, 0.f});
+      }
+      clickStarted = false;
+    }
+    return;
+  }
+  const Touch touch = input.GetTouch(0);
+  if (touch.phase == TouchPhase::Began) {
+    startTouchTime = now;
+    touchstarted = true;
+    touchStartPosition = {touch.position.x, touch.position.y, 0.f};
+  }
+  if (touch.phase == TouchPhase::Ended) {
+    endTouchTime = now;
+    touchTime = endTouchTime - startTouchTime;
+    touchEndPosition = {touch.position.x, touch.position.y, 0.f};
+    if (glm::distance(touchStartPosition, touchEndPosition) < tapMaxDistance && touchTime <= tapMaxTime &&
+        touchstarted)
+      Tap(touchEndPosition);
+    touchstarted = false;
+  }
+}
+
+void ModuleClass::Tap(glm::vec3 touchPosition) {
+  Camera* cam = Camera::main(world());
+  if (!cam) return;
+  RaycastHit hit;
+  if (!Physics::Of(world()).Raycast(cam->ScreenPointToRay(touchPosition), &hit)) return;
+  GameObject* hitObject = &hit.transform->gameObject();
+  // Copy: an interaction may replace the array.
+  const std::vector<GameObject*> parts = interactableObjects;
+  for (GameObject* part : parts)
+    if (part == hitObject) Interact(hitObject);
+}
+
+void ModuleClass::Interact(GameObject* interactObject) {
+  Log::Debug("Interacted with: " + (interactObject ? interactObject->name() : std::string("null")));
+}
+
+void ModuleClass::CompletedModule() {
+  completed = true;
+  moduleActive = false;
+  Log::Debug("Module Completed: " + gameObject().name());
+  if (!specialEventModule) {
+    if (OnCompleted.Empty())
+      Log::Warning("[ModuleClass] OnCompleted event is null");
+    else
+      OnCompleted(this);
+    return;
+  }
+  if (specialEventObject) {
+    if (auto* helper = specialEventObject->GetComponent<ModuleSpecialEventHelper>())
+      if (helper->eventType == ModuleSpecialEventHelper::EventType::OpenCrate) helper->OpenCrate();
+  }
+}
+
+void ModuleClass::FailedModule() {
+  moduleActive = false;
+  Log::Debug("Module Failed");
+  if (OnFailed.Empty())
+    Log::Warning("[ModuleClass] OnFailed event is null");
+  else
+    OnFailed(this);
+}
+
+void ModuleClass::HideTip() {
+  if (BombGameManager* gm = Manager()) gm->HideToolMessage();
+}
+
+void ModuleClass::HoldModule(bool isHolding) {
+  if (BombGameManager* gm = Manager()) gm->holdingModule = isHolding;
+}
+
+void ModuleClass::ResetModule() {
+  completed = false;
+  moduleActive = true;
+}
+
+namespace {
+Bounds ObjectBounds(GameObject* o, bool* found) {
+  *found = false;
+  if (!o) return {};
+  if (auto* c = o->GetComponent<Collider>()) {
+    *found = true;
+    return c->bounds();
+  }
+  return {o->transform().position(), glm::vec3(0.f)};
+}
+}  // namespace
+
+Bounds ModuleClass::GetColliderBounds() const {
+  Bounds b{};
+  bool first = true;
+  for (GameObject* o : interactableObjects) {
+    bool found;
+    Bounds ob = ObjectBounds(o, &found);
+    if (!o) continue;
+    if (first) {
+      b = ob;
+      first = false;
+    } else {
+      b.Encapsulate(ob);
+    }
+  }
+  return b;
+}
+
+Bounds ModuleClass::GetInnerPartBounds(int i) const {
+  if (i < 0 || i >= GetInnerPartsCount()) return {};
+  bool found;
+  return ObjectBounds(interactableObjects[static_cast<size_t>(i)], &found);
+}
+
+}  // namespace fw
