@@ -48,8 +48,11 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
     for (auto& e : ValidateGameConfig(config_, facts)) found.push_back(e);
     configLoaded_ = found.empty();
   }
-  for (auto& e : found) Log::Error(e);
-  if (errors) *errors = found;
+  // A caller that takes the faults reports them itself.
+  if (errors)
+    *errors = found;
+  else
+    for (auto& e : found) Log::Error(e);
   return configLoaded_;
 }
 

@@ -31,7 +31,8 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // Reads and checks the configuration; every fault found is listed.
+  // Reads and checks the configuration; every fault found is listed in
+  // `errors`, or logged when `errors` is null.
   bool LoadConfiguration(std::vector<std::string>* errors);
   // LoadConfiguration, then the scene (the game's scene holds the controller;
   // other scenes may not). False with the faults in `errors`.

@@ -195,6 +195,9 @@ void BombGameManager::StopAutoshowTutor() {
 
 void BombGameManager::SetLobbyState(bool, bool) {
   // The lobby and workshop come later; for now every level starts at once.
+  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
+  m_CurrentBombObject = nullptr;
+  currentBomb = nullptr;
   SetupGame(_playerOverallProgress);
   StartGame(currentLevel, true);
 }

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "ads/tolmar_ads_analytics.h"
+#include "engine/animation/animator.h"
+#include "engine/log/log.h"
+#include "game/game_screen.h"
+#include "instructions/instructions_panel.h"
+#include "support/game_fixture.h"
+
+namespace fw {
+namespace {
+
+using test::BombSpec;
+using test::GameFixture;
+
+class BombGameTest : public GameFixture {};
+
+TEST_F(BombGameTest, FirstReadyFrameAfterARestartIgnoresThePress) {
+  WriteAssets({{.sublevel = 0}}, {{0}});
+  Boot();
+  gm().RestartGame(false);
+  gm().OnInstructionsClick();
+  auto press = [&] {
+    world->input().PushPointerButton(0, true, {10, 10});
+    Frames(1);
+    world->input().PushPointerButton(0, false, {10, 10});
+    Frames(1);
+  };
+  press();  // lands on the first Ready frame: swallowed
+  EXPECT_EQ(gm().currentGameState, GameState::Ready);
+  press();
+  EXPECT_EQ(gm().currentGameState, GameState::Play);
+  EXPECT_EQ(TolmarAdsAnalytics::Instance(*world).Count("sublevel_start"), 1);
+  EXPECT_EQ(world->FindObjectsOfType<BombInfo>().size(), 1u);  // the restart replaced the bomb
+}
+
+TEST_F(BombGameTest, PressOverTheInterfaceDoesNotStartPlayExceptOnTheTutorialLevel) {
+  for (bool tutorial : {false, true}) {
+    WriteAssets({{.sublevel = 0}}, {{0}});
+    prefs.DeleteAll();
+    Boot(tutorial);
+    app->pointerOverUi().tester = [](glm::vec2) { return true; };
+    gm().OnInstructionsClick();
+    Frames(1);  // the skipped frame
+    runner->script().Tap({10, 10});
+    runner->UntilScriptIdle();
+    EXPECT_EQ(gm().currentGameState == GameState::Play, tutorial) << "tutorial=" << tutorial;
+  }
+}
+
+TEST_F(BombGameTest, RequiredModulesInAnyOrderDefuseTheBombAndTheNextBombFollows) {
+  WriteAssets({{.sublevel = 0, .modules = 4, .modulesToSolve = 3}, {.sublevel = 1}}, {{0, 1}});
+  Boot();
+  EnterPlay();
+  for (int i : {2, 0, 1}) TapPart(i);
+  EXPECT_EQ(gm().currentGameState, GameState::Transition);
+  EXPECT_EQ(gm().failedSteps, 0);
+  auto* panel = gm().instructionsPanel;
+  EXPECT_EQ(panel->Count("ShowInstructionCheckMark(2,false)"), 1);
+
+  GameObject* first = gm().m_CurrentBombObject;
+  Ref<GameObject> firstRef = first->ref();
+  Frames(25);
+  EXPECT_EQ(gm().CurrentLevelProgression(), 0);  // CompleteLevel waits half a second
+  Frames(6);
+  EXPECT_EQ(gm().CurrentLevelProgression(), 1);
+  EXPECT_EQ(prefs.GetInt("currentLevelProgression"), 1);
+  Frames(60);  // the removal animation
+  EXPECT_EQ(first->GetComponent<Animator>(), nullptr);  // the bomb template has none
+  Frames(70);
+  EXPECT_FALSE(firstRef);  // destroyed for the next bomb
+  EXPECT_EQ(gm().currentGameState, GameState::Ready);
+  EXPECT_EQ(gm().currentBomb->SublevelIndex(), 1);
+}
+
+TEST_F(BombGameTest, WrongOrRepeatedCompletionIsAFailedStep) {
+  WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 2}}, {{0}});
+  Boot();
+  EnterPlay();
+  TapPart(2);  // not among the first two of the fixed order
+  EXPECT_EQ(gm().failedSteps, 1);
+  TapPart(0);
+  EXPECT_EQ(gm().failedSteps, 1);
+  gm().OnModuleCompleted(Module(0));  // reported again
+  EXPECT_EQ(gm().failedSteps, 2);
+  EXPECT_EQ(gm().m_ModulesSolvedHashSet.size(), 1u);
+  EXPECT_EQ(gm().currentGameState, GameState::Play);
+
+  // Outside Play completions are ignored (only the vibration is given).
+  const size_t pulses = app->vibrator().pulses().size();
+  gm().currentGameState = GameState::Ready;
+  gm().OnModuleCompleted(Module(1));
+  EXPECT_EQ(gm().m_ModulesSolvedHashSet.size(), 1u);
+  EXPECT_EQ(app->vibrator().pulses().size(), pulses + 1);
+}
+
+TEST_F(BombGameTest, ModulesToSolveIsClampedToTheModuleCount) {
+  struct Case {
+    int modules, toSolve;
+    bool fixed;
+    int expected;
+  } cases[] = {{3, 7, true, 3}, {3, 0, true, 1}, {4, 2, false, 2}};
+  for (const Case& c : cases) {
+    WriteAssets({{.sublevel = 0, .modules = c.modules, .modulesToSolve = c.toSolve, .fixedOrder = c.fixed}}, {{0}});
+    Boot();
+    EXPECT_EQ(gm().modulesToSolve, c.expected) << c.modules << "/" << c.toSolve;
+    EXPECT_EQ(static_cast<int>(gm().modulesOrder.size()), c.fixed ? c.modules : c.expected);
+  }
+}
+
+TEST_F(BombGameTest, TimerHighlightTestsOneBasedNumberAtStartAndZeroBasedIndexAfterABomb) {
+  // Level index 1 with range 2..6: highlighted at level start (number 2), not
+  // after its first bomb (index 1).
+  WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1}, {.sublevel = 1, .modules = 1, .modulesToSolve = 1}},
+              {{0}, {1, 0}});
+  prefs.SetInt("PlayerOverallProgress", 1);
+  Boot();
+  ASSERT_EQ(gm().currentLevel, 1);
+  EXPECT_TRUE(gm().gameScreen->timerHighlighted);
+  EnterPlay();
+  TapPart(0);
+  Frames(200);
+  EXPECT_EQ(gm().CurrentLevelProgression(), 1);
+  EXPECT_FALSE(gm().gameScreen->timerHighlighted);
+}
+
+TEST_F(BombGameTest, LevelUpAdvancesProgressSavesItAndStartsTheNextLevel) {
+  WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1}}, {{0}, {0}});
+  Boot();
+  EnterPlay();
+  TapPart(0);
+  Frames(170);
+  EXPECT_EQ(gm().currentGameState, GameState::RankUp);
+  EXPECT_EQ(gm().playerOverallProgress(), 1);
+  EXPECT_EQ(prefs.GetInt("PlayerOverallProgress"), 1);
+  EXPECT_EQ(prefs.GetInt("attemptsCounter"), 0);
+  auto& hub = TolmarAdsAnalytics::Instance(*world);
+  ASSERT_EQ(hub.Count("level_completed"), 1);
+  EXPECT_EQ(hub.LevelNumber, 2);
+  Frames(70);
+  EXPECT_EQ(gm().currentLevel, 1);
+  EXPECT_EQ(gm().currentGameState, GameState::Ready);
+  EXPECT_EQ(prefs.GetInt("attemptsCounter"), 1);
+}
+
+class TapRulesTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 3, .duplicatePart = true}}, {{0}});
+    Boot();
+    gm().rotationSensitivity = 0.f;  // finger travel must not turn the bomb away from the part
+    EnterPlay();
+  }
+  int taps(int module) { return static_cast<TapModule*>(Module(module))->taps; }
+};
+
+TEST_F(TapRulesTest, ShortStillPressesAreTapsLongOrTravellingOnesAreNot) {
+  auto& script = runner->script();
+  const glm::vec2 p = ScreenPointOf(Part(1));
+  struct Case {
+    const char* what;
+    std::function<void()> gesture;
+    int tapped;
+  } cases[] = {
+      {"touch held 0.3 s", [&] { script.Hold(p, 0.3f); }, 0},
+      {"pointer held 0.3 s", [&] { script.Hold(p, 0.3f, false); }, 0},
+      {"touch travelling 30 px", [&] { script.Drag(p - glm::vec2(15, 0), p + glm::vec2(15, 0), 2); }, 0},
+      {"pointer travelling 30 px", [&] { script.Drag(p - glm::vec2(15, 0), p + glm::vec2(15, 0), 2, false); }, 1},
+      {"touch travelling 20 px", [&] { script.Drag(p - glm::vec2(10, 0), p + glm::vec2(10, 0), 2); }, 1},
+  };
+  for (const Case& c : cases) {
+    Module(1)->ResetModule();
+    static_cast<TapModule*>(Module(1))->tapsNeeded = 100;
+    const int before = taps(1);
+    c.gesture();
+    runner->UntilScriptIdle();
+    Frames(1);
+    EXPECT_EQ(taps(1) - before, c.tapped) << c.what;
+  }
+}
+
+TEST_F(TapRulesTest, OnlyListedPartsInteractAndAPartListedTwiceInteractsTwice) {
+  static_cast<TapModule*>(Module(0))->tapsNeeded = 100;
+  TapPart(0);
+  EXPECT_EQ(taps(0), 2);
+  EXPECT_EQ(taps(1), 0);
+  EXPECT_EQ(taps(2), 0);
+  // A tap on the bomb's body reaches no module.
+  runner->script().Tap(ScreenPointOf(gm().m_CurrentBombObject) + glm::vec2(0, -120));
+  runner->UntilScriptIdle();
+  EXPECT_EQ(taps(0) + taps(1) + taps(2), 2);
+}
+
+TEST_F(BombGameTest, SpecialEventModulesOpenTheCrateAndDoNotCount) {
+  WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 2, .crateModules = 1, .crateGroup = {0, 2}}}, {{0}});
+  Boot();
+  EnterPlay();
+  auto* crate = gm().m_CurrentBombObject->transform().Find("Crate")->gameObject().GetComponent<Animator>();
+  ASSERT_NE(crate, nullptr);
+  int opened = 0;
+  gm().currentBomb->specialEvent->completionEvent.Add([&] { ++opened; });
+
+  TapPart(3);  // the special-event module: opens the crate, reports nothing
+  EXPECT_EQ(crate->TriggerCount("Crate_Open"), 1);
+  EXPECT_TRUE(gm().m_ModulesSolvedHashSet.empty());
+  EXPECT_EQ(gm().failedSteps, 0);
+
+  // The group fires once its last module completes, in any order; its
+  // listener runs before the controller's.
+  TapPart(2);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(gm().failedSteps, 1);  // module 2 is not required
+  TapPart(0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(gm().m_ModulesSolvedHashSet.size(), 1u);
+  EXPECT_EQ(gm().currentGameState, GameState::Play);
+}
+
+TEST_F(BombGameTest, ModulesActOnlyInPlayAndStayInactiveWhileInstructionsAreReopened) {
+  WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 3}}, {{0}});
+  Boot();
+  EXPECT_FALSE(Module(0)->moduleActive);
+  EnterPlay();
+  EXPECT_TRUE(Module(0)->moduleActive);
+  Module(1)->DeactivateModule();
+  gm().OnInstructionsButtonClick();
+  EXPECT_TRUE(gm().inGameInstructions);
+  Frames(2);
+  EXPECT_FALSE(Module(1)->moduleActive);  // an inactive one stays inactive
+  EXPECT_TRUE(Module(0)->moduleActive);   // an active one keeps taking taps
+  TapPart(0);
+  EXPECT_TRUE(Module(0)->completed);
+  gm().OnInstructionsButtonClick();  // only one reopen per bomb
+  EXPECT_EQ(gm().currentInstructionsChecksAvailable, 0);
+}
+
+TEST_F(BombGameTest, MissingListenersAreWarnedNotFatal) {
+  World w;
+  auto* m = w.CreateObject("loose")->AddComponent<TapModule>();
+  LogCapture capture;
+  m->CompletedModule();
+  m->FailedModule();
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "[ModuleClass] OnCompleted event is null"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "[ModuleClass] OnFailed event is null"));
+}
+
+}  // namespace
+}  // namespace fw

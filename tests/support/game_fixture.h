@@ -1,0 +1,61 @@
+#pragma once
+// A whole game booted headless from a small asset folder made per test:
+// bombs of tap modules, a level table, the main scene copied from the shipped
+// assets. Fixed frame step, fixed seed, in-memory preferences.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/headless_runner.h"
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/prefs/memory_preferences.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+#include "game/bomb_info.h"
+#include "modules/tap_module.h"
+#include "support/bomb_template_json.h"
+#include "support/temp_dir.h"
+
+namespace fw::test {
+
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.f / 60.f;
+
+  void TearDown() override { Reset(); }
+  void Reset() {
+    runner.reset();
+    app.reset();
+    world.reset();
+  }
+  // Writes the assets; `levels` lists sub-level indices per level.
+  void WriteAssets(const std::vector<BombSpec>& bombs, const std::vector<std::vector<int>>& levels,
+                   const std::string& configJson = "{}");
+  // Boots the game (not on the tutorial level unless asked).
+  void Boot(bool tutorial = false);
+
+  BombGameManager& gm() { return *app->manager(); }
+  void Frames(int n) { runner->Frames(n); }
+  glm::vec2 ScreenPointOf(GameObject* part);
+  // The n-th module of the current bomb and its first part.
+  ModuleClass* Module(int index);
+  GameObject* Part(int index) { return Module(index)->interactableObjects.at(0); }
+  // Closes the instructions and presses the screen until the game is in Play.
+  void EnterPlay();
+  void TapPart(int moduleIndex);
+
+  TempDir dir;
+  MemoryPreferences prefs;
+  SeededRandomSource random{42};
+  ManualClock clock;
+  std::unique_ptr<World> world;
+  std::unique_ptr<GameApp> app;
+  std::unique_ptr<headless::HeadlessRunner> runner;
+};
+
+}  // namespace fw::test
