@@ -15,6 +15,32 @@ namespace {
 constexpr float kThinkTime = 0.25f;
 }  // namespace
 
+std::optional<glm::vec2> AutoplayContext::VisiblePoint(GameObject* object) const {
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
+  const glm::vec3 sp = camera.WorldToScreenPoint(object->transform().position());
+  if (sp.z <= 0.f) return std::nullopt;
+  const Screen& s = world.screen();
+  if (sp.x < 0 || sp.y < 0 || sp.x >= s.width || sp.y >= s.height) return std::nullopt;
+  RaycastHit hit;
+  if (!Physics::Of(world).Raycast(camera.ScreenPointToRay(sp), &hit)) return std::nullopt;
+  if (!hit.transform->IsChildOf(&object->transform())) return std::nullopt;
+  return glm::vec2(sp.x, sp.y);
+}
+
+bool TapFirstVisiblePart(ModuleClass& module, AutoplayContext& ctx) {
+  for (GameObject* part : module.interactableObjects) {
+    if (auto p = ctx.VisiblePoint(part)) {
+      ctx.script.Tap(*p);
+      return true;
+    }
+  }
+  return false;
+}
+
+AutoplayBot::AutoplayBot(World& world, headless::HeadlessRunner& runner) : world_(world), runner_(runner) {
+  RegisterAutoplayStrategies(*this);
+}
+
 void AutoplayBot::Step() {
   BombGameManager* gm = BombGameManager::Instance(world_);
   if (!gm || !runner_.script().Idle()) return;
@@ -34,7 +60,7 @@ void AutoplayBot::Step() {
       }
       break;
     case GameState::Play:
-      if (!TapNextModule(*gm)) {
+      if (!WorkNextModule(*gm)) {
         // Nothing in sight: turn the bomb half way round.
         runner_.script().Drag(center - glm::vec2(180.f, 0.f), center + glm::vec2(180.f, 0.f), 12);
         ++drags_;
@@ -44,25 +70,20 @@ void AutoplayBot::Step() {
   }
 }
 
-bool AutoplayBot::TapNextModule(BombGameManager& gm) {
+bool AutoplayBot::WorkNextModule(BombGameManager& gm) {
   if (!gm.currentBomb) return false;
   Camera* cam = Camera::main(world_);
   if (!cam) return false;
+  AutoplayContext ctx{world_, runner_.script(), *cam, gm};
   const auto& modules = gm.currentBomb->modules();
   for (int i = 0; i < gm.modulesToSolve && i < static_cast<int>(gm.modulesOrder.size()); ++i) {
     const int idx = gm.modulesOrder[static_cast<size_t>(i)];
     if (idx < 0 || idx >= static_cast<int>(modules.size())) continue;
     ModuleClass* m = modules[static_cast<size_t>(idx)];
     if (!m || m->completed || gm.m_ModulesSolvedHashSet.count(m)) continue;
-    for (GameObject* part : m->interactableObjects) {
-      if (!part) continue;
-      const glm::vec3 sp = cam->WorldToScreenPoint(part->transform().position());
-      if (sp.z <= 0.f) continue;
-      // Only what the player can see: the first thing under the point must be the part.
-      RaycastHit hit;
-      if (!Physics::Of(world_).Raycast(cam->ScreenPointToRay(sp), &hit)) continue;
-      if (&hit.transform->gameObject() != part) continue;
-      runner_.script().Tap({sp.x, sp.y});
+    auto it = strategies_.find(std::string(m->typeName()));
+    const bool acted = it != strategies_.end() ? it->second(*m, ctx) : TapFirstVisiblePart(*m, ctx);
+    if (acted) {
       ++taps_;
       return true;
     }

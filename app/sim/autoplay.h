@@ -1,34 +1,68 @@
 #pragma once
 // A bot that plays as a person would, through the input layer only: it closes
-// the instructions, presses the bomb to start, taps the required modules at
-// their screen points and turns the bomb by dragging when a part is out of
-// sight.
-#include <cstdint>
+// the instructions, presses the bomb to start, works the required modules at
+// their screen points and turns the bomb by dragging when nothing it needs is
+// in sight. How to work each module kind is a strategy registered by the
+// module's type name; the default taps the module's first visible part.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
 
 namespace fw {
 class World;
 class BombGameManager;
+class Camera;
+class GameObject;
+class ModuleClass;
+class ScriptedInput;
 namespace headless {
 class HeadlessRunner;
 }
 
+struct AutoplayContext {
+  World& world;
+  ScriptedInput& script;
+  Camera& camera;
+  BombGameManager& gm;
+  // The screen point of `object` if the first thing under it is the object
+  // itself (or one of its children), i.e. the player can see and reach it.
+  std::optional<glm::vec2> VisiblePoint(GameObject* object) const;
+};
+
+// Queues the input for the next step on `module`; false when nothing it needs
+// is in sight (the bot then turns the bomb).
+using ModuleStrategy = std::function<bool(ModuleClass& module, AutoplayContext& ctx)>;
+
 class AutoplayBot {
  public:
-  AutoplayBot(World& world, headless::HeadlessRunner& runner) : world_(world), runner_(runner) {}
+  AutoplayBot(World& world, headless::HeadlessRunner& runner);
   // Called once per frame after the frame ran.
   void Step();
+  void SetStrategy(std::string moduleTypeName, ModuleStrategy strategy) {
+    strategies_[std::move(moduleTypeName)] = std::move(strategy);
+  }
 
   int taps() const { return taps_; }
   int drags() const { return drags_; }
+  void CountTap() { ++taps_; }
 
  private:
-  bool TapNextModule(BombGameManager& gm);
+  bool WorkNextModule(BombGameManager& gm);
   World& world_;
   headless::HeadlessRunner& runner_;
+  std::map<std::string, ModuleStrategy> strategies_;
   float waitUntil_ = 0.f;
   int taps_ = 0;
   int drags_ = 0;
-  int blindTurns_ = 0;
 };
+
+// Taps the first visible entry of the module's interactable objects.
+bool TapFirstVisiblePart(ModuleClass& module, AutoplayContext& ctx);
+
+// Every module kind's strategy (one registration function per module family).
+void RegisterAutoplayStrategies(AutoplayBot& bot);
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 #include "engine/camera/camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace fw {
 
@@ -28,6 +29,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake);
+  registry.Register<MeshRenderer>()
+      .Field("mesh", &MeshRenderer::mesh)
+      .Field("color", &MeshRenderer::color)
+      .Field("lit", &MeshRenderer::lit)
+      .Field("cutoff", &MeshRenderer::cutoff);
   registry.Register<BoxCollider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
   registry.Register<SphereCollider>()
       .Field("center", &SphereCollider::center)

@@ -1,0 +1,44 @@
+#pragma once
+// What an object looks like: a procedural mesh shape drawn with a material.
+// Shapes are unit-sized (box 1x1x1, sphere and cylinder of diameter 1 and
+// height 1, ...) and take their size from the object's transform.
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/physics/bounds.h"
+
+namespace fw {
+
+struct Material {
+  glm::vec4 color{1.f};
+  bool lit = true;
+  std::map<std::string, float> floats;  // named properties such as "_Cutoff"
+
+  float GetFloat(const std::string& name, float fallback = 0.f) const {
+    auto it = floats.find(name);
+    return it == floats.end() ? fallback : it->second;
+  }
+  void SetFloat(const std::string& name, float v) { floats[name] = v; }
+};
+
+class MeshRenderer : public Component {
+  FW_COMPONENT(MeshRenderer)
+ public:
+  // "box", "rounded_box", "cylinder", "sphere", "capsule", "torus", "cone", "quad"
+  std::string mesh = "box";
+  glm::vec4 color{1.f};
+  bool lit = true;
+  float cutoff = 0.f;  // alpha cut-off, the material's "_Cutoff"
+  Material material;   // runtime copy; `color`/`lit`/`cutoff` seed it
+
+  // World-space box around the shape.
+  Bounds bounds() const;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace fw
