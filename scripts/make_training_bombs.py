@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the training bombs (templates of tap modules) and their level tables
-under assets/. Run from the project root; the output is committed."""
+"""Writes the training bombs (templates of tap modules) under
+assets/templates/bombs/. The output is committed; the level tables in
+assets/config/ are edited by hand."""
 import json
 import os
 
@@ -65,20 +66,7 @@ def main():
         name = f"bombs/bomb_{i + 1:02d}"
         names.append(name)
         write(f"templates/{name}.json", bomb(i, n, back, solve, mandatory, fixed))
-    packages = [{"m_LevelNumber": p + 1, "m_levelIcon": f"icons/level_{p + 1:02d}",
-                 "bombs": names[p * 3:(p + 1) * 3]} for p in range(4)]
-    write("config/level_bombs.json", packages)
-    write("config/max_rank_bombs.json", {"m_LevelNumber": 0, "m_levelIcon": "icons/max_rank", "bombs": []})
-    subs = [[0, 1], [1, 2, 3], [2, 3, 4], [3, 4, 5], [4, 5, 6], [5, 6, 7], [6, 7, 8], [7, 8, 9],
-            [8, 9, 10, 11], [9, 10, 11], [10, 11, 6, 7], [11, 9, 8, 10]]
-    write("config/levels.json", {"levels": [{"level_number": i + 1, "sub_levels": s} for i, s in enumerate(subs)]})
-    write("config/config.json", {"m_BombsCount": 3, "m_SelectTimerLevelsRange": {"x": 2, "y": 6}})
-    write("config/game_config.json", {"rateUsLevel": 4})
-    write("config/soft_money.json", {"softMoney": [100.0, 150.0, 200.0, 250.0, 300.0, 350.0, 400.0,
-                                                   450.0, 500.0, 550.0, 600.0, 650.0]})
-    write("config/multipliers.json", {"m_LevelMultipliersItems": [
-        {"level": l, "multipliers": [2, 3, 4]} for l in range(1, 11)], "m_showWheelEachLevel": 3})
-
+    return names
 
 if __name__ == "__main__":
     main()

@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
 
 namespace fw {
 
@@ -34,6 +35,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("color", &MeshRenderer::color)
       .Field("lit", &MeshRenderer::lit)
       .Field("cutoff", &MeshRenderer::cutoff);
+  registry.Register<TextMesh>()
+      .Field("text", &TextMesh::text)
+      .Field("color", &TextMesh::color)
+      .Field("characterSize", &TextMesh::characterSize);
   registry.Register<BoxCollider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
   registry.Register<SphereCollider>()
       .Field("center", &SphereCollider::center)

@@ -1,0 +1,20 @@
+#pragma once
+// Text drawn in the 3D world (keypad displays, labels, read-outs), centred on
+// its object and facing along the object's -Z (towards a camera in front).
+#include <glm/glm.hpp>
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace fw {
+
+class TextMesh : public Component {
+  FW_COMPONENT(TextMesh)
+ public:
+  std::string text;
+  glm::vec4 color{1.f};
+  float characterSize = 0.1f;  // line height in world units
+};
+
+}  // namespace fw
