@@ -34,6 +34,8 @@ GameApp::GameApp(World& world, std::string assetsDir)
 }
 
 GameApp::~GameApp() {
+  // The objects use the services held here: they go first.
+  world_.DestroyAllObjects();
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetSceneSource(nullptr);
 }

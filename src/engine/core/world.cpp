@@ -33,13 +33,20 @@ World::World(WorldServices services)
 }
 
 World::~World() {
-  tearingDown_ = true;
+  DestroyAllObjects();
+}
+
+void World::DestroyAllObjects() {
   // Every object gets OnDisable/OnDestroy, roots first in creation order.
-  std::vector<GameObject*> roots;
+  std::vector<Ref<GameObject>> roots;
   for (auto& o : objects_)
-    if (!o->transform().parent()) roots.push_back(o.get());
-  for (GameObject* r : roots) DestroyTree(r);
+    if (!o->transform().parent()) roots.push_back(o->ref());
+  for (auto& r : roots)
+    if (GameObject* o = r.get()) DestroyTree(o);
   objects_.clear();
+  CompactComponents();
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
 }
 
 // ---- objects ---------------------------------------------------------------
