@@ -29,6 +29,8 @@ GameApp::GameApp(World& world, std::string assetsDir)
       s.workshop = &workshop_;
       s.remoteConfig = &remote_;
       gm->Inject(s);
+    } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
+      registrar->Initialize(&modules_);
     }
   });
 }

@@ -94,11 +94,9 @@ void BombGameManager::OnEnable() {
   if (menuScreen) menuScreen->ToggleStartStartScreen(currentLevel >= m_minStartLevelsCount, IsCanShowBonusTimeRv());
   if (services_.modulesController) {
     ModulesController& mc = *services_.modulesController;
-    mc.OnModuleShown.Replace(moduleShownToken_, [](ModuleInstance*) {});
-    if (mc.IsRegistered("Workshop"))
-      m_isShopShowed = mc.Get("Workshop").IsShown();
-    else
-      m_isShopShowed = false;
+    mc.OnModuleShowEvent.Replace(moduleShownToken_, [](ModuleInstance*) {});
+    ModuleInstance* workshop = mc.GetModule("Workshop");
+    m_isShopShowed = workshop && workshop->IsShowed;
   }
 }
 
@@ -115,7 +113,7 @@ void BombGameManager::Start() {
 
 void BombGameManager::OnDestroy() {
   _disposables.Dispose();
-  if (services_.modulesController) services_.modulesController->OnModuleShown.Remove(moduleShownToken_);
+  if (services_.modulesController) services_.modulesController->OnModuleShowEvent.Remove(moduleShownToken_);
   if (world().GetService<BombGameManager>() == this) world().SetService<BombGameManager>(nullptr);
 }
 
