@@ -309,6 +309,7 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string*
     const std::string msg = "no scene source to load scene '" + std::string(name) + "'";
     Log::Error(msg);
     if (error) *error = msg;
+    sceneLoadFailed(std::string(name), msg);
     return false;
   }
   Scene* scene = NewScene(std::string(name));
@@ -335,6 +336,7 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string*
     if (error) *error = msg;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
     activeScene_ = previousActive;
+    sceneLoadFailed(std::string(name), msg);
     return false;
   }
   if (mode == LoadSceneMode::Single) {

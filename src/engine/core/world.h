@@ -89,6 +89,8 @@ class World {
   std::vector<Scene*> LoadedScenes() const;
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
+  // A requested load that could not build its scene (name, error).
+  Event<const std::string&, const std::string&> sceneLoadFailed;
   // Raised right before a component's Awake: the place where the composition
   // root hands services to objects built from data.
   Event<Component&> componentAwaking;
