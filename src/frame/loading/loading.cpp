@@ -6,7 +6,8 @@
 namespace fw {
 
 void InitAppCommand::Execute() {
-  auto self = shared_from_this();
+  // The caller owns the command while it runs; capturing ourselves here would
+  // make a cycle with sequence_ that outlives the run.
   sequence_ = _macroCommandsFactory ? _macroCommandsFactory->Create(MacroCommandType::Sequence) : nullptr;
   if (!sequence_) {
     OnCompleted(false);
@@ -14,7 +15,10 @@ void InitAppCommand::Execute() {
   }
   if (_loadUserCommandFactory) sequence_->Add(_loadUserCommandFactory());
   for (const SceneLoadingSettings& s : _scenes) sequence_->Add(_loadSceneCommandFactory.Create(s));
-  sequence_->AddCompleted([this, self](ICommand&, bool result) { OnCompleted(result); });
+  sequence_->AddCompleted([this](ICommand&, bool result) {
+    auto self = shared_from_this();  // a listener may drop the last owner
+    OnCompleted(result);
+  });
   sequence_->Execute();
 }
 
