@@ -36,13 +36,15 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.workshop = &workshop_;
       s.remoteConfig = &remote_;
       gm->Inject(s);
+    } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
+      registrar->Initialize(&modules_);
     }
   });
 }
 
 GameApp::~GameApp() {
-  // The adapters use the outboxes owned here.
-  if (GameObject* root = analyticsRoot_.get()) world_.DestroyImmediate(root);
+  // The objects use the services held here: they go first.
+  world_.DestroyAllObjects();
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetSceneSource(nullptr);
 }
@@ -57,7 +59,7 @@ TolmarAdsAnalytics& GameApp::analytics() {
   }
   const TolmarAdsData data =
       options_.settings ? TolmarAdsData::FromSettings(*options_.settings) : TolmarAdsData{};
-  analyticsRoot_ = InstallAnalytics(world_, backends, data)->ref();
+  InstallAnalytics(world_, backends, data);
   return *TolmarAdsAnalytics::Instance(world_);
 }
 

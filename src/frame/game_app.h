@@ -78,7 +78,6 @@ class GameApp {
   GameAppOptions options_;
   User user_;
   std::unique_ptr<sdk::AnalyticsOutboxes> analyticsOutboxes_;
-  Ref<GameObject> analyticsRoot_;
   ModulesController modules_;
   Workshop workshop_;
   RemoteConfigValues remote_;
