@@ -20,6 +20,8 @@ struct EnumNames<ModuleSpecialEventHelper::EventType> {
       {{"OpenCrate", ModuleSpecialEventHelper::EventType::OpenCrate}}};
 };
 
+void RegisterButtonAndDialModules(ComponentRegistry& registry);
+
 namespace {
 
 template <typename T>
@@ -89,6 +91,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     ModuleClass::DescribeBase<TapModule>(b);
     b.Field("tapsNeeded", &TapModule::tapsNeeded);
   }
+  RegisterButtonAndDialModules(registry);
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>();
   registry.Register<ResultUIScreen>();
