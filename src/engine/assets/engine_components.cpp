@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 
 namespace fw {
@@ -32,6 +33,20 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake);
+  registry.Register<ParticleSystem>()
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("emissionRate", &ParticleSystem::emissionRate)
+      .Field("burst", &ParticleSystem::burst)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("stopAction", &ParticleSystem::stopAction)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("coneAngle", &ParticleSystem::coneAngle)
+      .Field("gravity", &ParticleSystem::gravity);
   registry.Register<MeshRenderer>()
       .Field("mesh", &MeshRenderer::mesh)
       .Field("color", &MeshRenderer::color)
