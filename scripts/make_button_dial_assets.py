@@ -43,6 +43,11 @@ def node(name, id=None, pos=None, rot=None, scale=None, comps=None, children=Non
     return n
 
 
+def with_child(parent, child):
+    parent.setdefault("children", []).append(child)
+    return parent
+
+
 def mesh(shape, color, **extra):
     return dict({"type": "MeshRenderer", "mesh": shape, "color": color}, **extra)
 
@@ -53,6 +58,21 @@ def shape(name, kind, color, pos, scale, rot=None, id=None, active=None, **extra
 
 def text(name, value, pos, size, color=WHITE, id=None):
     return node(name, id=id, pos=pos, comps=[{"type": "TextMesh", "text": value, "color": color, "characterSize": size}])
+
+
+def sparks(id, color=WHITE, rot=None, burst=24):
+    """A one-shot burst of sparks out of the face, played whenever the look that
+    carries it is shown. `rot` turns the effect's +Z out of the face (-Z of
+    the module) under a parent that is itself turned."""
+    return node("Sparks", id=id, rot=rot, comps=[{
+        "type": "ParticleSystem", "startColor": color, "startSize": 0.025, "startSpeed": 0.9,
+        "startLifetime": 0.45, "emissionRate": 0, "burst": burst, "duration": 0.3, "loop": False,
+        "playOnAwake": True, "coneAngle": 55, "gravity": [0, -1.5, 0]}])
+
+
+# A part turned by FACE_UP needs this for its sparks to leave the face.
+SPARKS_UNDER_FACE_UP = [90, 0, 0]
+SPARKS_OUT = [0, 180, 0]
 
 
 def collider(center, size):
@@ -96,11 +116,12 @@ def press_button(color, looks=1, covered=False):
         plate(),
         shape("Bezel", "cylinder", DARK, [0, 0, -0.05], [0.34, 0.03, 0.34], rot=FACE_UP),
         node("Looks", id="looks", children=caps),
-        shape("Used", "cylinder", c, [0, 0, -0.06], [0.26, 0.02, 0.26], rot=FACE_UP, id="used", active=False),
+        with_child(shape("Used", "cylinder", c, [0, 0, -0.06], [0.26, 0.02, 0.26], rot=FACE_UP, id="used",
+                         active=False), sparks("sparks", rot=SPARKS_UNDER_FACE_UP)),
     ]
     script = {"type": "ButtonModuleScript", "label": f"Press the {color} button",
               "instructionImage": f"icons/button_{color}", "moduleType": "Button", "haveToHold": False,
-              "partStates": ref("looks"), "usedState": ref("used"),
+              "partStates": ref("looks"), "usedState": ref("used"), "pressParticles": ref("sparks"),
               "materialsToChangeColor": [ref("cap0"), ref("used")]}
     if covered:
         script["covered"] = True
@@ -118,7 +139,8 @@ def hold_button(color, seconds):
         {"type": "AudioSource", "clip": "hold_hum", "loop": True, "volume": 0.7},
         {"type": "ButtonModuleScript", "label": f"Hold the {color} button", "instructionImage": "icons/hold_button",
          "moduleType": "HoldButton", "haveToHold": True, "timeToHold": seconds, "colorName": color.upper(),
-         "partStates": ref("looks"), "usedState": ref("used"), "completionEffect": ref("effect"),
+         "partStates": ref("looks"), "usedState": ref("used"), "pressParticles": ref("sparks"),
+         "completionEffect": ref("effect"),
          "holdProgressionBar": ref("bar", "MeshRenderer"), "holdingTimeTxt": ref("readout"),
          "materialsToChangeColor": [ref("cap"), ref("ring")], "holdButtonAudio": own("AudioSource")},
     ], children=[
@@ -131,8 +153,8 @@ def hold_button(color, seconds):
         shape("Bar", "box", "#76FF03", [0, 0.2, -0.052], [0.4, 0.032, 0.01], id="bar", active=False,
               lit=False, cutoff=0.999),
         text("Readout", "0.0", [0, -0.21, -0.05], 0.05, id="readout"),
-        shape("Glow", "torus", "#FFF176", [0, -0.02, -0.1], [0.3, 0.3, 0.3], rot=FACE_UP, id="effect",
-              active=False, lit=False),
+        with_child(shape("Glow", "torus", "#FFF176", [0, -0.02, -0.1], [0.3, 0.3, 0.3], rot=FACE_UP, id="effect",
+                         active=False, lit=False), sparks("sparks", rot=SPARKS_UNDER_FACE_UP, burst=40)),
     ])
 
 
@@ -142,14 +164,15 @@ def covered_button(color, name):
         collider([0, -0.02, -0.07], [0.3, 0.3, 0.14]),
         {"type": "CoveredButtonModuleScript", "label": f"Open the cover, press {name}",
          "instructionImage": "icons/covered_button", "moduleType": "CoveredButton", "instructionsName": name,
-         "buttonUp": ref("up"), "buttonPressed": ref("pressed"), "coverAnimator": ref("hinge", "Animator"),
+         "buttonUp": ref("up"), "buttonPressed": ref("pressed"), "pressParticles": ref("sparks"),
+         "coverAnimator": ref("hinge", "Animator"),
          "materialsToChangeColor": [ref("up"), ref("pressed")]},
     ], children=[
         plate("#F2C230"),
         shape("Frame", "box", "#212121", [0, -0.02, -0.05], [0.36, 0.36, 0.02]),
         shape("Up", "cylinder", c, [0, -0.02, -0.1], [0.2, 0.1, 0.2], rot=FACE_UP, id="up"),
-        shape("Pressed", "cylinder", c, [0, -0.02, -0.07], [0.2, 0.03, 0.2], rot=FACE_UP, id="pressed",
-              active=False),
+        with_child(shape("Pressed", "cylinder", c, [0, -0.02, -0.07], [0.2, 0.03, 0.2], rot=FACE_UP, id="pressed",
+                         active=False), sparks("sparks", c, rot=SPARKS_UNDER_FACE_UP)),
         text("Name", name, [0, 0.22, -0.045], 0.04, color="#212121"),
         node("Cover Hinge", id="hinge", pos=[0, 0.16, -0.17], comps=[hinge_open_clip(100.0)], children=[
             shape("Cover", "box", [1.0, 0.35, 0.3, 0.5], [0, -0.18, 0], [0.36, 0.36, 0.02])]),
@@ -189,21 +212,23 @@ def keypad():
 
 
 def key_button():
-    def state(i, degrees, active):
-        return node(f"Position {i}", id=f"s{i}", rot=[0, 0, degrees], active=active, children=[
-            shape("Blade", "box", "#CFD8DC", [0, 0, -0.09], [0.05, 0.16, 0.03]),
-            shape("Bow", "rounded_box", "#B0BEC5", [0, 0.1, -0.12], [0.12, 0.08, 0.03])])
+    def state(i, degrees, active, last=False):
+        parts = [shape("Blade", "box", "#CFD8DC", [0, 0, -0.09], [0.05, 0.16, 0.03]),
+                 shape("Bow", "rounded_box", "#B0BEC5", [0, 0.1, -0.12], [0.12, 0.08, 0.03])]
+        if last:
+            parts.append(sparks("sparks", "#C9A227", rot=SPARKS_OUT))
+        return node(f"Position {i}", id=f"s{i}", rot=[0, 0, degrees], active=active, children=parts)
     return node("Key Button", comps=[
         collider([0, 0, -0.07], [0.3, 0.3, 0.14]),
         {"type": "KeyButtonScript", "label": "Turn the key", "instructionImage": "icons/key_button",
          "moduleType": "KeyButton", "states": [ref("s0"), ref("s1"), ref("s2")], "colorName": "BRASS",
-         "imageColor": "#C9A227"},
+         "imageColor": "#C9A227", "pressParticles": ref("sparks")},
     ], children=[
         plate(),
         shape("Lock", "cylinder", "#C9A227", [0, 0, -0.06], [0.28, 0.04, 0.28], rot=FACE_UP),
         text("Off", "OFF", [-0.17, 0.2, -0.045], 0.035),
         text("On", "ON", [0.19, -0.2, -0.045], 0.035, color="#B9F6CA"),
-        state(0, 0, True), state(1, -45, False), state(2, -90, False),
+        state(0, 0, True), state(1, -45, False), state(2, -90, False, last=True),
     ])
 
 
@@ -221,7 +246,8 @@ def clock():
     return node("Clock", comps=[
         {"type": "ClockScript", "label": "Set the clock", "instructionImage": "icons/clock", "moduleType": "Clock",
          "hourPointer": ref("hand"), "hourChangeButton": ref("change"), "confirmButton": ref("confirm"),
-         "buttonUsedState": ref("used"), "materialsToChangeColor": [ref("confirmCap"), ref("used")]},
+         "buttonUsedState": ref("used"), "materialsToChangeColor": [ref("confirmCap"), ref("used")],
+         "pressParticles": ref("sparks")},
     ], children=[
         plate("#8D6E63"),
         shape("Rim", "cylinder", DARK, [0, 0.06, -0.045], [0.4, 0.015, 0.4], rot=FACE_UP),
@@ -234,8 +260,8 @@ def clock():
                 shape("Hub", "cylinder", "#212121", [0, 0, 0], [0.035, 0.012, 0.035])])]),
         button("Hour Button", "change", -0.14, "+1", "#1E88E5", "changeCap"),
         button("Confirm Button", "confirm", 0.14, "SET", "#43A047", "confirmCap"),
-        shape("Confirm Pressed", "rounded_box", "#43A047", [0.14, -0.2, -0.05], [0.14, 0.07, 0.015], id="used",
-              active=False),
+        with_child(shape("Confirm Pressed", "rounded_box", "#43A047", [0.14, -0.2, -0.05], [0.14, 0.07, 0.015],
+                         id="used", active=False), sparks("sparks", rot=SPARKS_OUT)),
     ])
 
 
@@ -251,7 +277,7 @@ def pressure_meter(name, seconds, color):
     ], children=[
         plate("#455A64"),
         node("Gauge", id="gauge", pos=[-0.12, 0.03, -0.04], comps=[{"type": "Animator", "clips": [
-            {"name": "Fill", "length": 1.0, "curves": [
+            {"name": "Fill", "length": 1.0, "speed": 0.0, "curves": [
                 {"path": "Bar", "property": "localScale.y", "keys": [[0, 0.001], [1, 0.34]]},
                 {"path": "Bar", "property": "localPosition.y", "keys": [[0, -0.17], [1, 0]]}]}]}],
              children=[

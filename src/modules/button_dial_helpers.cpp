@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 
 namespace fw::modules {
@@ -25,6 +26,11 @@ glm::vec4 MaterialColor(GameObject* object) {
 
 void SetMaterialColor(GameObject* object, const glm::vec4& color) {
   if (MeshRenderer* r = RendererOf(object)) r->GetMaterial().color = color;
+}
+
+void SetParticleColor(GameObject* object, const glm::vec4& color) {
+  if (!object) return;
+  if (auto* p = object->GetComponent<ParticleSystem>()) p->startColor = color;
 }
 
 void SetText(GameObject* object, const std::string& text) {

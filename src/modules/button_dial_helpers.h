@@ -22,6 +22,8 @@ glm::vec4 MaterialColor(GameObject* object);
 void SetMaterialColor(GameObject* object, const glm::vec4& color);
 // The dimmed tone of a pressed part: red, green and blue × 0.2, opaque.
 inline glm::vec4 Dimmed(const glm::vec4& c) { return {c.r * 0.2f, c.g * 0.2f, c.b * 0.2f, 1.f}; }
+// Sets the start colour of the object's particle effect, if it carries one.
+void SetParticleColor(GameObject* object, const glm::vec4& color);
 // Writes the object's world-space text, if it carries one.
 void SetText(GameObject* object, const std::string& text);
 std::string TextOf(const GameObject* object);

@@ -21,9 +21,10 @@ void ButtonModuleScript::Awake() {
   if (!m_user) m_user = world().GetService<User>();
   GetPartStates();
   if (!materialsToChangeColor.empty()) imageColor = modules::MaterialColor(materialsToChangeColor[0]);
-  // The particles' start colour would follow imageColor here; the engine has
-  // no particle effects yet, so `pressParticles` is only kept.
-  if (usedState) SetPartColor(modules::Dimmed(imageColor));
+  if (usedState) {
+    SetPartColor(modules::Dimmed(imageColor));
+    modules::SetParticleColor(pressParticles, imageColor);
+  }
   if (holdProgressionBar) holdProgressionBar->gameObject().SetActive(false);
 }
 

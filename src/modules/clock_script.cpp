@@ -20,8 +20,7 @@ void ClockScript::Awake() {
   if (!materialsToChangeColor.empty() && buttonUsedState) {
     const glm::vec4 color = modules::MaterialColor(materialsToChangeColor[0]);
     if (materialsToChangeColor.size() > 1) modules::SetMaterialColor(materialsToChangeColor[1], modules::Dimmed(color));
-    // The particles' start colour would follow `color`; the engine has no
-    // particle effects yet.
+    modules::SetParticleColor(pressParticles, color);
   }
 }
 

@@ -32,13 +32,19 @@ struct AnimationCurve {
 struct AnimationClip {
   std::string name;
   float length = 1.f;  // seconds
+  // Playback rate of the state: 0 for a clip that only stands where Play puts
+  // it (a gauge scrubbed by game code).
+  float speed = 1.f;
   std::vector<AnimationCurve> curves;
 
   // Poses `root` and its descendants as the clip stands at `seconds`.
   void Sample(Transform& root, float seconds) const;
 
   static void Describe(RecordFields<AnimationClip>& f) {
-    f.Field("name", &AnimationClip::name).Field("length", &AnimationClip::length).Field("curves", &AnimationClip::curves);
+    f.Field("name", &AnimationClip::name)
+        .Field("length", &AnimationClip::length)
+        .Field("speed", &AnimationClip::speed)
+        .Field("curves", &AnimationClip::curves);
   }
 };
 

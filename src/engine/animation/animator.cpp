@@ -58,10 +58,11 @@ const AnimationClip* Animator::FindClip(std::string_view name) const {
 
 void Animator::Update() {
   const AnimationClip* clip = FindClip(currentState_);
-  if (!clip || normalizedTime_ >= 1.f) return;
-  normalizedTime_ = clip->length > 0.f
-                        ? std::min(1.f, normalizedTime_ + static_cast<float>(world().time().deltaTime) / clip->length)
-                        : 1.f;
+  if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) return;
+  normalizedTime_ = clip->length > 0.f ? std::min(1.f, normalizedTime_ + clip->speed *
+                                                                            static_cast<float>(world().time().deltaTime) /
+                                                                            clip->length)
+                                       : 1.f;
   Pose();
 }
 
