@@ -84,6 +84,13 @@ void ButtonModuleScript::HoldVerification() {
       HoldingButton(false);
       touchstarted = false;
     }
+    // A touch the system took away (a call, a system gesture) is no release
+    // the player made: the hold is dropped unjudged, so the hum stops and a
+    // later touch elsewhere cannot complete it.
+    if (touch.phase == TouchPhase::Cancelled && touchstarted) {
+      touchstarted = false;
+      HoldingButton(false);
+    }
     return;
   }
   if (input.GetMouseButtonDown(0) && modules::FirstHitIs(world(), input.mousePosition(), &gameObject())) {

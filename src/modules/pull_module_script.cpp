@@ -51,7 +51,17 @@ void PullModuleScript::PullVerification() {
           SetObjectPosition();
         }
         break;
-      case TouchPhase::Cancelled: break;
+      case TouchPhase::Cancelled:
+        // Taken away by the system: let go of the bomb and let the pin snap
+        // back, and forget the drag, so that a later touch ending anywhere
+        // cannot complete it.
+        if (touchstarted) {
+          touchstarted = false;
+          HoldModule(false);
+          pulledValue = 0.f;
+          ResetObjectPosition();
+        }
+        break;
     }
     return;
   }

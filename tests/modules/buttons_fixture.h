@@ -88,6 +88,11 @@ class ModuleFixture : public GameFixture {
       world->input().PushPointerButton(0, false, p);
     Frames(1);
   }
+  // The system takes finger 0 away.
+  void Cancel(glm::vec2 p) {
+    world->input().PushTouch(0, TouchEventKind::Cancel, p);
+    Frames(1);
+  }
   // Clips the controller played on the bomb's sound source.
   int Played(const std::string& clip) {
     const auto& played = gm().bombAudioSource->played();

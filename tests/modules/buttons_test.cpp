@@ -90,6 +90,23 @@ TEST_F(HoldButtonTest, ATouchThatBeginsBesideTheButtonDoesNothing) {
   EXPECT_TRUE(Hum().played().empty());
 }
 
+TEST_F(HoldButtonTest, ACancelledTouchDropsTheHoldUnjudged) {
+  const glm::vec2 p = At(&button->gameObject());
+  Press(p);
+  Frames(12);  // three seconds, long enough
+  ASSERT_TRUE(Hum().isPlaying());
+  Cancel(p);
+  EXPECT_FALSE(Hum().isPlaying());
+  EXPECT_EQ(Readout(), "0.0");
+  EXPECT_TRUE(button->partState[0]->activeSelf());
+  // A later tap beside the button must not complete the old hold.
+  runner->script().Tap(p - glm::vec2(0.f, 100.f));
+  runner->UntilScriptIdle();
+  Frames(1);
+  EXPECT_EQ(completions + failures, 0);
+  EXPECT_FALSE(button->completed);
+}
+
 class PressButtonTest : public ModuleFixture {};
 
 TEST_F(PressButtonTest, EachLookTakesATapAndACoverTakesOneMore) {

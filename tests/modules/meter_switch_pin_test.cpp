@@ -213,6 +213,23 @@ TEST_F(PullPinTest, ThePinFollowsTheDragUpToItsLimitAndHoldsTheBomb) {
   EXPECT_FALSE(gm().holdingModule);
 }
 
+TEST_F(PullPinTest, ACancelledDragLetsThePinSnapBackAndFreesTheBomb) {
+  const glm::vec2 p = At(&pin->gameObject());
+  Press(p);
+  MoveTo(p + glm::vec2(0.f, 200.f));
+  ASSERT_GT(glm::length(PinOffset()), 0.f);
+  Cancel(p + glm::vec2(0.f, 200.f));
+  EXPECT_EQ(PinOffset(), glm::vec3(0.f));
+  EXPECT_FALSE(gm().holdingModule);
+  // A later drag that begins off the pin does not carry the old one on.
+  const glm::vec2 off = p + glm::vec2(0.f, -200.f);
+  runner->script().Drag(off, off + glm::vec2(0.f, 300.f), 6);
+  runner->UntilScriptIdle();
+  Frames(1);
+  EXPECT_EQ(PinOffset(), glm::vec3(0.f));
+  EXPECT_EQ(completions, 0);
+}
+
 TEST_F(PullPinTest, ADragThatBeginsOffThePinDoesNotMoveIt) {
   const glm::vec2 p = At(&pin->gameObject()) + glm::vec2(0.f, -200.f);
   runner->script().Drag(p, p + glm::vec2(0.f, 400.f), 8);
