@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "modules/button_dial_helpers.h"
 #include "modules/button_module_script.h"
 #include "modules/covered_button_module_script.h"
@@ -55,6 +56,10 @@ TEST_F(HoldButtonTest, AHoldOfExactlyTimeToHoldFailsAndTheNextLongerHoldSucceeds
   EXPECT_FALSE(button->gameObject().GetComponent<Collider>()->enabled());
   EXPECT_EQ(Played("press_button"), 1);
   EXPECT_EQ(Hum().played().size(), 2u);  // once per hold
+  // The completion glow bursts sparks in the button's colour, once.
+  auto* sparks = button->pressParticles->GetComponent<ParticleSystem>();
+  EXPECT_EQ(sparks->startColor, button->imageColor);
+  EXPECT_EQ(sparks->playCount(), 1);
 }
 
 TEST_F(HoldButtonTest, ReadoutBarAndHumFollowTheHold) {
@@ -139,6 +144,12 @@ TEST_F(PressButtonTest, EachLookTakesATapAndACoverTakesOneMore) {
     EXPECT_EQ(completions, 1) << c.what;
     EXPECT_EQ(Played("press_button"), c.sound ? 1 : 0) << c.what;
     EXPECT_EQ(button.coverAnimator ? button.coverAnimator->TriggerCount("Open") : 0, c.covered ? 1 : 0) << c.what;
+    if (c.sound) {  // the pressed look bursts sparks in the button's colour
+      auto* sparks = button.pressParticles->GetComponent<ParticleSystem>();
+      EXPECT_EQ(sparks->startColor, button.imageColor) << c.what;
+      EXPECT_EQ(button.imageColor, modules::MaterialColor(button.materialsToChangeColor[0])) << c.what;
+      EXPECT_EQ(sparks->playCount(), 1) << c.what;
+    }
     // Done: the button takes no more rays.
     TapOn(&button.gameObject());
     EXPECT_EQ(completions, 1) << c.what;
