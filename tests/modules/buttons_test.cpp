@@ -26,8 +26,8 @@ class HoldButtonTest : public ModuleFixture {
     runner->SetDt(0.25f);
     Frames(1);
   }
-  void HoldFor(glm::vec2 p, float seconds) {
-    runner->script().Hold(p, seconds);
+  void HoldFor(glm::vec2 p, float seconds, bool touch = true) {
+    runner->script().Hold(p, seconds, touch);
     runner->UntilScriptIdle();
     Frames(1);
   }
@@ -60,6 +60,21 @@ TEST_F(HoldButtonTest, AHoldOfExactlyTimeToHoldFailsAndTheNextLongerHoldSucceeds
   auto* sparks = button->pressParticles->GetComponent<ParticleSystem>();
   EXPECT_EQ(sparks->startColor, button->imageColor);
   EXPECT_EQ(sparks->playCount(), 1);
+}
+
+TEST_F(HoldButtonTest, ThePointerIsJudgedTheSameWay) {
+  const glm::vec2 p = At(&button->gameObject());
+  HoldFor(p, 2.f, false);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(button->completed);
+  // A press beside the button that is let go on it is no hold.
+  runner->script().Drag(p - glm::vec2(0.f, 100.f), p, 12, false);
+  runner->UntilScriptIdle();
+  Frames(1);
+  EXPECT_EQ(failures, 1);
+  HoldFor(p, 2.25f, false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(failures, 1);
 }
 
 TEST_F(HoldButtonTest, ReadoutBarAndHumFollowTheHold) {

@@ -98,6 +98,22 @@ TEST_F(KeypadTest, AKeyShowsItsPressedLookForATenthOfASecond) {
   EXPECT_TRUE(raised->activeSelf());
 }
 
+TEST_F(KeypadTest, AQuickSecondKeyDoesNotLeaveTheFirstOneDown) {
+  auto looks = [](GameObject* key) {
+    return std::pair(key->transform().GetChild(0)->gameObject().activeSelf(),
+                     key->transform().GetChild(1)->gameObject().activeSelf());
+  };
+  GameObject* first = keypad->keypadButtons.at(0);
+  GameObject* second = keypad->keypadButtons.at(1);
+  TapOn(first);
+  TapOn(second);  // within the first key's 0.1 s
+  EXPECT_EQ(looks(first), std::pair(true, false));
+  EXPECT_EQ(looks(second), std::pair(false, true));
+  Frames(7);
+  EXPECT_EQ(looks(first), std::pair(true, false));
+  EXPECT_EQ(looks(second), std::pair(true, false));
+}
+
 class ClockTest : public ModuleFixture {
  protected:
   void SetUp() override {
