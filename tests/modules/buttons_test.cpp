@@ -97,6 +97,16 @@ TEST_F(HoldButtonTest, ReadoutBarAndHumFollowTheHold) {
   EXPECT_FALSE(Hum().isPlaying());
 }
 
+TEST_F(HoldButtonTest, TheHumStaysSilentWhenSoundIsOff) {
+  app->user().UserModel.isSoundEnabled = false;
+  const glm::vec2 p = At(&button->gameObject());
+  Press(p);
+  Frames(2);
+  EXPECT_FALSE(Hum().isPlaying());
+  EXPECT_EQ(Readout(), "0.8");  // the rest of the feedback runs
+  Release(p);
+}
+
 TEST_F(HoldButtonTest, ATouchThatBeginsBesideTheButtonDoesNothing) {
   const glm::vec2 p = At(&button->gameObject());
   const glm::vec2 beside = p - glm::vec2(0.f, 100.f);  // on the bomb case below the button
