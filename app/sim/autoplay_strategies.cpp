@@ -2,9 +2,11 @@
 
 namespace fw {
 
+void RegisterButtonAndDialStrategies(AutoplayBot& bot);
+
 void RegisterAutoplayStrategies(AutoplayBot& bot) {
   // Tap modules are solved by tapping a part: the default strategy.
-  (void)bot;
+  RegisterButtonAndDialStrategies(bot);
 }
 
 }  // namespace fw

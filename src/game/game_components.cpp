@@ -22,6 +22,8 @@ struct EnumNames<ModuleSpecialEventHelper::EventType> {
       {{"OpenCrate", ModuleSpecialEventHelper::EventType::OpenCrate}}};
 };
 
+void RegisterButtonAndDialModules(ComponentRegistry& registry);
+
 namespace {
 
 template <typename T>
@@ -91,6 +93,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     ModuleClass::DescribeBase<TapModule>(b);
     b.Field("tapsNeeded", &TapModule::tapsNeeded);
   }
+  RegisterButtonAndDialModules(registry);
   registry.Register<ModuleRegistrar>()
       .Field("m_name", &ModuleRegistrar::m_name)
       .Field("m_camera", &ModuleRegistrar::m_camera)

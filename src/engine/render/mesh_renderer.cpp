@@ -6,10 +6,14 @@
 
 namespace fw {
 
-void MeshRenderer::Awake() {
-  material.color = color;
-  material.lit = lit;
-  material.SetFloat("_Cutoff", cutoff);
+Material& MeshRenderer::GetMaterial() {
+  if (!materialSeeded_) {
+    materialSeeded_ = true;
+    material.color = color;
+    material.lit = lit;
+    material.SetFloat("_Cutoff", cutoff);
+  }
+  return material;
 }
 
 Bounds MeshRenderer::bounds() const {

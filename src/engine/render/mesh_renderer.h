@@ -34,11 +34,20 @@ class MeshRenderer : public Component {
   float cutoff = 0.f;  // alpha cut-off, the material's "_Cutoff"
   Material material;   // runtime copy; `color`/`lit`/`cutoff` seed it
 
+  // The runtime material, seeded from the data fields on first use. Game code
+  // goes through here: a component that wakes before this renderer (a parent
+  // built first from the same template) then reads the data colour, and its
+  // changes are not overwritten when the renderer wakes.
+  Material& GetMaterial();
+
   // World-space box around the shape.
   Bounds bounds() const;
 
  protected:
-  void Awake() override;
+  void Awake() override { GetMaterial(); }
+
+ private:
+  bool materialSeeded_ = false;
 };
 
 }  // namespace fw
