@@ -8,6 +8,7 @@
 #include "instructions/instructions_panel.h"
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
+#include "modules/wire_panel_components.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
@@ -89,6 +90,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     ModuleClass::DescribeBase<TapModule>(b);
     b.Field("tapsNeeded", &TapModule::tapsNeeded);
   }
+  RegisterWireAndPanelModules(registry);
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>();
   registry.Register<ResultUIScreen>();

@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 
 namespace fw {
@@ -35,6 +36,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("color", &MeshRenderer::color)
       .Field("lit", &MeshRenderer::lit)
       .Field("cutoff", &MeshRenderer::cutoff);
+  registry.Register<ParticleSystem>()
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("stopAction", &ParticleSystem::stopAction);
   registry.Register<TextMesh>()
       .Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)
