@@ -129,8 +129,11 @@ def battery_holder(count):
 # ---- removable parts -------------------------------------------------------
 
 def puff(color="#FFFFFF"):
-    return node("Press Particles", [{"type": "ParticleSystem", "startColor": color, "duration": 0.4,
-                                     "playOnAwake": False}], id="particles", position=[0, 0, -0.12])
+    # Coloured like the part (when it has a used look); a short burst towards the player.
+    return node("Press Particles", [{"type": "ParticleSystem", "startColor": color, "duration": 0.1,
+                                     "burst": 14, "emissionRate": 0.0, "startLifetime": 0.45,
+                                     "startSpeed": 1.2, "startSize": 0.035, "playOnAwake": False}],
+                id="particles", position=[0, 0, -0.12], rotation=[0, 180, 0])
 
 
 def removable(name, label, image, states, used, color, colour_name, pop_out, toy, extra_children=(),
@@ -290,7 +293,10 @@ def panel(screw_count, width, height):
                           scale=[round(width - 0.06, 3), round(height - 0.06, 3), 0.002]),
                  ] + stripes),
             node("Screws", id="screws", children=screws),
-            node("Screw Particles", [{"type": "ParticleSystem", "duration": 0.5, "stopAction": "Destroy"}],
+            # Copied unturned at every turn: bursts all round once and frees itself.
+            node("Screw Particles", [{"type": "ParticleSystem", "duration": 0.1, "burst": 10,
+                                      "emissionRate": 0.0, "startLifetime": 0.4, "startSpeed": 0.9,
+                                      "startSize": 0.03, "coneAngle": 180.0, "stopAction": "Destroy"}],
                  id="puff", active=False),
         ])
 

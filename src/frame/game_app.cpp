@@ -30,11 +30,15 @@ GameApp::GameApp(World& world, std::string assetsDir)
       s.workshop = &workshop_;
       s.remoteConfig = &remote_;
       gm->Inject(s);
+    } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
+      registrar->Initialize(&modules_);
     }
   });
 }
 
 GameApp::~GameApp() {
+  // The objects use the services held here: they go first.
+  world_.DestroyAllObjects();
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetSceneSource(nullptr);
 }

@@ -90,17 +90,13 @@ void BombGameManager::Awake() {
   }
 }
 
-void BombGameManagerCasual::Awake() { BombGameManager::Awake(); }
-
 void BombGameManager::OnEnable() {
   if (menuScreen) menuScreen->ToggleStartStartScreen(currentLevel >= m_minStartLevelsCount, IsCanShowBonusTimeRv());
   if (services_.modulesController) {
     ModulesController& mc = *services_.modulesController;
-    mc.OnModuleShown.Replace(moduleShownToken_, [](ModuleInstance*) {});
-    if (mc.IsRegistered("Workshop"))
-      m_isShopShowed = mc.Get("Workshop").IsShown();
-    else
-      m_isShopShowed = false;
+    mc.OnModuleShowEvent.Replace(moduleShownToken_, [](ModuleInstance*) {});
+    ModuleInstance* workshop = mc.GetModule("Workshop");
+    m_isShopShowed = workshop && workshop->IsShowed;
   }
 }
 
@@ -117,7 +113,7 @@ void BombGameManager::Start() {
 
 void BombGameManager::OnDestroy() {
   _disposables.Dispose();
-  if (services_.modulesController) services_.modulesController->OnModuleShown.Remove(moduleShownToken_);
+  if (services_.modulesController) services_.modulesController->OnModuleShowEvent.Remove(moduleShownToken_);
   if (world().GetService<BombGameManager>() == this) world().SetService<BombGameManager>(nullptr);
 }
 
@@ -193,11 +189,15 @@ void BombGameManager::StopAutoshowTutor() {
 
 // ---- levels ------------------------------------------------------------------------
 
-void BombGameManager::SetLobbyState(bool, bool) {
-  // The lobby and workshop come later; for now every level starts at once.
+void BombGameManager::DestroyCurrentBomb() {
   if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
   m_CurrentBombObject = nullptr;
   currentBomb = nullptr;
+}
+
+void BombGameManager::SetLobbyState(bool, bool) {
+  // The lobby and workshop come later; for now every level starts at once.
+  DestroyCurrentBomb();
   SetupGame(_playerOverallProgress);
   StartGame(currentLevel, true);
 }
@@ -212,12 +212,7 @@ void BombGameManager::SetupGame(int levelId) {
 }
 
 void BombGameManagerCasual::SetupGame(int levelId) {
-  currentLevel = levelId;
-  SetCurrentLevelProgression(0);
-  SetBombPackage(levelId);
-  currentBombAmount = static_cast<int>(bombs.size());
-  if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
-  SetupNextBomb(CurrentLevelProgression(), true);
+  BombGameManager::SetupGame(levelId);
   // The tutorial drives the first module itself: taps must not reach it.
   if (CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front())
     m_ModulesToSolve.front()->gameObject().SetLayer(Layers::IgnoreRaycast);
@@ -233,8 +228,6 @@ void BombGameManager::SetBombPackage(int levelId) {
   bombs = SelectBombPackage(levelId, isMaxRank, services_.config->config, pools, allBombsInfo,
                             services_.config->levelsConfig.levels, world().random());
 }
-
-void BombGameManagerCasual::SetBombPackage(int levelId) { BombGameManager::SetBombPackage(levelId); }
 
 void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
   if (menuScreen) {
@@ -264,8 +257,6 @@ void BombGameManager::StartGame(int levelId, bool isAnimate) {
   SetRankProgressBar(levelId);
   StartNextBomb(CurrentLevelProgression(), true);
 }
-
-void BombGameManagerCasual::StartGame(int levelId, bool isAnimate) { BombGameManager::StartGame(levelId, isAnimate); }
 
 void BombGameManager::SetRankProgressBar(int level) {
   if (rankBarUI) rankBarUI->SetupRankBar(static_cast<int>(bombs.size()), level);
@@ -453,16 +444,12 @@ void BombGameManager::AnimateBombRemoval() {
     Invoke("LevelUp", LevelUpDelay);
 }
 
-void BombGameManagerCasual::AnimateBombRemoval() { BombGameManager::AnimateBombRemoval(); }
-
 void BombGameManager::EndCurrentLevel() {
   if (instructionsPanel) instructionsPanel->ClearInstructions();
   for (GameObject* o : {mainGameWindow, instructionStepsArea, clockPanel})
     if (o) o->SetActive(true);
   if (gameOverObject) gameOverObject->SetActive(false);
-  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
-  m_CurrentBombObject = nullptr;
-  currentBomb = nullptr;
+  DestroyCurrentBomb();
   SetupNextBomb(CurrentLevelProgression(), true);
   StartNextBomb(CurrentLevelProgression(), true);
   const bool selectTimer = services_.config && InRange(services_.config->config.SelectTimerLevelsRange(), currentLevel);
@@ -494,15 +481,7 @@ void BombGameManager::LevelUp() {
   Invoke("NextLevel", 1.f);
 }
 
-void BombGameManagerCasual::LevelUp() { BombGameManager::LevelUp(); }
-
-void BombGameManager::NextLevel() {
-  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
-  m_CurrentBombObject = nullptr;
-  currentBomb = nullptr;
-  SetupGame(currentLevel);
-  StartGame(currentLevel, true);
-}
+void BombGameManager::NextLevel() { SetLobbyState(true, false); }
 
 void BombGameManager::RestartGame(bool toWorkshop) {
   if (gameOverObject) gameOverObject->SetActive(false);

@@ -236,6 +236,7 @@ class BombGameManager : public Component {
 
   // The level after a level-up, until the lobby exists.
   void NextLevel();
+  void DestroyCurrentBomb();
   void PlayClip(const std::string& clip);
   void SetMusicVolume(float factor);
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
@@ -254,18 +255,14 @@ class BombGameManager : public Component {
   CompositeDisposable _disposables;
 };
 
-// The scene's controller.
+// The scene's controller. Its other replaced operations (StartGame,
+// SetBombPackage, AnimateBombRemoval, LevelUp) grow with the lobby, rewards and
+// ads; until then they are the base class's.
 class BombGameManagerCasual : public BombGameManager {
   FW_COMPONENT(BombGameManagerCasual)
  public:
+  // The tutorial level keeps taps off its first module.
   void SetupGame(int levelId) override;
-  void StartGame(int levelId, bool isAnimate) override;
-  void SetBombPackage(int levelId) override;
-  void AnimateBombRemoval() override;
-  void LevelUp() override;
-
- protected:
-  void Awake() override;
 };
 
 void RegisterGameComponents(ComponentRegistry& registry);

@@ -2,6 +2,8 @@
 // create them by name.
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
+#include "engine/camera/camera.h"
+#include "frame/modules_controller.h"
 #include "game/bomb_game_manager.h"
 #include "game/bomb_info.h"
 #include "game/game_screen.h"
@@ -91,6 +93,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     b.Field("tapsNeeded", &TapModule::tapsNeeded);
   }
   RegisterWireAndPanelModules(registry);
+  registry.Register<ModuleRegistrar>()
+      .Field("m_name", &ModuleRegistrar::m_name)
+      .Field("m_camera", &ModuleRegistrar::m_camera)
+      .Field("m_environment", &ModuleRegistrar::m_environment)
+      .Field("m_ui", &ModuleRegistrar::m_ui)
+      .Field("m_hideOnLoad", &ModuleRegistrar::m_hideOnLoad);
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>();
   registry.Register<ResultUIScreen>();

@@ -133,11 +133,12 @@ TEST_F(BlockingPanelTest, EveryTurnPuffsParticlesInTheScrewColourOnTheBombLayerT
   const glm::vec4 screwColour(0xE0 / 255.f, 0xB0 / 255.f, 0x40 / 255.f, 1.f);
   for (ParticleSystem* ps : made) {
     EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 6);
     EXPECT_EQ(ps->startColor, screwColour);
     EXPECT_EQ(ps->gameObject().layer(), 8);  // "Bomb"
     EXPECT_EQ(ps->gameObject().transform().rotation(), glm::quat(1, 0, 0, 0));
   }
-  Frames(40);  // 0.5 s effects
+  Frames(40);  // a burst of particles living 0.4 s
   EXPECT_TRUE(puffs().empty());
 }
 

@@ -115,7 +115,10 @@ inline J Panel(float x, float y, int screws, float width = 0.9f) {
                        {"id", "puff"},
                        {"active", false},
                        {"components", J::array({J{{"type", "ParticleSystem"},
-                                                  {"duration", 0.5},
+                                                  {"duration", 0.1},
+                                                  {"burst", 6},
+                                                  {"emissionRate", 0.0},
+                                                  {"startLifetime", 0.4},
                                                   {"stopAction", "Destroy"}}})}}})}};
 }
 

@@ -33,13 +33,20 @@ World::World(WorldServices services)
 }
 
 World::~World() {
-  tearingDown_ = true;
+  DestroyAllObjects();
+}
+
+void World::DestroyAllObjects() {
   // Every object gets OnDisable/OnDestroy, roots first in creation order.
-  std::vector<GameObject*> roots;
+  std::vector<Ref<GameObject>> roots;
   for (auto& o : objects_)
-    if (!o->transform().parent()) roots.push_back(o.get());
-  for (GameObject* r : roots) DestroyTree(r);
+    if (!o->transform().parent()) roots.push_back(o->ref());
+  for (auto& r : roots)
+    if (GameObject* o = r.get()) DestroyTree(o);
   objects_.clear();
+  CompactComponents();
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
 }
 
 // ---- objects ---------------------------------------------------------------
@@ -302,6 +309,7 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string*
     const std::string msg = "no scene source to load scene '" + std::string(name) + "'";
     Log::Error(msg);
     if (error) *error = msg;
+    sceneLoadFailed(std::string(name), msg);
     return false;
   }
   Scene* scene = NewScene(std::string(name));
@@ -328,6 +336,7 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string*
     if (error) *error = msg;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
     activeScene_ = previousActive;
+    sceneLoadFailed(std::string(name), msg);
     return false;
   }
   if (mode == LoadSceneMode::Single) {

@@ -53,6 +53,9 @@ class World {
   void Destroy(Component* component);
   void DestroyImmediate(GameObject* object);
   void DontDestroyOnLoad(GameObject* object);
+  // Tears down every object now (OnDisable/OnDestroy run), e.g. before the
+  // services the objects use go away.
+  void DestroyAllObjects();
 
   GameObject* Find(std::string_view name) const;  // active objects only
   GameObject* FindWithTag(std::string_view tag) const;
@@ -86,6 +89,8 @@ class World {
   std::vector<Scene*> LoadedScenes() const;
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
+  // A requested load that could not build its scene (name, error).
+  Event<const std::string&, const std::string&> sceneLoadFailed;
   // Raised right before a component's Awake: the place where the composition
   // root hands services to objects built from data.
   Event<Component&> componentAwaking;
@@ -216,7 +221,6 @@ class World {
 
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::shared_ptr<void>> ownedServices_;
-  bool tearingDown_ = false;
 };
 
 }  // namespace fw
