@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -13,6 +14,9 @@
 namespace fw {
 
 void BlockingPanelScript::Start() {
+  if (tapsToUnscrew < 1)
+    Log::Warning("Blocking panel '" + gameObject().name() + "': tapsToUnscrew " + std::to_string(tapsToUnscrew) +
+                 " is below 1; each screw comes out on its first tap");
   GetScrews();
   SetScrewTapsArray();
   SetInteractionArray(screw);
@@ -48,10 +52,16 @@ void BlockingPanelScript::RemoveScrew(GameObject* screwObject) {
     t.Rotate({0.f, 0.f, kTurnDegrees}, Space::Self);
     t.Translate({0.f, 0.f, kBackOut}, Space::Self);
     Puff(*screwObject);
-    if (screwTaps[i] == 0) {
+    // At or below zero: a panel whose data asks for no taps must still come off.
+    if (screwsState[i] && screwTaps[i] <= 0) {
       screwsState[i] = false;
       if (auto* collider = screwObject->GetComponent<SphereCollider>()) collider->SetEnabled(false);
-      if (auto* removal = screwObject->GetComponent<ObjectVisualRemoval>()) removal->RemoveFromPlay();
+      if (auto* removal = screwObject->GetComponent<ObjectVisualRemoval>()) {
+        removal->RemoveFromPlay();
+      } else {
+        Log::Warning("Screw '" + screwObject->name() + "' has no ObjectVisualRemoval; it is hidden instead");
+        screwObject->SetActive(false);
+      }
     }
   }
   if (BombGameManager* gm = Manager()) gm->PlayWireCutSound();

@@ -12,6 +12,8 @@
 namespace fw {
 namespace {
 
+using test::J;
+
 class BlockingPanelTest : public test::ModuleFixture {
  protected:
   // A wire behind a four-screw panel and one beside it.
@@ -73,6 +75,20 @@ TEST_F(BlockingPanelTest, FourScrewsLetThePlateGoOnTheTwelfthAcceptedTapInAnyOrd
     Frames(2);
     EXPECT_TRUE(panel->moduleActive);  // the framework wakes it again; no screw is left to hit
   }
+}
+
+TEST_F(BlockingPanelTest, APanelWhoseDataAsksForNoTapsStillComesOffOneTapPerScrew) {
+  J plate = test::Panel(-0.4f, 0.2f, 2);
+  plate["components"][0]["tapsToUnscrew"] = 0;
+  BootWith(test::Bomb({test::Wire("behind", -0.4f, 0.2f), test::Wire("beside", 0.6f, -0.3f)},
+                      {"WireScript", "WireScript"}, plate, 1));
+  panel = currentPanel();
+  EnterPlay();
+  TapAt(Screw(0));
+  EXPECT_FALSE(panel->screwsState[0]);
+  EXPECT_FALSE(PlateGone());
+  TapAt(Screw(1));
+  EXPECT_TRUE(PlateGone());
 }
 
 TEST_F(BlockingPanelTest, EachTapTurnsTheScrew30DegreesAndBacksItOut008AlongItsOwnZ) {
