@@ -12,11 +12,13 @@
 #include "ads/tolmar_ads_analytics.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
+#include "engine/json/json_writer.h"
 #include "engine/log/log.h"
 #include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
 #include "frame/game_app.h"
 #include "game/bomb_game_manager.h"
+#include "meta/currency.h"
 #include "sim/autoplay.h"
 
 namespace fw::sim {
@@ -103,9 +105,22 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     return kExitData;
   }
 
+  // Every event, from the first on, is counted and (with --events-out)
+  // written as it is sent, so a run that stops early keeps what it sent.
+  // Both outlive the world that sends them.
+  std::ofstream eventsOut;
+  if (!o.eventsOutFile.empty()) {
+    eventsOut.open(o.eventsOutFile, std::ios::binary | std::ios::trunc);
+    if (!eventsOut) {
+      err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+      return kExitData;
+    }
+  }
+  std::map<std::string, int> eventCounts;
+
   World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
-  GameApp game(world, o.assetsDir);
+  GameApp game(world, o.assetsDir, GameAppOptions{.dataDir = dataDir, .settings = &*settings});
 
   std::vector<std::string> faults;
   if (o.validate) {
@@ -117,6 +132,17 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     out << "fuseworks-sim: the configuration and bomb templates are consistent\n";
     return 0;
   }
+  auto onEvent = [&](const std::string& name, const Json& params, AnalyticsType mask) {
+    ++eventCounts[name];
+    if (!eventsOut.is_open()) return;
+    Json line = Json::object();
+    line["name"] = name;
+    line["mask"] = static_cast<int>(mask);
+    line["params"] = params;
+    eventsOut << WriteJson(line, /*indented=*/false) << '\n';
+  };
+  game.analytics().OnEventSent.Add(onEvent);
+
   const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kMainScene) : o.scene;
   if (!game.Boot(&faults, scene)) {
     for (auto& f : faults) err << "fuseworks-sim: " << f << "\n";
@@ -135,7 +161,6 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   }
 
   BombGameManager* gm = game.manager();
-  const auto& hub = TolmarAdsAnalytics::Instance(world);
   nlohmann::ordered_json report;
   report["frames"] = world.time().frameCount;
   report["seconds"] = world.time().time;
@@ -146,33 +171,24 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   report["level"] = gm ? gm->currentLevel : 0;
   report["bombs_defused"] = gm ? gm->bombsDefusedThisRun : 0;
   report["levels_completed"] = gm ? gm->levelsCompletedThisRun : 0;
-  report["coins"] = game.user().UserModel.coins.Value();
+  const auto coins = game.user().GetItem<CoinsCurrency>();
+  report["coins"] = coins ? coins->Value() : 0.0;
   report["events"] = nlohmann::ordered_json::object();
-  for (const auto& [name, count] : hub.CountsByName()) report["events"][name] = count;
+  for (const auto& [name, count] : eventCounts) report["events"][name] = count;
   if (bot) report["autoplay_taps"] = bot->taps();
   report["errors"] = capture.Texts(LogLevel::Error);
 
   if (!o.reportFile.empty()) {
     std::ofstream f(o.reportFile, std::ios::binary | std::ios::trunc);
-    f << report.dump(2) << "\n";
+    f << WriteJson(report) << "\n";
     if (!f) {
       err << "fuseworks-sim: cannot write report " << o.reportFile << "\n";
       return kExitData;
     }
   }
-  if (!o.eventsOutFile.empty()) {
-    std::ofstream f(o.eventsOutFile, std::ios::binary | std::ios::trunc);
-    for (const auto& e : hub.sent()) {
-      nlohmann::ordered_json line;
-      line["name"] = e.name;
-      line["mask"] = static_cast<int>(e.mask);
-      line["params"] = e.params;
-      f << line.dump() << "\n";
-    }
-    if (!f) {
-      err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
-      return kExitData;
-    }
+  if (eventsOut.is_open() && !eventsOut.flush()) {
+    err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+    return kExitData;
   }
   out << "fuseworks-sim: ran " << world.time().frameCount << " frames of scene '" << scene << "'\n";
   return 0;

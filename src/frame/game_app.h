@@ -9,6 +9,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/object_ref.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
 #include "frame/modules_controller.h"
@@ -19,14 +20,29 @@
 
 namespace fw {
 
+namespace sdk {
+struct AnalyticsOutboxes;
+}
+
 class World;
 class BombGameManager;
+class GameObject;
+class Settings;
+class TolmarAdsAnalytics;
+
+struct GameAppOptions {
+  // The player's data folder: the analytics back-ends keep their outboxes
+  // here. Empty: the hub runs without back-ends.
+  std::string dataDir;
+  // SDK keys and identifiers; null: the shipped defaults.
+  const Settings* settings = nullptr;
+};
 
 class GameApp {
  public:
   static constexpr const char* kMainScene = "Kavrun_Casual";
 
-  GameApp(World& world, std::string assetsDir);
+  GameApp(World& world, std::string assetsDir, GameAppOptions options = {});
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
@@ -44,6 +60,9 @@ class GameApp {
   AssetLibrary& assets() { return assets_; }
   GameConfigData& config() { return config_; }
   User& user() { return user_; }
+  // The analytics hub and back-ends, built on first use (Boot builds them
+  // before the scene). Listen to its OnEventSent from here on to see every event.
+  TolmarAdsAnalytics& analytics();
   ModulesController& modulesController() { return modules_; }
   Workshop& workshop() { return workshop_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
@@ -56,7 +75,9 @@ class GameApp {
   AssetLibrary assets_;
   AssetSceneSource sceneSource_;
   GameConfigData config_;
+  GameAppOptions options_;
   User user_;
+  std::unique_ptr<sdk::AnalyticsOutboxes> analyticsOutboxes_;
   ModulesController modules_;
   Workshop workshop_;
   RemoteConfigValues remote_;

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,12 @@ void GameFixture::Boot(bool tutorial) {
   world = std::make_unique<World>(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs});
   app = std::make_unique<GameApp>(*world, dir.str());
   runner = std::make_unique<headless::HeadlessRunner>(*world, kDt);
+  events.clear();
+  app->analytics().OnEventSent.Add(
+      [this](const std::string& name, const Json& params, AnalyticsType mask) {
+        events.push_back({name, mask, params});
+      });
+  if (beforeBoot) beforeBoot(*app);
   std::vector<std::string> errors;
   ASSERT_TRUE(app->Boot(&errors)) << (errors.empty() ? "" : errors.front());
   ASSERT_NE(app->manager(), nullptr);
@@ -58,6 +65,11 @@ void GameFixture::EnterPlay() {
   }
   ASSERT_EQ(gm().currentGameState, GameState::Play);
   Frames(1);  // modules take taps from the frame after play starts
+}
+
+int GameFixture::EventCount(const std::string& name) const {
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [&](const SentEvent& e) { return e.name == name; }));
 }
 
 void GameFixture::TapPart(int moduleIndex) {
