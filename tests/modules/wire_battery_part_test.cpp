@@ -175,26 +175,33 @@ TEST_F(RemovablePartTest, UsedStateTakesADarkShadeAndAPartWithoutOneLeavesColour
 class FuseTest : public test::ModuleFixture {};
 
 TEST_F(FuseTest, TheFuseStartsOnceWhenItsPartBecomesActiveAndNeverBefore) {
-  J fuse = test::Part("fuse", -0.4f, 1, false, true);
-  fuse["components"].push_back(J{{"type", "Animator"}, {"controller", "fuse"}});
-  fuse["components"].push_back(J{{"type", "FuseAnimationControl"}});
-  BootWith(test::Bomb({fuse, test::Wire("w1", 0.4f)}, {"RemovablePartsScripts", "WireScript"}));
-  auto* control = Module(0)->gameObject().GetComponent<FuseAnimationControl>();
-  auto* anim = Module(0)->gameObject().GetComponent<Animator>();
-  ASSERT_EQ(control->moduleScript, Module(0));
-  ASSERT_EQ(control->anim, anim);
+  for (bool timed : {true, false}) {
+    SCOPED_TRACE(timed ? "timed bomb" : "untimed bomb");
+    J fuse = test::Part("fuse", -0.4f, 1, false, true);
+    fuse["components"].push_back(J{{"type", "Animator"}, {"controller", "fuse"}});
+    fuse["components"].push_back(J{{"type", "FuseAnimationControl"}});
+    J bomb = test::Bomb({fuse, test::Wire("w1", 0.4f)}, {"RemovablePartsScripts", "WireScript"});
+    bomb["components"][1]["useExtraTime"] = timed;
+    BootWith(bomb);
+    auto* control = Module(0)->gameObject().GetComponent<FuseAnimationControl>();
+    auto* anim = Module(0)->gameObject().GetComponent<Animator>();
+    ASSERT_EQ(control->moduleScript, Module(0));
+    ASSERT_EQ(control->anim, anim);
 
-  Frames(120);  // the bomb waits in Ready: its modules never activate
-  EXPECT_FALSE(control->active);
-  EXPECT_TRUE(anim->journal().empty());
+    Frames(120);  // the bomb waits in Ready: its modules never activate
+    EXPECT_FALSE(control->active);
+    EXPECT_TRUE(anim->journal().empty());
 
-  EnterPlay();
-  Frames(30);
-  EXPECT_TRUE(control->active);
-  EXPECT_EQ(anim->TriggerCount("activateModule"), 1);
-  ASSERT_GT(gm().levelTime, 0.f);
-  EXPECT_FLOAT_EQ(control->animSpeed, 1.f / gm().levelTime);
-  EXPECT_FLOAT_EQ(anim->GetFloat("fuseSpeed"), 1.f / gm().levelTime);
+    EnterPlay();
+    Frames(30);
+    EXPECT_TRUE(control->active);
+    EXPECT_EQ(anim->TriggerCount("activateModule"), 1);
+    // Without a countdown there is no time to burn down over: the fuse is lit but stays whole.
+    const float expected = timed ? 1.f / gm().levelTime : 0.f;
+    EXPECT_EQ(gm().levelTime > 0.f, timed);
+    EXPECT_FLOAT_EQ(control->animSpeed, expected);
+    EXPECT_FLOAT_EQ(anim->GetFloat("fuseSpeed"), expected);
+  }
 }
 
 }  // namespace
