@@ -286,9 +286,11 @@ def panel(screw_count, width, height):
                      "instructionImage": "icons/screws", "screws": {"ref": "screws"},
                      "panel": {"ref": "plate"}, "tapsToUnscrew": 3, "screwParticles": {"ref": "puff"}}],
         children=[
-            node("Plate", [{"type": "BoxCollider", "size": [width, height, 0.03]},
-                           mesh("rounded_box", "#90A4AE"), flight([0, 0, -1], 10.0)],
+            # The plate stays unscaled so that its pieces keep their own sizes;
+            # its body is a child sized to the collider.
+            node("Plate", [{"type": "BoxCollider", "size": [width, height, 0.03]}, flight([0, 0, -1], 10.0)],
                  id="plate", children=[
+                     node("Body", [mesh("rounded_box", "#90A4AE")], scale=[width, height, 0.03]),
                      node("Face", [mesh("box", "#B0BEC5")], position=[0, 0, -0.016],
                           scale=[round(width - 0.06, 3), round(height - 0.06, 3), 0.002]),
                  ] + stripes),
