@@ -153,5 +153,27 @@ TEST_F(ShippedModulesTest, EveryModuleOfTheWiresBombsIsReachableOnceThePanelIsOf
   EXPECT_GT(covered, 0);
 }
 
+TEST_F(ShippedModulesTest, EveryPieceOfTheWiresBombsSitsOnTheCase) {
+  // A mesh left at unit size on an unscaled holder shows up as a stray cube
+  // sticking out of the bomb; everything drawn must lie on the case, with room
+  // for the modules and panels set on its faces and the grips at its sides.
+  const glm::vec3 reach(1.1f, 0.7f, 0.95f);
+  for (const auto& package : app.config().levelBombs)
+    for (const std::string& name : package.bombs) {
+      if (name.rfind("bombs/wires_", 0) != 0) continue;
+      SCOPED_TRACE(name);
+      GameObject* bomb = Build(name);
+      ASSERT_NE(bomb, nullptr);
+      for (MeshRenderer* r : bomb->GetComponentsInChildren<MeshRenderer>(true)) {
+        const Bounds b = r->bounds();
+        const glm::vec3 lo = glm::abs(b.min()), hi = glm::abs(b.max());
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_LE(std::max(lo[k], hi[k]), reach[k]) << r->gameObject().name() << " axis " << k;
+        }
+      }
+      world.DestroyImmediate(bomb);
+    }
+}
+
 }  // namespace
 }  // namespace fw
