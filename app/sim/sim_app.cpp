@@ -143,7 +143,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   };
   game.analytics().OnEventSent.Add(onEvent);
 
-  const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kMainScene) : o.scene;
+  const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kStartScene) : o.scene;
   if (!game.Boot(&faults, scene)) {
     for (auto& f : faults) err << "fuseworks-sim: " << f << "\n";
     return kExitData;

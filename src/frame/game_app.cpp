@@ -5,6 +5,7 @@
 #include "engine/assets/engine_components.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "frame/frame_components.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
@@ -17,9 +18,18 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       assets_(std::move(assetsDir), registry_),
       sceneSource_(assets_),
       options_(std::move(options)),
-      user_(world.clock(), world.timers()) {
+      user_(world.clock(), world.timers()),
+      storage_(world.preferences(), itemTypes_),
+      loadSceneFactory_{&world},
+      createUserFactory_{&storage_, &user_},
+      loadUserFactory_{&storage_, &user_, createUserFactory_},
+      saveUserFactory_{&storage_, &user_} {
+  initAppFactory_.macroCommandsFactory = &macroCommandsFactory_;
+  initAppFactory_.loadUserCommandFactory = [this]() -> CommandPtr { return loadUserFactory_.Create(); };
+  initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   RegisterEngineComponents(registry_);
   RegisterGameComponents(registry_);
+  RegisterFrameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
@@ -39,6 +49,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       gm->Inject(s);
     } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
       registrar->Initialize(&modules_);
+    } else if (auto* meta = dynamic_cast<LoadingMeta*>(&c)) {
+      meta->Initialize(initAppFactory_);
     }
   });
 }

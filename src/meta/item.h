@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json/json.h"
+#include "engine/json/json_reader.h"
 #include "engine/reactive/reactive_property.h"
 
 namespace fw {
@@ -43,6 +45,16 @@ class Item : public IItem {
   // The class's namespace-qualified name as stored records know it, e.g.
   // "Model.Item.Currency.CoinsCurrency".
   virtual std::string_view TypeFullName() const = 0;
+  // The module that defines the class, as stored records name it.
+  virtual std::string_view TypeModule() const { return "tolmar-meta"; }
+  // The class as a stored record's "$type" names it:
+  // "Model.Item.Currency.CoinsCurrency, tolmar-meta".
+  std::string StoredTypeName() const {
+    return std::string(TypeFullName()) + ", " + std::string(TypeModule());
+  }
+  // A subclass's own public fields, written after "$type" and read back.
+  virtual void WriteExtraFields(Json& /*out*/) const {}
+  virtual void ReadExtraFields(const JsonFieldReader& /*in*/) {}
   // By default the class name, as for any object without a text of its own.
   std::string ToString() const override { return std::string(TypeFullName()); }
 

@@ -68,6 +68,12 @@ class UserModel : public PersistentRecord {
   // `User` when the record is installed). `timers` may be null.
   void UseClock(const IClock* clock, FrameTimers* timers);
 
+  // The stored form: members in their stored order; "IsBonusTimeActive" is
+  // written but never read back (the owner recomputes it).
+  std::shared_ptr<PersistentRecord> MakeEmpty() const override;
+  Json ToJson() const override;
+  void ReadJson(const JsonFieldReader& in, const RecordReadContext& context) override;
+
  private:
   std::int64_t NowTicks() const;
 

@@ -252,7 +252,12 @@ TEST_F(AnalyticsTest, AttributionStartsWithTheKeysFromTheSettingsAndNeverLogsThe
     EXPECT_EQ(line.text.find("KEY-123"), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find("com.example.x"), std::string::npos) << line.text;
   }
-  EXPECT_EQ(TolmarAdsData{}.AppsFlyerKey, "Qm4vTr8LwZ2yHk7NpX3sJd");
+  // The shipped key lives in the settings file, not in the program.
+  EXPECT_EQ(TolmarAdsData{}.AppsFlyerKey, "");
+  std::string error;
+  auto shipped = Settings::Load(FW_SOURCE_DIR "/assets/settings.json", "", &error);
+  ASSERT_TRUE(shipped) << error;
+  EXPECT_EQ(TolmarAdsData::FromSettings(*shipped).AppsFlyerKey, "Qm4vTr8LwZ2yHk7NpX3sJd");
 }
 
 TEST_F(AnalyticsTest, BackEndsMissEventsBeforeTheyStartAndLeaveWhenDestroyed) {

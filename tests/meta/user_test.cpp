@@ -174,7 +174,11 @@ TEST_F(UserTest, InstallingARecordRefreshesTheBonusFlagAndRefusesOtherRecords) {
   Run(10s);
   EXPECT_FALSE(user.UserModel().IsBonusTimeActive().Value());
 
-  class OtherRecord : public PersistentRecord {};
+  class OtherRecord : public PersistentRecord {
+    std::shared_ptr<PersistentRecord> MakeEmpty() const override { return std::make_shared<OtherRecord>(); }
+    Json ToJson() const override { return Json::object(); }
+    void ReadJson(const JsonFieldReader&, const RecordReadContext&) override {}
+  };
   LogCapture log;
   UserModel* before = &user.UserModel();
   EXPECT_FALSE(user.SetPersistence(std::make_shared<OtherRecord>()));

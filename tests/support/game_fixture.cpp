@@ -26,8 +26,8 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
   dir.Write("config/soft_money.json", R"({"softMoney": [100.0, 150.0, 200.0]})");
   dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
   std::filesystem::create_directories(dir.path() / "scenes");
-  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Kavrun_Casual.json",
-                             dir.path() / "scenes/Kavrun_Casual.json",
+  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json",
+                             dir.path() / "scenes/Core.json",
                              std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -44,7 +44,7 @@ void GameFixture::Boot(bool tutorial) {
       });
   if (beforeBoot) beforeBoot(*app);
   std::vector<std::string> errors;
-  ASSERT_TRUE(app->Boot(&errors)) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(app->Boot(&errors, GameApp::kGameScene)) << (errors.empty() ? "" : errors.front());
   ASSERT_NE(app->manager(), nullptr);
   Frames(1);  // Start runs: the first level is set up
 }
