@@ -48,7 +48,7 @@ void WriteWiresOnlyAssets(const test::TempDir& dir, bool useTools) {
   levels["levels"] = kept;
   dir.Write("config/levels.json", levels.dump(2));
 
-  J scene = ReadJson(dir.path() / "scenes/Kavrun_Casual.json");
+  J scene = ReadJson(dir.path() / "scenes/Core.json");
   bool set = false;
   std::function<void(J&)> visit = [&](J& node) {
     if (node.is_object()) {
@@ -63,7 +63,7 @@ void WriteWiresOnlyAssets(const test::TempDir& dir, bool useTools) {
   };
   visit(scene);
   ASSERT_TRUE(set) << "the scene's controller has no useTools";
-  dir.Write("scenes/Kavrun_Casual.json", scene.dump(2));
+  dir.Write("scenes/Core.json", scene.dump(2));
 }
 
 TEST(AutoplayModulesTest, TheBotDefusesEveryWiresBombThroughTapsUnscrewingPanelsFirst) {
@@ -82,6 +82,9 @@ TEST(AutoplayModulesTest, TheBotDefusesEveryWiresBombThroughTapsUnscrewingPanels
     std::vector<std::string> errors;
     ASSERT_TRUE(app.Boot(&errors)) << (errors.empty() ? "" : errors.front());
     headless::HeadlessRunner runner(world, 1.f / 60.f);
+    // The start scene loads the player, then the feature scenes with the game.
+    for (int i = 0; i < 600 && !app.manager(); ++i) runner.Frame();
+    ASSERT_NE(app.manager(), nullptr);
     AutoplayBot bot(world, runner);
     BombGameManager& gm = *app.manager();
 

@@ -29,7 +29,7 @@ class ShippedModulesTest : public ::testing::Test {
     ASSERT_TRUE(app.LoadConfiguration(&errors)) << (errors.empty() ? "" : errors.front());
     // The scene gives the camera; nothing runs a frame, so no level bomb is set up.
     std::string error;
-    ASSERT_TRUE(world.LoadSceneNow(GameApp::kMainScene, LoadSceneMode::Single, &error)) << error;
+    ASSERT_TRUE(world.LoadSceneNow(GameApp::kGameScene, LoadSceneMode::Single, &error)) << error;
     camera = Camera::main(world);
     ASSERT_NE(camera, nullptr);
   }
