@@ -45,7 +45,7 @@ void ButtonModuleScript::SetPartColor(const glm::vec4& color) {
   if (materialsToChangeColor.size() > 1) modules::SetMaterialColor(materialsToChangeColor[1], color);
 }
 
-bool ButtonModuleScript::SoundEnabled() const { return !m_user || m_user->UserModel.isSoundEnabled; }
+bool ButtonModuleScript::SoundEnabled() const { return !m_user || m_user->UserModel().SoundEnabled; }
 
 void ButtonModuleScript::SetReadout(const std::string& text) { modules::SetText(holdingTimeTxt, text); }
 

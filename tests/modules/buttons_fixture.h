@@ -15,7 +15,7 @@
 
 namespace fw::test {
 
-class ModuleFixture : public GameFixture {
+class ButtonModuleFixture : public GameFixture {
  protected:
   using J = nlohmann::ordered_json;
 

@@ -12,10 +12,10 @@
 namespace fw {
 namespace {
 
-using test::ModuleFixture;
+using test::ButtonModuleFixture;
 using J = nlohmann::ordered_json;
 
-class HoldButtonTest : public ModuleFixture {
+class HoldButtonTest : public ButtonModuleFixture {
  protected:
   void SetUp() override {
     BootWith(ShippedModule("hold_button_blue"), "ButtonModuleScript");
@@ -98,7 +98,7 @@ TEST_F(HoldButtonTest, ReadoutBarAndHumFollowTheHold) {
 }
 
 TEST_F(HoldButtonTest, TheHumStaysSilentWhenSoundIsOff) {
-  app->user().UserModel.isSoundEnabled = false;
+  app->user().UserModel().SoundEnabled = false;
   const glm::vec2 p = At(&button->gameObject());
   Press(p);
   Frames(2);
@@ -137,7 +137,7 @@ TEST_F(HoldButtonTest, ACancelledTouchDropsTheHoldUnjudged) {
   EXPECT_FALSE(button->completed);
 }
 
-class PressButtonTest : public ModuleFixture {};
+class PressButtonTest : public ButtonModuleFixture {};
 
 TEST_F(PressButtonTest, EachLookTakesATapAndACoverTakesOneMore) {
   J twoLooksCovered = ShippedModule("button_green_covered");

@@ -12,10 +12,10 @@
 namespace fw {
 namespace {
 
-using test::ModuleFixture;
+using test::ButtonModuleFixture;
 using J = nlohmann::ordered_json;
 
-class KeypadTest : public ModuleFixture {
+class KeypadTest : public ButtonModuleFixture {
  protected:
   void SetUp() override {
     BootWith(ShippedModule("keypad"), "KeypadScript");
@@ -114,7 +114,7 @@ TEST_F(KeypadTest, AQuickSecondKeyDoesNotLeaveTheFirstOneDown) {
   EXPECT_EQ(looks(second), std::pair(true, false));
 }
 
-class ClockTest : public ModuleFixture {
+class ClockTest : public ButtonModuleFixture {
  protected:
   void SetUp() override {
     BootWith(ShippedModule("clock"), "ClockScript");
@@ -191,7 +191,7 @@ TEST_F(ClockTest, TheDesiredHourIsNeverTwelveThoughTheStartHourRangesWidely) {
   EXPECT_EQ(*start.rbegin(), 11);
 }
 
-class KeyButtonTest : public ModuleFixture {};
+class KeyButtonTest : public ButtonModuleFixture {};
 
 TEST_F(KeyButtonTest, TheLastPositionCompletesWithOneTapPerStepBeforeIt) {
   struct Case {

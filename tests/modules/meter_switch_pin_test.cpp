@@ -12,13 +12,13 @@
 namespace fw {
 namespace {
 
-using test::ModuleFixture;
+using test::ButtonModuleFixture;
 using J = nlohmann::ordered_json;
 
 const glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.f};
 const glm::vec4 kGreen{0.f, 1.f, 0.f, 1.f};
 
-class PressureMeterTest : public ModuleFixture {
+class PressureMeterTest : public ButtonModuleFixture {
  protected:
   void SetUp() override {
     BootWith(ShippedModule("pressure_meter_alpha"), "PressureMeterModule");
@@ -109,7 +109,7 @@ TEST_F(PressureMeterTest, AResetGreysTheLampAndLetsTheGaugeDrain) {
   EXPECT_FALSE(meter->fillBarAnimator->enabled());
 }
 
-class ToggleSwitchTest : public ModuleFixture {};
+class ToggleSwitchTest : public ButtonModuleFixture {};
 
 TEST_F(ToggleSwitchTest, OneTapTurnsItOnForGoodAndLaterTapsChangeNothing) {
   // A second module keeps the bomb in play after the switch is done.
@@ -151,7 +151,7 @@ TEST_F(ToggleSwitchTest, ASwitchAlreadyOnDoesNothingAndTheDataMayMakeItAToggle) 
   EXPECT_EQ(Played("switch_toggle"), 0);
 }
 
-class PullPinTest : public ModuleFixture {
+class PullPinTest : public ButtonModuleFixture {
  protected:
   void SetUp() override {
     BootWith(ShippedModule("pull_pin"), "PullModuleScript");

@@ -22,6 +22,12 @@ struct Material {
     return it == floats.end() ? fallback : it->second;
   }
   void SetFloat(const std::string& name, float v) { floats[name] = v; }
+
+  // Fields for data (materials listed by components such as a randomizer).
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("color", &Material::color).Field("lit", &Material::lit).Field("floats", &Material::floats);
+  }
 };
 
 class MeshRenderer : public Component {
