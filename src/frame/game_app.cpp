@@ -1,5 +1,7 @@
 #include "frame/game_app.h"
 
+#include "ads/ad_manager.h"
+#include "ads/ads_installer.h"
 #include "ads/analytics_installer.h"
 #include "ads/tolmar_ads_analytics.h"
 #include "engine/assets/engine_components.h"
@@ -9,6 +11,8 @@
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
+#include "engine/settings/settings.h"
+#include "sdk/ads/simulated_mediation.h"
 #include "sdk/analytics/analytics_outboxes.h"
 
 namespace fw {
@@ -59,6 +63,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
 GameApp::~GameApp() {
   // The objects use the services held here: they go first.
   world_.DestroyAllObjects();
+  if (adNetworkHook_) world_.RemoveFrameHook(adNetworkHook_);
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetSceneSource(nullptr);
 }
@@ -75,6 +80,30 @@ TolmarAdsAnalytics& GameApp::analytics() {
       options_.settings ? TolmarAdsData::FromSettings(*options_.settings) : TolmarAdsData{};
   InstallAnalytics(world_, backends, data);
   return *TolmarAdsAnalytics::Instance(world_);
+}
+
+AdManager* GameApp::ads(std::string* error) {
+  if (AdManager* existing = AdManager::Instance(world_)) return existing;
+  sdk::MediationProfile profile;
+  if (options_.settings) {
+    if (const Json* j = options_.settings->Find("ad_network")) {
+      std::string why;
+      if (!sdk::MediationProfile::FromJson(*j, profile, &why)) {
+        if (error) *error = "settings: " + why;
+        return nullptr;
+      }
+    }
+  }
+  Random seeds = world_.randomSource().Make(0xAD5EEDull);
+  const auto seed = static_cast<std::uint64_t>(seeds.NextDouble() * 9007199254740992.0);
+  adNetwork_ = std::make_unique<sdk::SimulatedMediation>(profile, seed);
+  // The network answers on the main thread, at the start of each frame.
+  adNetworkHook_ = world_.AddFrameHook(FramePhase::PreInput, [this](float dt) { adNetwork_->Tick(dt); });
+  const TolmarAdsData data =
+      options_.settings ? TolmarAdsData::FromSettings(*options_.settings) : TolmarAdsData{};
+  AdManager* manager = InstallAds(world_, adNetwork_.get(), data, TolmarAdsConfig{}, nullptr);
+  AdManager::Of(world_).IsSkipAd = profile.instantRewards;
+  return manager;
 }
 
 BombGameManager* GameApp::manager() const { return BombGameManager::Instance(world_); }
@@ -98,6 +127,12 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
 bool GameApp::Boot(std::vector<std::string>* errors, const std::string& scene) {
   if (!LoadConfiguration(errors)) return false;
   analytics();
+  std::string adsError;
+  if (!ads(&adsError)) {
+    if (errors) errors->push_back(adsError);
+    else Log::Error(adsError);
+    return false;
+  }
   std::string error;
   if (!world_.LoadSceneNow(scene, LoadSceneMode::Single, &error)) {
     if (errors) errors->push_back(error);

@@ -9,6 +9,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/world.h"
 #include "engine/core/object_ref.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
@@ -27,7 +28,10 @@ namespace fw {
 
 namespace sdk {
 struct AnalyticsOutboxes;
-}
+class SimulatedMediation;
+}  // namespace sdk
+
+class AdManager;
 
 class World;
 class BombGameManager;
@@ -77,6 +81,11 @@ class GameApp {
   // The analytics hub and back-ends, built on first use (Boot builds them
   // before the scene). Listen to its OnEventSent from here on to see every event.
   TolmarAdsAnalytics& analytics();
+  // The ad manager over the simulated ad network of the settings'
+  // "ad_network" profile, built on first use (Boot builds it). Null, with the
+  // fault in `error`, when the profile cannot be read.
+  AdManager* ads(std::string* error = nullptr);
+  sdk::SimulatedMediation* adNetwork() { return adNetwork_.get(); }
   ModulesController& modulesController() { return modules_; }
   Workshop& workshop() { return workshop_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
@@ -100,6 +109,8 @@ class GameApp {
   SaveUserCommand::Factory saveUserFactory_;
   InitAppCommand::Factory initAppFactory_;
   std::unique_ptr<sdk::AnalyticsOutboxes> analyticsOutboxes_;
+  std::unique_ptr<sdk::SimulatedMediation> adNetwork_;
+  World::HookId adNetworkHook_ = 0;
   ModulesController modules_;
   Workshop workshop_;
   RemoteConfigValues remote_;

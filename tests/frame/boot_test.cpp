@@ -9,10 +9,13 @@
 #include "engine/log/log.h"
 #include "engine/prefs/memory_preferences.h"
 #include "engine/random/random.h"
+#include "engine/settings/settings.h"
+#include "ads/ad_manager.h"
 #include "engine/time/clock.h"
 #include "frame/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "meta/currency.h"
+#include "sdk/ads/simulated_mediation.h"
 
 namespace fw {
 namespace {
@@ -21,9 +24,9 @@ constexpr float kDt = 1.f / 60.f;
 
 // One start of the shipped game over the given preferences.
 struct Start {
-  explicit Start(MemoryPreferences& prefs)
+  explicit Start(MemoryPreferences& prefs, const Settings* settings = nullptr)
       : world(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs}),
-        app(world, FW_SOURCE_DIR "/assets"),
+        app(world, FW_SOURCE_DIR "/assets", GameAppOptions{.settings = settings}),
         runner(world, kDt) {}
   bool Boot() {
     std::vector<std::string> errors;
@@ -87,6 +90,26 @@ TEST(BootTest, ANextStartLoadsThePlayerThatWasSaved) {
   second.Frames(60);
   ASSERT_NE(second.app.manager(), nullptr);
   EXPECT_EQ(second.app.user().GetItem<CoinsCurrency>()->Value(), 250.0);
+}
+
+TEST(BootTest, TheAdNetworkStartsWithTheGameAndABadProfileStopsTheStartWithItsFault) {
+  MemoryPreferences prefs;
+  {
+    Settings settings(Json{{"ad_network", {{"rewarded", {{"load_seconds", 0.5}}}}}});
+    Start start(prefs, &settings);
+    ASSERT_TRUE(start.Boot());
+    start.Frames(60);
+    AdManager* ads = AdManager::Instance(start.world);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(ads->isRewardedVideoAvailable());
+    EXPECT_TRUE(start.app.adNetwork()->initialised(sdk::AdUnit::Banner));
+  }
+  Settings bad(Json{{"ad_network", {{"reward", "sometimes"}}}});
+  Start start(prefs, &bad);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(start.app.Boot(&errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("ad_network.reward"), std::string::npos) << errors[0];
 }
 
 }  // namespace
