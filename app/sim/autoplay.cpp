@@ -6,7 +6,10 @@
 #include "engine/physics/physics.h"
 #include "game/bomb_game_manager.h"
 #include "game/bomb_info.h"
+#include "game/game_screen.h"
 #include "game/module_class.h"
+#include "screens/extra_life_window.h"
+#include "screens/result_ui_screen.h"
 
 namespace fw {
 
@@ -65,6 +68,21 @@ void AutoplayBot::Step() {
         runner_.script().Drag(center - glm::vec2(180.f, 0.f), center + glm::vec2(180.f, 0.f), 12);
         ++drags_;
       }
+      break;
+    case GameState::ExtraEventTimeOut:
+      // A second chance: watched about half the time, else declined.
+      if (ExtraLifeWindow* offer = gm->gameScreen ? gm->gameScreen->extraLifeWindow : nullptr;
+          offer && offer->offering()) {
+        if (world_.random().value() < 0.5f)
+          offer->TakeOffer();
+        else
+          offer->Decline();
+      }
+      break;
+    case GameState::Transition:
+      // A lost attempt: play the level again.
+      if (gm->gameOverObject && gm->gameOverObject->activeSelf() && gm->m_ResultUIScreen)
+        gm->m_ResultUIScreen->OnToReplayButtonClickedEvent();
       break;
     default: break;
   }

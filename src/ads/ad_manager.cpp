@@ -119,52 +119,40 @@ void AdManager::ShowRewardedVideo(Action closedCommonAction, Action finishedComm
 
 bool AdManager::ShowInterstitial(Action onInterstitialClosed, ErrorAction onInterstitialShowError,
                                  const std::string& placement) {
-  Shared& shared = Of(world());
-  if (shared.IsSkipAd) return false;
-  OnInterstitialAdClosedCommonAction = std::move(onInterstitialClosed);
-  OnInterstitialAdErrorAction = std::move(onInterstitialShowError);
-  m_InterstitialPlacement = placement;
-  shared.SwipeDone = true;
-  if (!m_WasFirstInterstitialCountdown) {
-    OnInterstitialAdClosedCommonAction = nullptr;
-    OnInterstitialAdErrorAction = nullptr;
-    Log::Debugf("Firts InterstitialTimeout: {} < {}", shared.InterstitialTimer,
-                tolmarAdsConfig.startInterstitialTimeout);
-    return false;
-  }
-  if (shared.InterstitialTimer < tolmarAdsConfig.interstitialTimeout) {
-    OnInterstitialAdClosedCommonAction = nullptr;
-    OnInterstitialAdErrorAction = nullptr;
-    Log::Debugf("{} < {}", shared.InterstitialTimer, tolmarAdsConfig.interstitialTimeout);
-    return false;
-  }
-  if (!isInterstitialReady()) {
-    // Neither callback may run for a refused request.
-    OnInterstitialAdClosedCommonAction = nullptr;
-    OnInterstitialAdErrorAction = nullptr;
-    Log::Debug("AdManager: the interstitial is not ready");
-    return false;
-  }
-  sdk_->ShowInterstitial();
-  shared.InterstitialTimer = 0.f;
-  Log::Debug("ShowInterstitial");
-  Send("interstitial_start", Json{{"placement", placement}});
-  return true;
+  return RequestInterstitial(std::move(onInterstitialClosed), std::move(onInterstitialShowError), placement, true);
 }
 
 bool AdManager::ShowInterstitialStartSession(Action onInterstitialClosed, ErrorAction onInterstitialShowError,
                                              const std::string& placement) {
+  return RequestInterstitial(std::move(onInterstitialClosed), std::move(onInterstitialShowError), placement, false);
+}
+
+bool AdManager::RequestInterstitial(Action onInterstitialClosed, ErrorAction onInterstitialShowError,
+                                    const std::string& placement, bool timed) {
   Shared& shared = Of(world());
   if (shared.IsSkipAd) return false;
   OnInterstitialAdClosedCommonAction = std::move(onInterstitialClosed);
   OnInterstitialAdErrorAction = std::move(onInterstitialShowError);
   m_InterstitialPlacement = placement;
   shared.SwipeDone = true;
-  if (!isInterstitialReady()) {
+  // A refused request never calls back.
+  auto refuse = [this] {
     OnInterstitialAdClosedCommonAction = nullptr;
     OnInterstitialAdErrorAction = nullptr;
-    Log::Debug("AdManager: the interstitial is not ready");
     return false;
+  };
+  if (timed && !m_WasFirstInterstitialCountdown) {
+    Log::Debugf("Firts InterstitialTimeout: {} < {}", shared.InterstitialTimer,
+                tolmarAdsConfig.startInterstitialTimeout);
+    return refuse();
+  }
+  if (timed && shared.InterstitialTimer < tolmarAdsConfig.interstitialTimeout) {
+    Log::Debugf("{} < {}", shared.InterstitialTimer, tolmarAdsConfig.interstitialTimeout);
+    return refuse();
+  }
+  if (!isInterstitialReady()) {
+    Log::Debug("AdManager: the interstitial is not ready");
+    return refuse();
   }
   sdk_->ShowInterstitial();
   shared.InterstitialTimer = 0.f;

@@ -91,6 +91,9 @@ class AdManager : public Component, public sdk::IMediationListener {
   void OnDestroy() override;
 
  private:
+  // `timed`: the first-countdown and interval rules apply.
+  bool RequestInterstitial(Action onInterstitialClosed, ErrorAction onInterstitialShowError,
+                           const std::string& placement, bool timed);
   void AnalyticsSendRewardedShow();
   void Send(const std::string& name, Json params);
   void SetVolume(float volume);

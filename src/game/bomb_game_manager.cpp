@@ -23,7 +23,11 @@
 #include "remote_config/remote_config_values.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
+#include "screens/extra_life_window.h"
 #include "screens/result_ui_screen.h"
+#include "engine/camera/camera.h"
+#include "engine/routines/routine.h"
+#include "meta/notification_panel_view.h"
 #include "workshop/workshop.h"
 
 namespace fw {
@@ -58,6 +62,7 @@ void BombGameManager::SetCurrentLevelProgression(int v) { currentLevelProgressio
 BombGameManager::BombGameManager() {
   RegisterOperation("CompleteLevel", [this] { CompleteLevel(); });
   RegisterOperation("AnimateBombRemoval", [this] { AnimateBombRemoval(); });
+  RegisterOperation("ExplodeBomb", [this] { ExplodeBomb(); });
   RegisterOperation("EndCurrentLevel", [this] { EndCurrentLevel(); });
   RegisterOperation("LevelUp", [this] { LevelUp(); });
   RegisterOperation("HidePopUp", [this] {
@@ -138,7 +143,7 @@ void BombGameManager::Update() {
     if (IsPointerOverUI() && !CheckIsTutorialLevel()) return;
     currentGameState = GameState::Play;
     StopAutoshowTutor();
-    CountdownStep();
+    Countdown();
     if (!holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
     if (currentBomb) {
       const std::vector<ModuleClass*> modules = currentBomb->modules();
@@ -150,7 +155,7 @@ void BombGameManager::Update() {
     }
     SendEvent("sublevel_start");
   } else if (currentGameState == GameState::Play) {
-    CountdownStep();
+    Countdown();
     if (!holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
   }
 }
@@ -185,7 +190,6 @@ void BombGameManager::TouchUpdate() {
   m_CurrentBombObject->transform().Rotate(r * rotationSensitivity, Space::World);
 }
 
-void BombGameManager::CountdownStep() {}
 
 void BombGameManager::StopAutoshowTutor() {
   for (GameObject* hint : tutorialUiHints)
@@ -398,13 +402,195 @@ void BombGameManager::OnModuleFailed(ModuleClass* module) {
   Log::Warningf("ModuleFailed({})", module ? module->gameObject().name() : std::string("null"));
 }
 
-void BombGameManager::FailedStep() {
-  // The time penalty joins with the countdown; the wrong step is counted now.
-  ++failedSteps;
-  Log::Debug("Wrong step");
+// ---- countdown, penalties and failure ------------------------------------------
+
+std::string BombGameManager::ClockText(float seconds) {
+  const long long whole = static_cast<long long>(seconds);  // towards zero
+  std::string digits = std::to_string(whole < 0 ? -whole : whole);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return std::string("00:") + (whole < 0 ? "-" : "") + digits;
 }
 
-void BombGameManager::OnTimePenalty(float) {}
+void BombGameManager::ShowClock(float seconds) { clockText = ClockText(seconds); }
+
+Animator* BombGameManager::ClockAnimator() const {
+  return clockPanel ? clockPanel->GetComponentInChildren<Animator>(true) : nullptr;
+}
+
+void BombGameManager::Vibrate(int milliseconds) {
+  if (services_.user && !services_.user->UserModel().VibrationEnabled) return;
+  if (auto* vib = world().GetService<Vibrator>()) vib->Vibrate(milliseconds);
+}
+
+void BombGameManager::Countdown() {
+  if (m_TimeLeft < 0.f) return;  // no countdown
+  const float before = m_TimeLeft;
+  m_TimeLeft -= world().time().deltaTime;
+  ShowClock(m_TimeLeft);
+  if (before >= 6.f && m_TimeLeft < 6.f)
+    if (Animator* a = ClockAnimator()) a->SetTrigger("Flash");
+  DetectTimeEnded();
+  const float second = std::trunc(m_TimeLeft);
+  if (second != previousSecond) {
+    PlayTimerBipSound();
+    previousSecond = second;
+  }
+}
+
+void BombGameManager::DetectTimeEnded() {
+  if (m_TimeLeft > 0.f) return;
+  // Only Play and the frame it starts time out; once the offer or the loss
+  // is under way, further wrong steps change nothing.
+  if (currentGameState != GameState::Play && currentGameState != GameState::Ready) return;
+  gameOverText = timeUpText;
+  if (secondChanceUsed)
+    GameOver();
+  else
+    TimeOver();
+}
+
+void BombGameManager::FailedStep() {
+  ++failedSteps;
+  const float penalty = currentBomb ? currentBomb->m_PenaltyDeltaTime : 3.f;
+  m_TimeLeft -= penalty;
+  OnTimePenaltyEvent(penalty);
+  Vibrate(100);
+  ShakeCamera(0.1f, 0.1f);
+  DetectTimeEnded();
+}
+
+void BombGameManager::OnTimePenalty(float penaltyTime) {
+  if (auto* toast = world().FindObjectOfType<NotificationPanelView>()) toast->ShowNotification("失误 ", 1.f);
+  if (gameScreen) gameScreen->ShowPenaltyTime(penaltyTime);
+}
+
+namespace {
+
+Routine HideAfter(Ref<GameObject> object, float seconds) {
+  co_await Wait::Seconds(seconds);
+  if (GameObject* o = object.get()) o->SetActive(false);
+}
+
+Routine Shake(World* world, float intensity, float duration) {
+  Camera* camera = Camera::main(*world);
+  if (!camera) co_return;
+  Ref<GameObject> cam = camera->gameObject().ref();
+  const glm::vec3 start = cam->transform().localPosition();
+  Random& rng = world->random();
+  for (float elapsed = 0.f; elapsed < duration; elapsed += world->time().deltaTime) {
+    if (!cam) co_return;
+    cam->transform().SetLocalPosition({rng.Range(-intensity, intensity), rng.Range(-intensity, intensity), start.z});
+    co_await Wait::NextFrame();
+  }
+  if (cam) cam->transform().SetLocalPosition(start);
+}
+
+}  // namespace
+
+void BombGameManager::ShakeCamera(float intensity, float duration) {
+  StartRoutine(Shake(&world(), intensity, duration));
+}
+
+void BombGameManager::TimeOver() {
+  StopAutoshowTutor();
+  for (GameObject* o : {mainGameWindow, instructionStepsArea})
+    if (o) o->SetActive(false);
+  currentGameState = GameState::ExtraEventTimeOut;
+  PlayExplosionSound();
+  Vibrate(200);
+  ShakeCamera(0.15f, 0.15f);
+  if (m_CurrentBombObject) StartRoutine(HideAfter(m_CurrentBombObject->ref(), 1.f));
+  const float offer = services_.config ? services_.config->config.m_ReviveTimerDuration : 5.f;
+  const float bonus = services_.config ? services_.config->config.m_ReviveTimeOutBonusTime : 15.f;
+  const float noThanks = services_.config ? services_.config->config.m_ReviveShowNoThanksBtnDelay : 2.f;
+  if (gameScreen && gameScreen->extraLifeWindow) gameScreen->extraLifeWindow->Show(offer, bonus, noThanks, "revive");
+  if (gameOverObject) {
+    gameOverObject->SetActive(true);
+    StopRoutine(gameOverHide_);
+    gameOverHide_ = StartRoutine(HideAfter(gameOverObject->ref(), 1.5f));
+  }
+  SendEvent("revive_show", {{"type", "timeout"}});
+}
+
+void BombGameManager::UseSecondChance(float extraTime) {
+  const float granted = services_.user ? services_.user->UserModel().GetBonusTime(extraTime) : extraTime;
+  if (gameOverObject) gameOverObject->SetActive(false);
+  for (GameObject* o : {m_CurrentBombObject, mainGameWindow, instructionStepsArea})
+    if (o) o->SetActive(true);
+  if (gameScreen && gameScreen->extraLifeWindow) gameScreen->extraLifeWindow->Hide();
+  if (Animator* a = ClockAnimator()) {
+    a->ResetTrigger("Flash");
+    a->SetTrigger("Reset");
+  }
+  SetReviveCounter(ReviveCounter() + 1);
+  SetReviveSessionCounter(ReviveSessionCounter() + 1);
+  m_TimeLeft = granted;
+  currentGameState = GameState::Ready;
+  ShowClock(m_TimeLeft);
+  SendEvent("revive_use", {{"type", "timeout"}});
+  secondChanceUsed = true;
+}
+
+void BombGameManager::RefuseSecondChance() {
+  StopAllRoutines();
+  ExplodeBomb();
+  GameOver();
+}
+
+void BombGameManager::GameOver() {
+  if (services_.user) ++services_.user->UserModel().FailsCount;
+  StopAutoshowTutor();
+  SetMusicVolume(0.5f);
+  HideToolMessage();
+  currentGameState = GameState::Transition;
+  StopAllRoutines();
+  if (gameScreen) gameScreen->DisableScreen(false);
+  if (m_ResultUIScreen) {
+    m_ResultUIScreen->Setup(currentLevel, false, 0, 0, false, false);
+    m_ResultUIScreen->OnToReplayButtonClickedEvent.Replace(replayToken_, [this] { OnToReplayButtonClicked(); });
+    m_ResultUIScreen->OnToMenuButtonClickedEvent.Replace(menuToken_, [this] { OnToMenuButtonClicked(); });
+  }
+  if (m_CoinsPanelView) m_CoinsPanelView->gameObject().SetActive(true);
+  if (gameOverObject) gameOverObject->SetActive(true);
+  for (GameObject* o : {m_CurrentBombObject, mainGameWindow, instructionStepsArea})
+    if (o) o->SetActive(false);
+  if (instructionsPanel) instructionsPanel->ClearInstructions();
+  if (rankBarUI) rankBarUI->SetSegmentColor(0);
+  SetReviveCounter(0);
+  PlayExplosionSound();
+  Invoke("ExplodeBomb", 0.5f);
+}
+
+void BombGameManager::ExplodeBomb() {
+  if (instructionsPanel) instructionsPanel->ClearInstructions();
+  DestroyCurrentBomb();
+}
+
+bool BombGameManager::IsCanShowBonusTimeRv() {
+  const int minLevel = services_.config ? services_.config->config.m_minStartLevelForBonusTimeRv : 10;
+  if (currentLevel < minLevel || !services_.user) return false;
+  const UserModel& model = services_.user->UserModel();
+  return !model.GetIsBonusTimeActive() && model.FailsCount > 0 && m_isSessionPlayedOnce;
+}
+
+void BombGameManager::OnToReplayButtonClicked() {
+  if (m_ResultUIScreen) m_ResultUIScreen->OnToReplayButtonClickedEvent.Remove(replayToken_);
+  SetCurrentLevelProgression(0);
+  if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
+  secondChanceUsed = false;
+  SetAttemptsCounter(AttemptsCounter() + 1);
+  if (m_ResultUIScreen) m_ResultUIScreen->Hide();
+  EndCurrentLevel();
+}
+
+void BombGameManager::OnToMenuButtonClicked() {
+  if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
+  if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
+  // After a loss there are no coins to fly: the lobby follows at once.
+  if (m_ResultUIScreen) m_ResultUIScreen->Hide();
+  ExplodeBomb();
+  RestartGame(true);
+}
 
 void BombGameManager::BoxOpened(int) {}
 

@@ -18,6 +18,7 @@
 
 namespace fw {
 
+class Animator;
 class AssetLibrary;
 class AudioSource;
 class BombInfo;
@@ -147,7 +148,9 @@ class BombGameManager : public Component {
   float previousSecond = 0.f;
   bool secondChanceUsed = false;
   Event<float> OnTimePenaltyEvent;
-  int failedSteps = 0;  // wrong steps so far (the penalty itself comes with the countdown)
+  int failedSteps = 0;  // wrong steps so far
+  std::string gameOverText;  // the text on gameOverObject
+  std::string clockText;     // the clock's read-out, "00:" and the whole seconds
 
   // ---- rewards ----
   double m_ProfitSoftMoney = 0.0, m_ResultProfitSoftMoney = 0.0;
@@ -205,8 +208,22 @@ class BombGameManager : public Component {
   void StopAutoshowTutor();
   void TouchUpdate();
   bool IsPointerOverUI();
-  void CountdownStep();
-  bool IsCanShowBonusTimeRv() { return false; }
+  // One step of the countdown (each Play frame and the frame play starts).
+  void Countdown();
+  void DetectTimeEnded();
+  // Time ran out: the one second chance is offered.
+  void TimeOver();
+  void UseSecondChance(float extraTime);
+  void RefuseSecondChance();
+  void GameOver();
+  void ExplodeBomb();
+  // Shakes the main camera: x and y random in [-intensity, intensity].
+  void ShakeCamera(float intensity, float duration);
+  bool IsCanShowBonusTimeRv();
+  void OnToReplayButtonClicked();
+  void OnToMenuButtonClicked();
+  // "00:45" for 45.7 s, "00:07" for 7.2 s, "00:125" for 125 s.
+  static std::string ClockText(float seconds);
   void HideToolMessage() { tipsText.clear(); }
   void SetTipText(std::string text) { tipsText = std::move(text); }
   void BoxOpened(int numberOfModules);
@@ -251,6 +268,12 @@ class BombGameManager : public Component {
   PrefCounter levelStartSessionCounter_{"levelStartSessionCounter"};
   PrefCounter currentLevelProgression_{"currentLevelProgression"};
   Event<float>::Token penaltyToken_ = 0;
+  Event<>::Token replayToken_ = 0;
+  Event<>::Token menuToken_ = 0;
+  RoutineHandle gameOverHide_;
+  void ShowClock(float seconds);
+  void Vibrate(int milliseconds);
+  Animator* ClockAnimator() const;
   Event<ModuleInstance*>::Token moduleShownToken_ = 0;
   CompositeDisposable _disposables;
 };

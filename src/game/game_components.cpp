@@ -11,6 +11,8 @@
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
 #include "modules/wire_panel_components.h"
+#include "meta/notification_panel_view.h"
+#include "screens/extra_life_window.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
@@ -103,7 +105,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Field("m_ui", &ModuleRegistrar::m_ui)
       .Field("m_hideOnLoad", &ModuleRegistrar::m_hideOnLoad);
   registry.Register<MenuScreen>();
-  registry.Register<GameScreen>();
+  registry.Register<GameScreen>().Field("extraLifeWindow", &GameScreen::extraLifeWindow);
+  registry.Register<ExtraLifeWindow>();
+  registry.Register<NotificationPanelView>().Field("m_time", &NotificationPanelView::m_time);
   registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();
   registry.Register<InstructionsPanel>();

@@ -7,6 +7,8 @@
 
 namespace fw {
 
+class ExtraLifeWindow;
+
 // The in-game screen around the bomb.
 class GameScreen : public Component, public CallJournal {
   FW_COMPONENT(GameScreen)
@@ -19,6 +21,10 @@ class GameScreen : public Component, public CallJournal {
     Record(std::string("SetScreen(") + BoolText(isAnimate) + "," + BoolText(selectTimer) + ")");
   }
   void DisableScreen(bool isAnimate) { Record(std::string("DisableScreen(") + BoolText(isAnimate) + ")"); }
+  // A wrong step's cost, as "-3", with its "show" animation.
+  void ShowPenaltyTime(float seconds) { Record("ShowPenaltyTime(-" + std::to_string(static_cast<int>(seconds)) + ")"); }
+
+  ExtraLifeWindow* extraLifeWindow = nullptr;
 };
 
 }  // namespace fw
