@@ -10,10 +10,10 @@
 #include <ostream>
 
 #include "ads/tolmar_ads_analytics.h"
+#include "common/game_session.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
 #include "frame/game_app.h"
 #include "game/bomb_game_manager.h"
@@ -74,38 +74,24 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   LogCapture capture;
   Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
 
-  std::string error;
-  const std::string defaults = o.assetsDir + "/settings.json";
-  auto settings = Settings::Load(defaults, o.settingsFile, &error);
-  if (!settings) {
-    err << "fuseworks-sim: " << error << "\n";
-    return kExitData;
-  }
-
   std::string dataDir = o.dataDir;
   if (dataDir.empty()) dataDir = MakeTempDataDir();
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (dataDir.empty() || !std::filesystem::is_directory(dataDir)) {
-    err << "fuseworks-sim: cannot use data folder '" << dataDir << "'\n";
-    return kExitData;
-  }
-
-  SystemClock clock(std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
-  const std::uint64_t seed =
-      o.seed ? *o.seed
-             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  SeededRandomSource random(seed);
-
-  auto preferences = SqlitePreferences::Open(dataDir + "/preferences.db", &error);
-  if (!preferences) {
+  std::string error;
+  auto session = GameSession::Open({.dataDir = dataDir,
+                                    .assetsDir = o.assetsDir,
+                                    .settingsFile = o.settingsFile,
+                                    .seed = o.seed,
+                                    .clockOffsetSeconds = o.clockOffsetSeconds},
+                                   &error);
+  if (!session) {
     err << "fuseworks-sim: " << error << "\n";
     return kExitData;
   }
-
-  World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
+  World& world = session->world();
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
-  GameApp game(world, o.assetsDir);
+  GameApp& game = session->game();
+  const Settings* settings = &session->settings();
+  const std::uint64_t seed = session->seed();
 
   std::vector<std::string> faults;
   if (o.validate) {

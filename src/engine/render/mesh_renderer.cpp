@@ -10,6 +10,7 @@ void MeshRenderer::Awake() {
   material.color = color;
   material.lit = lit;
   material.SetFloat("_Cutoff", cutoff);
+  material.SetFloat("_Glossiness", glossiness);
 }
 
 Bounds MeshRenderer::bounds() const {
