@@ -83,6 +83,9 @@ void main() {
   // A soft pool of light behind the middle of the screen.
   vec2 d = (vUv - vec2(0.5, 0.52)) * vec2(uAspect, 1.0);
   c += uGlow * exp(-dot(d, d) * 5.0);
+  // Half a step of noise hides the banding of a slow gradient in 8 bits.
+  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  c += (n - 0.5) / 255.0;
   fragColor = vec4(c, 1.0);
 }
 )";
