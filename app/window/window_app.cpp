@@ -47,6 +47,8 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)");
   app.add_option("--width", o->width, "window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", o->height, "window height")->check(CLI::Range(64, 8192));
+  app.add_option("--msaa", o->msaa, "multisampling: 0, 2, 4 or 8 samples (default: 4 on a GPU, none in software)")
+      ->check(CLI::IsMember({0, 2, 4, 8}));
   app.add_option("--frames", o->frames, "frames to run, then exit")->check(CLI::NonNegativeNumber);
   auto* shot = app.add_option("--screenshot", o->screenshot, "save the last frame as a PNG (needs --frames)");
   app.add_option("--dt", o->fixedDt, "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
@@ -89,6 +91,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   sdl_gl::WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
+  wo.samples = o.msaa;
   g->window_ = sdl_gl::SdlWindow::Open(wo, &why);
   if (!g->window_) {
     if (error) *error = why;

@@ -3,12 +3,26 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/backend/sdl_gl/gl.h"
 #include "engine/log/log.h"
 
 namespace fw::sdl_gl {
+namespace {
+
+// Mesa's llvmpipe and softpipe and other CPU rasterisers.
+bool IsSoftwareRenderer() {
+  const GLubyte* r = glGetString(GL_RENDERER);
+  if (!r) return false;
+  const std::string name(reinterpret_cast<const char*>(r));
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -26,7 +40,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     bool gles;
     int samples;
   };
-  const int wanted = o.samples > 1 ? o.samples : 0;
+  const bool automatic = o.samples < 0;
+  const int wanted = automatic ? 4 : (o.samples > 1 ? o.samples : 0);
   std::vector<Attempt> attempts;
   for (bool gles : {true, false}) {
     if (wanted > 0) attempts.push_back({gles, wanted});
@@ -58,6 +73,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
       last = SDL_GetError();
       SDL_DestroyWindow(win);
       continue;
+    }
+    if (automatic && a.samples > 0 && IsSoftwareRenderer()) {
+      SDL_GL_DeleteContext(ctx);
+      SDL_DestroyWindow(win);
+      continue;  // the same context without multisampling comes next
     }
     w->window_ = win;
     w->context_ = ctx;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's window and its GL context. Asks for OpenGL ES 3.0 (the API the
 // renderer is written for, as on phones) and falls back to desktop GL 3.3
-// core; tries 4x multisampling first. With SDL_VIDEODRIVER=offscreen it
+// core; tries 4x multisampling first (on GPUs). With SDL_VIDEODRIVER=offscreen it
 // renders through Mesa's software GL without any display.
 #include <glm/glm.hpp>
 
@@ -19,7 +19,9 @@ struct WindowOptions {
   std::string title = "Fuseworks";
   int width = 720;  // portrait, as on a phone
   int height = 1280;
-  int samples = 4;  // multisampling wanted; less is taken when unavailable
+  // Multisampling wanted; less is taken when unavailable. -1: 4x on a GPU,
+  // none on a software rasteriser, where it doubles the cost of a frame.
+  int samples = -1;
   bool resizable = true;
 };
 
