@@ -51,7 +51,7 @@ double Sine(double f, double t) { return std::sin(kTau * f * t); }
 const std::vector<std::string>& SoundBankClipNames() {
   static const std::vector<std::string> names = {
       "explosion", "cut_wire", "bomb_timer", "reward", "defused", "removed",
-      "press_button", "press_keypad", "switch_toggle", "hold_hum"};
+      "press_button", "press_keypad", "switch_toggle", "hold_hum", "music_game"};
   return names;
 }
 
@@ -133,6 +133,23 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
     return Render(1.0, rate, [](double t) {
       return (Sine(110.0, t) * 0.5 + Sine(220.0, t) * 0.25 + Sine(330.0, t) * 0.12) * (0.85 + 0.15 * Sine(4.0, t));
     }, 0.5);
+  }
+  if (name == "music_game") {
+    // A calm loop under play: soft plucked thirds over a slow bass, eight
+    // beats at 96 per minute, every note faded out inside the loop so the
+    // seam is silent.
+    const double beat = 60.0 / 96.0;
+    const double notes[8] = {523.3, 659.3, 784.0, 659.3, 587.3, 698.5, 880.0, 698.5};
+    const double bass[2] = {130.8, 146.8};
+    return Render(beat * 8.0, rate, [=](double t) {
+      const int i = std::min(static_cast<int>(t / beat), 7);
+      const double u = t - i * beat;
+      double v = (Sine(notes[i], u) + 0.35 * Sine(notes[i] * 2.0, u)) * Env(u, 0.01, 0.22);
+      const int b = i / 4;
+      const double ub = t - b * beat * 4.0;
+      v += Sine(bass[b], ub) * Env(ub, 0.05, 0.9) * 0.8;
+      return v * 0.35;
+    });
   }
   return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, synthesised at start: short, bright, toy-like clips for
 // every sound the controller plays (the default clip names of
-// BombGameManager) and the hum of a held button. A WAV file in
+// BombGameManager), the hum of a held button and a quiet music loop. A WAV file in
 // assets/sounds/<name>.wav replaces the synthesised clip of that name.
 #include <cstdint>
 #include <string>
