@@ -10,14 +10,14 @@
 
 namespace fw::test {
 
-void WindowFixture::Open(int width, int height) {
+void WindowFixture::OpenWith(int width, int height, float fixedDt) {
   window::WindowAppOptions o;
   o.dataDir = (dir.path() / "data").string();
   o.assetsDir = std::string(FW_SOURCE_DIR) + "/assets";
   o.seed = 7;
   o.width = width;
   o.height = height;
-  o.fixedDt = 1.f / 60.f;
+  o.fixedDt = fixedDt;
   std::string error;
   game = window::WindowGame::Open(o, &error);
   ASSERT_TRUE(game) << error;

@@ -20,7 +20,10 @@ class WindowFixture : public ::testing::Test {
   void TearDown() override { game.reset(); }
 
   // Opens the game in a window of `width` x `height` pixels.
-  void Open(int width, int height);
+  void Open(int width, int height) { OpenWith(width, height, 1.f / 60.f); }
+  // With frame times measured from the clock, as when a person plays.
+  void OpenMeasured(int width, int height) { OpenWith(width, height, 0.f); }
+  void OpenWith(int width, int height, float fixedDt);
   void Frames(int n);
   // Where a world point shows on screen, in engine pixels (origin bottom-left).
   glm::vec2 ScreenPoint(const glm::vec3& world);
