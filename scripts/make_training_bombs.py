@@ -34,15 +34,16 @@ def case():
     return children
 
 
-def serial_plate(index):
-    """A maker's plate with the bomb's serial, where the lower middle slot is free."""
-    return {"name": "Serial Plate", "position": [0.0, -0.28, -0.62],
+def serial_plate(index, slot):
+    """A maker's plate with the bomb's serial, in a free front slot."""
+    x, y = FRONT[slot]
+    return {"name": "Serial Plate", "position": [x, y, -0.62],
             "children": [
-                {"name": "Plate", "scale": [0.62, 0.2, 0.03],
+                {"name": "Plate", "scale": [0.5, 0.19, 0.03],
                  "components": [renderer("rounded_box", "#23272F", cornerRadius=0.03, glossiness=0.2)]},
                 {"name": "Serial", "position": [0, 0, -0.02],
                  "components": [{"type": "TextMesh", "text": f"FW-{index + 1:02d}", "color": "#FFC940",
-                                 "characterSize": 0.13}]},
+                                 "characterSize": 0.12}]},
             ]}
 
 
@@ -80,6 +81,11 @@ def used_front(modules, back):
     return {i % len(FRONT) for i in range(modules) if i not in back}
 
 
+def serial(index, used):
+    free = [slot for slot in (4, 5, 3) if slot not in used]
+    return [serial_plate(index, free[0])] if free else []
+
+
 def bomb(index, modules, back, to_solve, mandatory, fixed):
     mods = [module(i, i in back) for i in range(modules)]
     return {
@@ -91,7 +97,7 @@ def bomb(index, modules, back, to_solve, mandatory, fixed):
              "_modules": [{"ref": f"m{i}", "component": "TapModule"} for i in range(modules)],
              "mandatoryModulesID": mandatory, "extraTime": 10.0 + index, "fixedModuleOrder": fixed},
         ],
-        "children": case() + ([serial_plate(index)] if 4 not in used_front(modules, back) else [])
+        "children": case() + serial(index, used_front(modules, back))
         + [dict(m, id=f"m{i}") for i, m in enumerate(mods)],
     }
 

@@ -60,7 +60,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<TextMesh>()
       .Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)
-      .Field("characterSize", &TextMesh::characterSize);
+      .Field("characterSize", &TextMesh::characterSize)
+      .Field("font", &TextMesh::font);
   registry.Register<Light>()
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)

@@ -259,7 +259,7 @@ void Renderer::DrawMeshes(World& world, const Camera& camera) {
   Light fallback;
   const Light& L = light ? *light : fallback;
   const glm::vec3 toLight =
-      light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(-0.45f, 0.75f, -0.5f));
+      light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
 
   meshProgram_.Use();
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -367,6 +367,7 @@ void Renderer::DrawWorldTexts(World& world, const Camera& camera) {
   for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
     if (!tm->enabled() || tm->text.empty() || !Visible(tm->gameObject(), camera)) continue;
     TextStyle style;
+    style.face = FontFaceByName(tm->font);
     style.size = tm->characterSize;
     style.wrap = false;
     const TextLayout layout = LayoutText(fonts_, tm->text, style, UiRect{});
