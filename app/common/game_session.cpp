@@ -25,16 +25,18 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
 
   s->clock_ = std::make_unique<SystemClock>(
       std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
-  s->seed_ = o.seed ? *o.seed
-                    : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  s->seed_ =
+      o.seed
+          ? *o.seed
+          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   s->random_ = std::make_unique<SeededRandomSource>(s->seed_);
   s->preferences_ = SqlitePreferences::Open(s->dataDir_ + "/preferences.db", &why);
   if (!s->preferences_) {
     if (error) *error = why;
     return nullptr;
   }
-  s->world_ = std::make_unique<World>(
-      WorldServices{.clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
+  s->world_ = std::make_unique<World>(WorldServices{
+      .clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
   s->game_ = std::make_unique<GameApp>(*s->world_, o.assetsDir);
   return s;
 }

@@ -20,7 +20,7 @@ namespace fw {
 struct SessionOptions {
   std::string dataDir;  // must be given; created when missing
   std::string assetsDir = "assets";
-  std::string settingsFile;  // empty: the defaults only
+  std::string settingsFile;           // empty: the defaults only
   std::optional<std::uint64_t> seed;  // none: from the clock
   double clockOffsetSeconds = 0.0;
 };

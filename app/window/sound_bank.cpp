@@ -44,13 +44,15 @@ std::vector<std::int16_t> Render(double seconds, int rate, const Voice& voice, d
   return out;
 }
 
-double Sine(double f, double t) { return std::sin(kTau * f * t); }
+double Sine(double f, double t) {
+  return std::sin(kTau * f * t);
+}
 
 }  // namespace
 
 const std::vector<std::string>& SoundBankClipNames() {
   static const std::vector<std::string> names = {
-      "explosion", "cut_wire", "bomb_timer", "reward", "defused", "removed",
+      "explosion",    "cut_wire",     "bomb_timer",    "reward",   "defused",   "removed",
       "press_button", "press_keypad", "switch_toggle", "hold_hum", "music_game"};
   return names;
 }
@@ -78,7 +80,9 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
     });
   }
   if (name == "bomb_timer") {
-    return Render(0.09, rate, [](double t) { return (Sine(1760.0, t) * 0.7 + Sine(3520.0, t) * 0.2) * Env(t, 0.001, 0.03); });
+    return Render(0.09, rate, [](double t) {
+      return (Sine(1760.0, t) * 0.7 + Sine(3520.0, t) * 0.2) * Env(t, 0.001, 0.03);
+    });
   }
   if (name == "reward") {
     // A rising arpeggio with a sparkle.
@@ -87,7 +91,9 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
       double v = 0.0;
       for (int i = 0; i < 4; ++i) {
         const double start = i * 0.09;
-        if (t >= start) v += (Sine(notes[i], t - start) + 0.3 * Sine(notes[i] * 2.0, t - start)) * Env(t - start, 0.004, 0.18);
+        if (t >= start)
+          v += (Sine(notes[i], t - start) + 0.3 * Sine(notes[i] * 2.0, t - start)) *
+               Env(t - start, 0.004, 0.18);
       }
       return v * 0.45;
     });
@@ -113,26 +119,34 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
     // A plastic click with a little body.
     auto noise = std::make_shared<Noise>();
     return Render(0.12, rate, [=](double t) {
-      return noise->Next() * Env(t, 0.0003, 0.004) * 0.6 + Sine(420.0, t) * Env(t, 0.001, 0.03) * 0.7;
+      return noise->Next() * Env(t, 0.0003, 0.004) * 0.6 +
+             Sine(420.0, t) * Env(t, 0.001, 0.03) * 0.7;
     });
   }
   if (name == "press_keypad") {
-    return Render(0.12, rate, [](double t) { return (Sine(1209.0, t) + Sine(770.0, t)) * 0.45 * Env(t, 0.002, 0.05); });
+    return Render(0.12, rate, [](double t) {
+      return (Sine(1209.0, t) + Sine(770.0, t)) * 0.45 * Env(t, 0.002, 0.05);
+    });
   }
   if (name == "switch_toggle") {
     // Two close clicks: the lever and its catch.
     auto noise = std::make_shared<Noise>();
     return Render(0.1, rate, [=](double t) {
-      double v = noise->Next() * Env(t, 0.0002, 0.003) + Sine(2200.0, t) * Env(t, 0.0005, 0.01) * 0.5;
+      double v =
+          noise->Next() * Env(t, 0.0002, 0.003) + Sine(2200.0, t) * Env(t, 0.0005, 0.01) * 0.5;
       if (t > 0.035) v += noise->Next() * Env(t - 0.035, 0.0002, 0.004) * 0.7;
       return v * 0.8;
     });
   }
   if (name == "hold_hum") {
     // A steady electric hum made of whole cycles, so it loops without a seam.
-    return Render(1.0, rate, [](double t) {
-      return (Sine(110.0, t) * 0.5 + Sine(220.0, t) * 0.25 + Sine(330.0, t) * 0.12) * (0.85 + 0.15 * Sine(4.0, t));
-    }, 0.5);
+    return Render(
+        1.0, rate,
+        [](double t) {
+          return (Sine(110.0, t) * 0.5 + Sine(220.0, t) * 0.25 + Sine(330.0, t) * 0.12) *
+                 (0.85 + 0.15 * Sine(4.0, t));
+        },
+        0.5);
   }
   if (name == "music_game") {
     // A calm loop under play: soft plucked thirds over a slow bass, eight

@@ -36,9 +36,11 @@ std::string UserDataDir() {
 
 }  // namespace
 
-std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::ostream& out, std::ostream& err) {
+std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::ostream& out,
+                             std::ostream& err) {
   CLI::App app{"fuseworks: the game in a window"};
-  app.add_option("--data-dir", o->dataDir, "folder of the player's data (default: the user's data folder)");
+  app.add_option("--data-dir", o->dataDir,
+                 "folder of the player's data (default: the user's data folder)");
   app.add_option("--assets", o->assetsDir, "assets folder")->check(CLI::ExistingDirectory);
   app.add_option("--settings", o->settingsFile, "settings file overriding assets/settings.json")
       ->check(CLI::ExistingFile);
@@ -47,11 +49,14 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)");
   app.add_option("--width", o->width, "window width")->check(CLI::Range(64, 8192));
   app.add_option("--height", o->height, "window height")->check(CLI::Range(64, 8192));
-  app.add_option("--msaa", o->msaa, "multisampling: 0, 2, 4 or 8 samples (default: 4 on a GPU, none in software)")
+  app.add_option("--msaa", o->msaa,
+                 "multisampling: 0, 2, 4 or 8 samples (default: 4 on a GPU, none in software)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
   app.add_option("--frames", o->frames, "frames to run, then exit")->check(CLI::NonNegativeNumber);
-  auto* shot = app.add_option("--screenshot", o->screenshot, "save the last frame as a PNG (needs --frames)");
-  app.add_option("--dt", o->fixedDt, "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
+  auto* shot = app.add_option("--screenshot", o->screenshot,
+                              "save the last frame as a PNG (needs --frames)");
+  app.add_option("--dt", o->fixedDt,
+                 "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
       ->check(CLI::Range(0.0001, 0.25));
   bool mute = false;
   app.add_flag("--mute", mute, "no sound");
@@ -74,13 +79,17 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   return std::nullopt;
 }
 
-std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::string* error, bool* windowFault) {
+std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::string* error,
+                                             bool* windowFault) {
   std::unique_ptr<WindowGame> g(new WindowGame());
   if (windowFault) *windowFault = false;
   std::string why;
   const std::string dataDir = o.dataDir.empty() ? UserDataDir() : o.dataDir;
-  g->session_ = GameSession::Open(
-      {.dataDir = dataDir, .assetsDir = o.assetsDir, .settingsFile = o.settingsFile, .seed = o.seed}, &why);
+  g->session_ = GameSession::Open({.dataDir = dataDir,
+                                   .assetsDir = o.assetsDir,
+                                   .settingsFile = o.settingsFile,
+                                   .seed = o.seed},
+                                  &why);
   if (!g->session_) {
     if (error) *error = why;
     return nullptr;
@@ -114,7 +123,8 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
       world.SetService<AudioOutput>(g->audio_.get());
     }
   }
-  g->runner_ = std::make_unique<sdl_gl::SdlRunner>(world, *g->window_, *g->renderer_, g->audio_.get());
+  g->runner_ =
+      std::make_unique<sdl_gl::SdlRunner>(world, *g->window_, *g->renderer_, g->audio_.get());
   const float dt = o.fixedDt > 0.f ? o.fixedDt : (!o.screenshot.empty() ? 1.f / 60.f : 0.f);
   if (dt > 0.f) {
     g->runner_->UseFixedStep(dt);
@@ -123,7 +133,8 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
 
   std::vector<std::string> faults;
   const std::string scene =
-      o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kMainScene) : o.scene;
+      o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kMainScene)
+                      : o.scene;
   if (!g->session_->game().Boot(&faults, scene)) {
     std::string all;
     for (const auto& f : faults) all += (all.empty() ? "" : "\n") + f;
@@ -144,8 +155,12 @@ WindowGame::~WindowGame() {
   window_.reset();
 }
 
-World& WindowGame::world() { return session_->world(); }
-GameApp& WindowGame::game() { return session_->game(); }
+World& WindowGame::world() {
+  return session_->world();
+}
+GameApp& WindowGame::game() {
+  return session_->game();
+}
 
 bool WindowGame::Screenshot(const std::string& path, std::string* error) {
   runner_->CaptureNextFrame();

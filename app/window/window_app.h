@@ -31,7 +31,7 @@ struct WindowAppOptions {
   std::optional<std::uint64_t> seed;
   int width = 720;  // portrait, as on a phone
   int height = 1280;
-  int msaa = -1;  // samples wanted; -1 picks for the GL (see sdl_gl::WindowOptions)
+  int msaa = -1;             // samples wanted; -1 picks for the GL (see sdl_gl::WindowOptions)
   std::int64_t frames = -1;  // -1: until the window closes
   std::string screenshot;    // PNG of the last frame
   // Fixed frame steps instead of measured ones (screenshots default to 1/60).

@@ -23,12 +23,13 @@ namespace {
 int AvailableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+  if (sched_getaffinity(0, sizeof set, &set) != 0)
+    return static_cast<int>(std::thread::hardware_concurrency());
   return CPU_COUNT(&set);
 }
 
-std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir, benchmark::State& state,
-                                                 int msaa) {
+std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir,
+                                                 benchmark::State& state, int msaa) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   fw::window::WindowAppOptions o;
@@ -46,8 +47,8 @@ std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir, b
     return nullptr;
   }
   game->runner().Run(30);  // meshes, glyphs and shaders made
-  state.SetLabel(game->window().description() + ", " + std::to_string(AvailableCores()) + " cores, " +
-                 std::to_string(game->window().samples()) + "x MSAA");
+  state.SetLabel(game->window().description() + ", " + std::to_string(AvailableCores()) +
+                 " cores, " + std::to_string(game->window().samples()) + "x MSAA");
   return game;
 }
 

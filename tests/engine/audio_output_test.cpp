@@ -39,8 +39,8 @@ TEST(AudioOutputTest, SourcesPlayStopAndFallSilentWhenDestroyed) {
     world.Frame(1.f / 60.f);
     world.SetService<AudioOutput>(nullptr);
   }
-  EXPECT_EQ(out.log, (std::vector<std::string>{"bomb play hold_hum", "bomb once press_button", "bomb stop",
-                                               "bomb stop"}));
+  EXPECT_EQ(out.log, (std::vector<std::string>{"bomb play hold_hum", "bomb once press_button",
+                                               "bomb stop", "bomb stop"}));
   EXPECT_EQ(journal, (std::vector<std::string>{"hold_hum", "press_button"}));
 }
 

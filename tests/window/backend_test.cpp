@@ -33,7 +33,8 @@ std::u32string Utf32(std::string_view s) {
 
 TEST(ProceduralMeshTest, EveryShapeFillsTheUnitBoxAndFacesOutwards) {
   const glm::vec3 scale{1.9f, 1.f, 1.2f};
-  for (const char* shape : {"box", "rounded_box", "cylinder", "sphere", "capsule", "torus", "cone", "quad"}) {
+  for (const char* shape :
+       {"box", "rounded_box", "cylinder", "sphere", "capsule", "torus", "cone", "quad"}) {
     SCOPED_TRACE(shape);
     ASSERT_TRUE(IsKnownMesh(shape));
     const MeshData m = BuildMesh(shape, scale, -1.f);
@@ -68,8 +69,10 @@ TEST(ProceduralMeshTest, EveryShapeFillsTheUnitBoxAndFacesOutwards) {
 }
 
 TEST(ProceduralMeshTest, RoundedShapesAreBuiltPerScaleOthersShareOneMesh) {
-  EXPECT_NE(MeshKey("rounded_box", {1.f, 1.f, 1.f}, -1.f), MeshKey("rounded_box", {2.f, 1.f, 1.f}, -1.f));
-  EXPECT_NE(MeshKey("rounded_box", {1.f, 1.f, 1.f}, 0.1f), MeshKey("rounded_box", {1.f, 1.f, 1.f}, 0.2f));
+  EXPECT_NE(MeshKey("rounded_box", {1.f, 1.f, 1.f}, -1.f),
+            MeshKey("rounded_box", {2.f, 1.f, 1.f}, -1.f));
+  EXPECT_NE(MeshKey("rounded_box", {1.f, 1.f, 1.f}, 0.1f),
+            MeshKey("rounded_box", {1.f, 1.f, 1.f}, 0.2f));
   EXPECT_EQ(MeshKey("sphere", {1.f, 1.f, 1.f}, -1.f), MeshKey("sphere", {3.f, 2.f, 1.f}, 0.4f));
 }
 
@@ -82,7 +85,9 @@ class FontTest : public ::testing::Test {
     error_ = error;
   }
   static void TearDownTestSuite() { delete atlas_; }
-  void SetUp() override { ASSERT_TRUE(loaded_) << error_ << " (fonts-dejavu-core, fonts-wqy-microhei)"; }
+  void SetUp() override {
+    ASSERT_TRUE(loaded_) << error_ << " (fonts-dejavu-core, fonts-wqy-microhei)";
+  }
   static FontAtlas* atlas_;
   static bool loaded_;
   static std::string error_;
@@ -106,7 +111,8 @@ TEST_F(FontTest, CoversEveryEnglishTextAndTheGamesChineseNotices) {
     EXPECT_FALSE(atlas_->Get(face, U' ').drawable);
     EXPECT_FALSE(atlas_->Get(face, 0xE123).covered);  // private use: no font has it
   }
-  for (char32_t cp : std::u32string(U"0123456789:-")) EXPECT_TRUE(atlas_->Get(FontFace::Segments, cp).drawable);
+  for (char32_t cp : std::u32string(U"0123456789:-"))
+    EXPECT_TRUE(atlas_->Get(FontFace::Segments, cp).drawable);
 }
 
 TEST_F(FontTest, GlyphsLieInsideTheAtlasAndCarryInk) {
@@ -141,7 +147,8 @@ TEST_F(FontTest, LayoutWrapsAlignsAndBreaksBetweenChineseCharacters) {
   const float left = one.quads.front().min.x, right = one.quads.back().max.x;
   EXPECT_NEAR((left + right) / 2.f, 150.f, 6.f);
 
-  const TextLayout wrapped = LayoutText(*atlas_, "Press the red button before time runs out", style, box);
+  const TextLayout wrapped =
+      LayoutText(*atlas_, "Press the red button before time runs out", style, box);
   EXPECT_GT(wrapped.lines, 1);
   for (const GlyphQuad& q : wrapped.quads) {
     EXPECT_GE(q.min.x, -8.f);  // distance-field padding may reach past the box
@@ -151,7 +158,8 @@ TEST_F(FontTest, LayoutWrapsAlignsAndBreaksBetweenChineseCharacters) {
   EXPECT_EQ(LayoutText(*atlas_, "Press the red button before time runs out", style, box).lines, 1);
   style.wrap = true;
 
-  const TextLayout cjk = LayoutText(*atlas_, "错误请稍后重试错误请稍后重试错误请稍后重试", style, box);
+  const TextLayout cjk =
+      LayoutText(*atlas_, "错误请稍后重试错误请稍后重试错误请稍后重试", style, box);
   EXPECT_GT(cjk.lines, 1);  // no spaces, yet it breaks
 
   style.alignment = TextAnchor::UpperLeft;
@@ -161,7 +169,8 @@ TEST_F(FontTest, LayoutWrapsAlignsAndBreaksBetweenChineseCharacters) {
   EXPECT_GT(ul.quads.front().max.y, 360.f);  // near the top (y up)
 
   EXPECT_TRUE(LayoutText(*atlas_, "   \n  ", style, box).quads.empty());
-  EXPECT_NO_FATAL_FAILURE(LayoutText(*atlas_, std::string("\xff\xfe bad utf8 \xc3", 14), style, box));
+  EXPECT_NO_FATAL_FAILURE(
+      LayoutText(*atlas_, std::string("\xff\xfe bad utf8 \xc3", 14), style, box));
 }
 
 TEST(SoundBankTest, EveryClipIsAudibleShortAndClean) {
@@ -170,23 +179,25 @@ TEST(SoundBankTest, EveryClipIsAudibleShortAndClean) {
     SCOPED_TRACE(name);
     const std::vector<std::int16_t> s = SynthesizeClip(name, rate);
     ASSERT_FALSE(s.empty());
-    const auto peak = std::abs(static_cast<int>(*std::max_element(s.begin(), s.end(), [](auto a, auto b) {
-      return std::abs(static_cast<int>(a)) < std::abs(static_cast<int>(b));
-    })));
+    const auto peak =
+        std::abs(static_cast<int>(*std::max_element(s.begin(), s.end(), [](auto a, auto b) {
+          return std::abs(static_cast<int>(a)) < std::abs(static_cast<int>(b));
+        })));
     EXPECT_GT(peak, 3000);  // audible
     EXPECT_LE(static_cast<double>(s.size()) / rate, name == "music_game" ? 20.0 : 2.0);
     // No click at either end.
     EXPECT_LT(std::abs(static_cast<int>(s.front())), 200);
     EXPECT_LT(std::abs(static_cast<int>(s.back())), 400);
   }
-  for (const char* clip : {"explosion", "cut_wire", "bomb_timer", "reward", "defused", "removed", "press_button",
-                           "press_keypad", "switch_toggle", "hold_hum"})
+  for (const char* clip : {"explosion", "cut_wire", "bomb_timer", "reward", "defused", "removed",
+                           "press_button", "press_keypad", "switch_toggle", "hold_hum"})
     EXPECT_NE(std::find(SoundBankClipNames().begin(), SoundBankClipNames().end(), clip),
               SoundBankClipNames().end())
         << clip;
   EXPECT_TRUE(SynthesizeClip("no_such_sound", rate).empty());
   EXPECT_TRUE(SynthesizeClip("reward", 0).empty());
-  EXPECT_EQ(SynthesizeClip("explosion", rate), SynthesizeClip("explosion", rate));  // same every start
+  EXPECT_EQ(SynthesizeClip("explosion", rate),
+            SynthesizeClip("explosion", rate));  // same every start
 }
 
 // SDL events made by hand: the mapping needs no window.
@@ -275,7 +286,8 @@ TEST_F(SdlInputTest, FingersAreTouchesNumberedAsTheyLandAndTheFirstIsThePrimaryB
   mapping.Handle(Finger(SDL_FINGERDOWN, 77, 0.9f, 0.9f));
   Frame();
   bool zeroAgain = false;
-  for (const Touch& t : input.touches()) zeroAgain |= t.fingerId == 0 && t.phase == TouchPhase::Began;
+  for (const Touch& t : input.touches())
+    zeroAgain |= t.fingerId == 0 && t.phase == TouchPhase::Began;
   EXPECT_TRUE(zeroAgain);
 
   mapping.ReleaseAll();

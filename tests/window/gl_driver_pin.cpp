@@ -14,10 +14,12 @@ struct PinGlDriver {
     for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0"})
       dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     std::error_code ec;
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib/dri"})
+    for (const char* dir :
+         {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib/aarch64-linux-gnu/dri", "/usr/lib/dri"})
       for (const char* so : {"swrast_dri.so", "kms_swrast_dri.so"}) {
         const std::filesystem::path p = std::filesystem::path(dir) / so;
-        if (std::filesystem::exists(p, ec)) dlopen(p.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        if (std::filesystem::exists(p, ec))
+          dlopen(p.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
       }
   }
 } pin;

@@ -59,12 +59,15 @@ TEST_P(WindowTapTest, TapOnAModuleReachesItsInteract) {
   EXPECT_EQ(other->taps, 0);  // only the module under the finger
   ASSERT_TRUE(gm->bombAudioSource);
   const auto& played = gm->bombAudioSource->played();
-  EXPECT_NE(std::find(played.begin() + static_cast<std::ptrdiff_t>(soundsBefore), played.end(), "press_button"),
+  EXPECT_NE(std::find(played.begin() + static_cast<std::ptrdiff_t>(soundsBefore), played.end(),
+                      "press_button"),
             played.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, WindowTapTest, ::testing::Values(Hand::Mouse, Hand::Finger),
-                         [](const auto& info) { return info.param == Hand::Mouse ? "Mouse" : "Finger"; });
+                         [](const auto& info) {
+                           return info.param == Hand::Mouse ? "Mouse" : "Finger";
+                         });
 
 }  // namespace
 }  // namespace fw::test

@@ -51,7 +51,7 @@ TEST_F(RunnerTest, LosingTheFocusPausesTheGameMutesItAndLetsGoOfTouches) {
   EXPECT_FALSE(Application::Of(w).isPaused());
   EXPECT_FALSE(AudioListener::Of(w).pause);
   EXPECT_GT(w.time().frameCount, frames);
-  EXPECT_LT(w.time().deltaTime, 0.1f);     // no jump over the pause
+  EXPECT_LT(w.time().deltaTime, 0.1f);        // no jump over the pause
   EXPECT_FALSE(w.input().GetMouseButton(0));  // the press was let go
 }
 
@@ -76,7 +76,8 @@ TEST_F(RunnerTest, ParticlesAreDrawnAsBillboardsUntilCleared) {
     int n = 0;
     for (int y = -8; y <= 8; ++y)
       for (int x = -8; x <= 8; ++x) {
-        const std::uint8_t* px = im.At(static_cast<int>(p.x) + x, im.height - 1 - (static_cast<int>(p.y) + y));
+        const std::uint8_t* px =
+            im.At(static_cast<int>(p.x) + x, im.height - 1 - (static_cast<int>(p.y) + y));
         if (px[0] > 150 && px[1] < 110 && px[2] > 150) ++n;
       }
     return n;

@@ -24,11 +24,14 @@ struct Px {
 };
 
 Px At(const sdl_gl::Image& im, int x, int yFromBottom) {
-  const std::uint8_t* p = im.At(std::clamp(x, 0, im.width - 1), std::clamp(im.height - 1 - yFromBottom, 0, im.height - 1));
+  const std::uint8_t* p = im.At(std::clamp(x, 0, im.width - 1),
+                                std::clamp(im.height - 1 - yFromBottom, 0, im.height - 1));
   return {p[0], p[1], p[2]};
 }
 
-int Diff(Px a, Px b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Diff(Px a, Px b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // Share of the pixels in a screen box (engine pixels) that satisfy `pred`.
 template <typename Pred>
@@ -111,7 +114,9 @@ TEST_F(ScreenshotTest, MainSceneShowsTheBombItsButtonsAndItsTexts) {
     if (m->label.find("red") != std::string::npos) redPart = m->interactableObjects.at(0);
   ASSERT_TRUE(redPart);
   const glm::vec2 red = ScreenPoint(redPart->transform().position());
-  EXPECT_GT(Share(im, red - 6.f, red + 6.f, [](Px p, int, int) { return p.r > 150 && p.g < 90 && p.b < 90; }), 0.9);
+  EXPECT_GT(Share(im, red - 6.f, red + 6.f,
+                  [](Px p, int, int) { return p.r > 150 && p.g < 90 && p.b < 90; }),
+            0.9);
 
   // World text: the bomb's serial plate shows amber glyphs on a dark plate.
   GameObject* serial = nullptr;

@@ -78,9 +78,9 @@ TEST_F(UiDrawTest, ImagesFillsAndTextsLandWhereTheirRectanglesAre) {
   EXPECT_FALSE(IsColor(At(im, {104.f, 1796.f}), 26, 204, 51));  // its rounded corner is cut away
   EXPECT_TRUE(IsColor(At(im, {300.f, 1550.f}), 140, 102, 25));  // red veil blended over green
 
-  EXPECT_TRUE(IsColor(At(im, {820.f, 1720.f}), 255, 217, 0));    // upper right quarter filled
-  EXPECT_FALSE(IsColor(At(im, {680.f, 1720.f}), 255, 217, 0));   // upper left not
-  EXPECT_FALSE(IsColor(At(im, {820.f, 1580.f}), 255, 217, 0));   // lower right not
+  EXPECT_TRUE(IsColor(At(im, {820.f, 1720.f}), 255, 217, 0));   // upper right quarter filled
+  EXPECT_FALSE(IsColor(At(im, {680.f, 1720.f}), 255, 217, 0));  // upper left not
+  EXPECT_FALSE(IsColor(At(im, {820.f, 1580.f}), 255, 217, 0));  // lower right not
   EXPECT_TRUE(IsColor(At(im, {200.f, 1300.f}), 0, 102, 255));
 
   // The label: white glyph pixels and black outline pixels in its box.

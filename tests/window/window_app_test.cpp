@@ -33,8 +33,8 @@ TEST(WindowAppTest, RendersFramesAndSavesTheScreenshot) {
   test::TempDir dir;
   const std::string shot = (dir.path() / "out.png").string();
   const Outcome r = RunWith({"--assets", std::string(FW_SOURCE_DIR) + "/assets", "--data-dir",
-                             (dir.path() / "data").string(), "--width", "180", "--height", "320", "--frames", "3",
-                             "--screenshot", shot, "--seed", "1"});
+                             (dir.path() / "data").string(), "--width", "180", "--height", "320",
+                             "--frames", "3", "--screenshot", shot, "--seed", "1"});
   ASSERT_EQ(r.code, 0) << r.err;
   sdl_gl::Image im;
   std::string error;
@@ -57,9 +57,10 @@ TEST(WindowAppTest, BadFlagsAndBadDataAreRefusedWithAClearMessage) {
       {{"--screenshot", "x.png"}, 2, "--frames"},
       {{"--width", "10"}, 2, "width"},
       {{"--msaa", "3"}, 2, "msaa"},
-      {{"--assets", assets, "--data-dir", (dir.path() / "d").string(), "--settings", (dir.path() / "bad.json").string(),
-        "--frames", "1"},
-       3, "bad.json"},
+      {{"--assets", assets, "--data-dir", (dir.path() / "d").string(), "--settings",
+        (dir.path() / "bad.json").string(), "--frames", "1"},
+       3,
+       "bad.json"},
   };
   for (const Case& c : cases) {
     const Outcome r = RunWith(c.args);

@@ -23,7 +23,9 @@ void WindowFixture::OpenWith(int width, int height, float fixedDt) {
   ASSERT_TRUE(game) << error;
 }
 
-void WindowFixture::Frames(int n) { game->runner().Run(n); }
+void WindowFixture::Frames(int n) {
+  game->runner().Run(n);
+}
 
 glm::vec2 WindowFixture::ScreenPoint(const glm::vec3& world) {
   const glm::vec3 p = Camera::main(game->world())->WorldToScreenPoint(world);

@@ -49,7 +49,8 @@ std::vector<UiElement> CollectUiElements(World& world) {
 GameObject* UiRaycast(World& world, glm::vec2 screenPoint) {
   const std::vector<UiElement> elements = CollectUiElements(world);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const bool catches = (it->image && it->image->raycastTarget) || (it->text && it->text->raycastTarget);
+    const bool catches =
+        (it->image && it->image->raycastTarget) || (it->text && it->text->raycastTarget);
     if (catches && it->screenRect.Contains(screenPoint)) return it->object;
   }
   return nullptr;

@@ -19,9 +19,9 @@ struct UiElement {
   const Canvas* canvas = nullptr;
   UiImage* image = nullptr;  // at most one of image/text per entry
   UiText* text = nullptr;
-  UiRect rect;         // reference units
-  UiRect screenRect;   // pixels
-  float scale = 1.f;   // pixels per reference unit
+  UiRect rect;        // reference units
+  UiRect screenRect;  // pixels
+  float scale = 1.f;  // pixels per reference unit
 };
 
 std::vector<UiElement> CollectUiElements(World& world);

@@ -135,8 +135,8 @@ float FontAtlas::Kerning(FontFace face, char32_t a, char32_t b) {
   if (!f || !stbtt_FindGlyphIndex(&f->info, static_cast<int>(a)) ||
       !stbtt_FindGlyphIndex(&f->info, static_cast<int>(b)))
     return 0.f;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&f->info, static_cast<int>(a),
-                                                          static_cast<int>(b))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&f->info, static_cast<int>(a), static_cast<int>(b))) *
          f->scale;
 }
 
@@ -184,7 +184,7 @@ Glyph FontAtlas::MakeSegmentGlyph(char32_t cp) {
   Glyph g;
   const float H = kBaseSize * 0.85f;  // digit height above the baseline
   const float W = H * 0.52f;
-  const float t = H * 0.12f;          // segment thickness
+  const float t = H * 0.12f;  // segment thickness
   g.advance = W + H * 0.2f;
   const bool colon = cp == ':' || cp == '.';
   if (cp == ':') g.advance = H * 0.32f;
@@ -218,7 +218,9 @@ Glyph FontAtlas::MakeSegmentGlyph(char32_t cp) {
         const float cx = g.advance * 0.5f;
         const float r = t * 0.55f;
         if (cp == ':') {
-          d = std::min(glm::length(p - glm::vec2(cx, H * 0.3f)), glm::length(p - glm::vec2(cx, H * 0.7f))) - r;
+          d = std::min(glm::length(p - glm::vec2(cx, H * 0.3f)),
+                       glm::length(p - glm::vec2(cx, H * 0.7f))) -
+              r;
         } else {
           d = glm::length(p - glm::vec2(cx, y0)) - r;
         }
@@ -265,8 +267,8 @@ bool FontAtlas::Place(int w, int h, int* x, int* y) {
 
 void FontAtlas::Blit(const std::uint8_t* src, int w, int h, int x, int y, Glyph* g) {
   for (int row = 0; row < h; ++row)
-    std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x], src + static_cast<size_t>(row) * w,
-                static_cast<size_t>(w));
+    std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x],
+                src + static_cast<size_t>(row) * w, static_cast<size_t>(w));
   // Row 0 of the bitmap is the glyph's top.
   g->atlasMin = {static_cast<float>(x), static_cast<float>(y)};
   g->atlasMax = {static_cast<float>(x + w), static_cast<float>(y + h)};

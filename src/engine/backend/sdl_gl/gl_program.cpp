@@ -18,7 +18,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string* error) {
     std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
     glGetShaderInfoLog(s, len, nullptr, log.data());
     if (error)
-      *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+      *error =
+          std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
     glDeleteShader(s);
     return 0;
   }
@@ -31,7 +32,8 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(bool gles, std::string_view vertex, std::string_view fragment, std::string* error) {
+bool GlProgram::Build(bool gles, std::string_view vertex, std::string_view fragment,
+                      std::string* error) {
   const std::string version = gles ? "#version 300 es\n" : "#version 330 core\n";
   const std::string prelude = "precision highp float;\nprecision highp int;\n";
   GLuint vs = Compile(GL_VERTEX_SHADER, version + prelude + std::string(vertex), error);

@@ -30,7 +30,8 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
     if (error) *error = "cannot write " + path + ": the image is empty";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
     if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

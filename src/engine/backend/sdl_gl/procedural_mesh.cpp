@@ -64,7 +64,8 @@ MeshData Box() {
 std::vector<float> BandValues(float unitRadius, int steps) {
   const float edge = 0.5f - unitRadius;
   std::vector<float> hi;
-  for (int k = 0; k <= steps; ++k) hi.push_back(edge + unitRadius * std::tan(kPi / 4.f * k / steps));
+  for (int k = 0; k <= steps; ++k)
+    hi.push_back(edge + unitRadius * std::tan(kPi / 4.f * k / steps));
   std::vector<float> out;
   for (auto it = hi.rbegin(); it != hi.rend(); ++it) out.push_back(-*it);
   out.insert(out.end(), hi.begin(), hi.end());
@@ -99,7 +100,8 @@ MeshData RoundedBox(glm::vec3 scale, float radius) {
     const std::size_t nu = us.size();
     for (std::size_t j = 0; j + 1 < vs.size(); ++j)
       for (std::size_t i = 0; i + 1 < nu; ++i)
-        b.Quad(ids[j * nu + i], ids[j * nu + i + 1], ids[(j + 1) * nu + i + 1], ids[(j + 1) * nu + i]);
+        b.Quad(ids[j * nu + i], ids[j * nu + i + 1], ids[(j + 1) * nu + i + 1],
+               ids[(j + 1) * nu + i]);
   }
   return b.Take();
 }
@@ -138,7 +140,8 @@ MeshData RoundTube(glm::vec3 scale, float rx, float rz, float halfHeight, float 
     for (int i = 0; i <= slices; ++i) {
       const float phi = 2.f * kPi * i / slices;
       const float c = std::cos(theta);
-      const glm::vec3 p{rx * c * std::cos(phi), yOffset + cap * std::sin(theta), rz * c * std::sin(phi)};
+      const glm::vec3 p{rx * c * std::cos(phi), yOffset + cap * std::sin(theta),
+                        rz * c * std::sin(phi)};
       const glm::vec3 n{c * std::cos(phi) / rx, std::sin(theta) / cap, c * std::sin(phi) / rz};
       ids.push_back(b.Vertex(p / scale, glm::normalize(n) * scale));
     }
@@ -152,7 +155,9 @@ MeshData RoundTube(glm::vec3 scale, float rx, float rz, float halfHeight, float 
   return b.Take();
 }
 
-MeshData Sphere() { return RoundTube(glm::vec3(1.f), 0.5f, 0.5f, 0.5f, 0.5f, 32, 8); }
+MeshData Sphere() {
+  return RoundTube(glm::vec3(1.f), 0.5f, 0.5f, 0.5f, 0.5f, 32, 8);
+}
 
 MeshData Capsule(glm::vec3 scale) {
   const float rx = scale.x * 0.5f, rz = scale.z * 0.5f, h = scale.y * 0.5f;
@@ -203,17 +208,20 @@ MeshData Cone(int segments = 32) {
 MeshData Quad() {
   Builder b;
   const glm::vec3 n{0, 0, -1};
-  b.Quad(b.Vertex({-0.5f, -0.5f, 0}, n), b.Vertex({0.5f, -0.5f, 0}, n), b.Vertex({0.5f, 0.5f, 0}, n),
-         b.Vertex({-0.5f, 0.5f, 0}, n));
+  b.Quad(b.Vertex({-0.5f, -0.5f, 0}, n), b.Vertex({0.5f, -0.5f, 0}, n),
+         b.Vertex({0.5f, 0.5f, 0}, n), b.Vertex({-0.5f, 0.5f, 0}, n));
   return b.Take();
 }
 
-glm::vec3 SafeScale(glm::vec3 s) { return glm::max(glm::abs(s), glm::vec3(1e-4f)); }
+glm::vec3 SafeScale(glm::vec3 s) {
+  return glm::max(glm::abs(s), glm::vec3(1e-4f));
+}
 
 }  // namespace
 
 bool IsKnownMesh(std::string_view shape) {
-  for (const char* k : {"box", "rounded_box", "cylinder", "sphere", "capsule", "torus", "cone", "quad"})
+  for (const char* k :
+       {"box", "rounded_box", "cylinder", "sphere", "capsule", "torus", "cone", "quad"})
     if (shape == k) return true;
   return false;
 }
@@ -223,7 +231,8 @@ std::string MeshKey(std::string_view shape, glm::vec3 scale, float cornerRadius)
   char buf[96];
   if (shape == "rounded_box") {
     const float smallest = std::min({s.x, s.y, s.z});
-    const float r = std::clamp(cornerRadius < 0.f ? smallest * 0.2f : cornerRadius, 0.f, smallest * 0.5f);
+    const float r =
+        std::clamp(cornerRadius < 0.f ? smallest * 0.2f : cornerRadius, 0.f, smallest * 0.5f);
     std::snprintf(buf, sizeof buf, "rounded_box:%.3f:%.3f:%.3f", r / s.x, r / s.y, r / s.z);
     return buf;
   }

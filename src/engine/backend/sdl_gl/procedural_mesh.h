@@ -21,8 +21,12 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
 
   std::size_t vertexCount() const { return vertices.size() / 6; }
-  glm::vec3 position(std::size_t i) const { return {vertices[i * 6], vertices[i * 6 + 1], vertices[i * 6 + 2]}; }
-  glm::vec3 normal(std::size_t i) const { return {vertices[i * 6 + 3], vertices[i * 6 + 4], vertices[i * 6 + 5]}; }
+  glm::vec3 position(std::size_t i) const {
+    return {vertices[i * 6], vertices[i * 6 + 1], vertices[i * 6 + 2]};
+  }
+  glm::vec3 normal(std::size_t i) const {
+    return {vertices[i * 6 + 3], vertices[i * 6 + 4], vertices[i * 6 + 5]};
+  }
 };
 
 // "box", "rounded_box", "cylinder", "sphere", "capsule", "torus", "cone", "quad".

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/asset_library.h"
 #include "engine/backend/sdl_gl/image_io.h"
 #include "engine/backend/sdl_gl/procedural_mesh.h"
 #include "engine/backend/sdl_gl/shaders.h"
 #include "engine/backend/sdl_gl/text_layout.h"
-#include "engine/assets/asset_library.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -31,14 +31,20 @@ namespace {
 constexpr std::size_t kMeshCacheSoftLimit = 512;
 constexpr float kPi = 3.14159265f;
 
-void SetVec3(GLint loc, const glm::vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
-void SetVec4(GLint loc, const glm::vec4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+void SetVec3(GLint loc, const glm::vec3& v) {
+  glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetVec4(GLint loc, const glm::vec4& v) {
+  glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
 
 bool Visible(const GameObject& object, const Camera& camera) {
   return object.activeInHierarchy() && (camera.cullingMask & (1 << (object.layer() & 31))) != 0;
 }
 
-glm::vec3 Lighten(const glm::vec3& c, float t) { return c + (glm::vec3(1.f) - c) * t; }
+glm::vec3 Lighten(const glm::vec3& c, float t) {
+  return c + (glm::vec3(1.f) - c) * t;
+}
 
 }  // namespace
 
@@ -76,7 +82,8 @@ bool Renderer::Init(bool gles, std::string* error) {
     }
   }
   std::string fontError;
-  if (!fonts_.Load(&fontError)) Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
+  if (!fonts_.Load(&fontError))
+    Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
   // Every English interface text, and the game's own Chinese notices, ready
   // before the first frame.
   std::string ascii;
@@ -116,11 +123,14 @@ bool Renderer::Init(bool gles, std::string* error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(5 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(6 * sizeof(float)));
   glBindVertexArray(0);
 
   glGenTextures(1, &atlasTexture_);
@@ -133,8 +143,8 @@ void Renderer::UploadAtlas() {
   if (fonts_.version() == atlasVersion_) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts_.width(), fonts_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               fonts_.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts_.width(), fonts_.height(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, fonts_.pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -144,7 +154,8 @@ void Renderer::UploadAtlas() {
   atlasHeight_ = fonts_.height();
 }
 
-Renderer::GpuMesh* Renderer::Mesh(const std::string& shape, const glm::vec3& scale, float cornerRadius) {
+Renderer::GpuMesh* Renderer::Mesh(const std::string& shape, const glm::vec3& scale,
+                                  float cornerRadius) {
   std::string name = shape;
   if (!IsKnownMesh(name)) {
     if (warned_.insert("mesh:" + name).second)
@@ -179,7 +190,8 @@ Renderer::GpuMesh* Renderer::Mesh(const std::string& shape, const glm::vec3& sca
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
@@ -226,7 +238,8 @@ void Renderer::DrawBackground(const Camera* camera, int width, int height) {
   SetVec3(backgroundProgram_.Uniform("uTop"), Lighten(bg, 0.28f));
   SetVec3(backgroundProgram_.Uniform("uBottom"), bg * 0.72f);
   SetVec3(backgroundProgram_.Uniform("uGlow"), Lighten(bg, 0.5f) * 0.18f);
-  glUniform1f(backgroundProgram_.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
+  glUniform1f(backgroundProgram_.Uniform("uAspect"),
+              static_cast<float>(width) / static_cast<float>(height));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -258,12 +271,13 @@ void Renderer::DrawMeshes(World& world, const Camera& camera) {
     }
   Light fallback;
   const Light& L = light ? *light : fallback;
-  const glm::vec3 toLight =
-      light ? -glm::normalize(light->transform().forward()) : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
+  const glm::vec3 toLight = light ? -glm::normalize(light->transform().forward())
+                                  : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
 
   meshProgram_.Use();
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
   SetVec3(meshProgram_.Uniform("uCameraPosition"), eye);
   SetVec3(meshProgram_.Uniform("uToLight"), toLight);
   SetVec3(meshProgram_.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
@@ -312,8 +326,8 @@ void Renderer::DrawMeshes(World& world, const Camera& camera) {
   glFrontFace(GL_CCW);
 }
 
-void Renderer::DrawText(const glm::mat4& transform, const glm::vec4& color, const glm::vec4& outlineColor,
-                        float outline) {
+void Renderer::DrawText(const glm::mat4& transform, const glm::vec4& color,
+                        const glm::vec4& outlineColor, float outline) {
   if (textVertices_.empty()) return;
   UploadAtlas();
   textProgram_.Use();
@@ -387,15 +401,16 @@ void Renderer::DrawParticles(World& world, const Camera& camera) {
     for (const ParticleSystem::Particle& p : ps->particles()) {
       const glm::vec4 c = ps->ColorOf(p);
       for (const auto& k : kCorners)
-        particleVertices_.insert(particleVertices_.end(),
-                                 {p.position.x, p.position.y, p.position.z, k[0], k[1], p.size, c.r, c.g, c.b, c.a});
+        particleVertices_.insert(particleVertices_.end(), {p.position.x, p.position.y, p.position.z,
+                                                           k[0], k[1], p.size, c.r, c.g, c.b, c.a});
       ++stats_.particles;
     }
   }
   if (particleVertices_.empty()) return;
   particleProgram_.Use();
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
   SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
   SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
   glEnable(GL_DEPTH_TEST);
@@ -422,8 +437,8 @@ const Renderer::Texture* Renderer::Sprite(const std::string& name) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -444,7 +459,8 @@ void Renderer::DrawUi(World& world, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const glm::mat4 screen = glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
+  const glm::mat4 screen =
+      glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
   for (const UiElement& e : elements) {
     if (e.image) {
       const UiImage& im = *e.image;
@@ -452,17 +468,19 @@ void Renderer::DrawUi(World& world, int width, int height) {
       if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
       uiProgram_.Use();
       const float soft = std::max(im.softness, 0.f) * e.scale;
-      glUniform4f(uiProgram_.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y, e.screenRect.size.x,
-                  e.screenRect.size.y);
+      glUniform4f(uiProgram_.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
+                  e.screenRect.size.x, e.screenRect.size.y);
       glUniform1f(uiProgram_.Uniform("uExpand"), soft + 1.f);
-      glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+      glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
+                  static_cast<float>(height));
       SetVec4(uiProgram_.Uniform("uColor"), im.color);
       glUniform1f(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
       glUniform1f(uiProgram_.Uniform("uSoftness"), soft);
       const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
       glUniform1i(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
       glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
-      static constexpr float kStart[4] = {kPi, kPi * 0.5f, 0.f, kPi * 1.5f};  // bottom, right, top, left
+      static constexpr float kStart[4] = {kPi, kPi * 0.5f, 0.f,
+                                          kPi * 1.5f};  // bottom, right, top, left
       glUniform1f(uiProgram_.Uniform("uFillStart"), kStart[std::clamp(im.fillOrigin, 0, 3)]);
       glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
       const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);

@@ -25,7 +25,7 @@ namespace fw::sdl_gl {
 
 struct RenderStats {
   int meshes = 0;
-  int texts = 0;      // world texts and interface texts
+  int texts = 0;  // world texts and interface texts
   int particles = 0;
   int uiImages = 0;
   int drawCalls = 0;

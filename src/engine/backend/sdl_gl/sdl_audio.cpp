@@ -25,17 +25,21 @@ namespace {
 
 constexpr int kMixChannels = 32;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
 SdlAudio::SdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silent");
+    Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
+                 "); the game runs silent");
     return;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); the game runs silent");
+    Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() +
+                 "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -76,12 +80,14 @@ bool SdlAudio::LoadClipFile(const std::string& name, const std::string& path, st
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) <
+      0) {
     SDL_FreeWAV(buf);
     if (error) *error = "cannot convert sound " + path + ": " + SDL_GetError();
     return false;
   }
-  std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::vector<Uint8> work(static_cast<std::size_t>(len) *
+                          static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(work.data(), buf, len);
   SDL_FreeWAV(buf);
   cvt.buf = work.data();
@@ -114,15 +120,18 @@ SdlAudio::Chunk* SdlAudio::ChunkFor(Clip& clip, float pitch) {
       const double at = static_cast<double>(i) * step;
       const auto k = static_cast<std::size_t>(at);
       const double f = at - static_cast<double>(k);
-      mono[i] = static_cast<std::int16_t>(clip.samples[k] * (1.0 - f) + clip.samples[std::min(k + 1, n - 1)] * f);
+      mono[i] = static_cast<std::int16_t>(clip.samples[k] * (1.0 - f) +
+                                          clip.samples[std::min(k + 1, n - 1)] * f);
     }
   }
   auto chunk = std::make_unique<Chunk>();
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.rate, format_, static_cast<Uint8>(channels_), rate_) < 0)
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.rate, format_, static_cast<Uint8>(channels_),
+                        rate_) < 0)
     return nullptr;
   const int len = static_cast<int>(mono.size() * 2);
-  chunk->data.resize(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  chunk->data.resize(static_cast<std::size_t>(len) *
+                     static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(chunk->data.data(), mono.data(), static_cast<std::size_t>(len));
   cvt.buf = chunk->data.data();
   cvt.len = len;
@@ -141,7 +150,8 @@ void SdlAudio::Play(AudioSource& source, const std::string& clipName, bool oneSh
   if (!open_) return;
   auto it = clips_.find(clipName);
   if (it == clips_.end()) {
-    if (warned_.insert(clipName).second) Log::Warningf("Audio: no clip named '{}'; it plays silent", clipName);
+    if (warned_.insert(clipName).second)
+      Log::Warningf("Audio: no clip named '{}'; it plays silent", clipName);
     return;
   }
   if (!oneShot) Stop(source);

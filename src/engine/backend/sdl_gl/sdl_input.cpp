@@ -53,7 +53,9 @@ int SdlInput::EngineFinger(std::int64_t sdlFinger, bool landing) {
     if (s == sdlFinger) return e;
   if (!landing) return -1;
   int id = 0;  // the lowest number no finger on the screen uses
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+  while (
+      std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
+    ++id;
   fingers_.emplace_back(sdlFinger, id);
   return id;
 }
@@ -123,8 +125,10 @@ void SdlInput::ReleaseAll() {
 namespace {
 
 glm::ivec2 ToWindow(const SdlWindow& w, glm::vec2 p) {
-  const glm::vec2 k = glm::vec2(w.windowSize()) / glm::vec2(glm::max(w.drawableSize(), glm::ivec2(1)));
-  return {static_cast<int>(std::lround(p.x * k.x)), static_cast<int>(std::lround(w.windowSize().y - p.y * k.y))};
+  const glm::vec2 k =
+      glm::vec2(w.windowSize()) / glm::vec2(glm::max(w.drawableSize(), glm::ivec2(1)));
+  return {static_cast<int>(std::lround(p.x * k.x)),
+          static_cast<int>(std::lround(w.windowSize().y - p.y * k.y))};
 }
 
 }  // namespace
@@ -155,7 +159,9 @@ void PostMouseMove(const SdlWindow& window, glm::vec2 p) {
 
 void PostFinger(const SdlWindow& window, std::int64_t finger, TouchEventKind kind, glm::vec2 p) {
   SDL_Event e{};
-  e.type = kind == TouchEventKind::Down ? SDL_FINGERDOWN : kind == TouchEventKind::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.type = kind == TouchEventKind::Down   ? SDL_FINGERDOWN
+           : kind == TouchEventKind::Move ? SDL_FINGERMOTION
+                                          : SDL_FINGERUP;
   e.tfinger.touchId = 1;
   e.tfinger.fingerId = finger;
   const glm::vec2 size = glm::vec2(glm::max(window.drawableSize(), glm::ivec2(1)));

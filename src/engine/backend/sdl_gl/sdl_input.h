@@ -59,6 +59,7 @@ class SdlInput {
 // tests and tools; positions are engine screen pixels (origin bottom-left).
 void PostMouseButton(const SdlWindow& window, glm::vec2 screenPoint, int button, bool down);
 void PostMouseMove(const SdlWindow& window, glm::vec2 screenPoint);
-void PostFinger(const SdlWindow& window, std::int64_t finger, TouchEventKind kind, glm::vec2 screenPoint);
+void PostFinger(const SdlWindow& window, std::int64_t finger, TouchEventKind kind,
+                glm::vec2 screenPoint);
 
 }  // namespace fw::sdl_gl

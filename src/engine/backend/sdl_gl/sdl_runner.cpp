@@ -27,7 +27,9 @@ SdlRunner::SdlRunner(World& world, SdlWindow& window, Renderer& renderer, SdlAud
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
-SdlRunner::~SdlRunner() { world_.RemoveFrameHook(renderHook_); }
+SdlRunner::~SdlRunner() {
+  world_.RemoveFrameHook(renderHook_);
+}
 
 void SdlRunner::SetPaused(bool paused) {
   if (fixedDt_ > 0.f) paused = false;  // captures run to the end
@@ -121,7 +123,8 @@ bool SdlRunner::Step() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   float dt = fixedDt_;
   if (dt <= 0.f) {
-    dt = static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    dt = static_cast<float>(static_cast<double>(now - lastCounter_) /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
     dt = std::clamp(dt, 0.f, world_.time().maximumDeltaTime);
   }
   lastCounter_ = now;

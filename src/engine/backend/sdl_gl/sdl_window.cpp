@@ -50,7 +50,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
   std::string last;
   for (const Attempt& a : attempts) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        a.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -62,8 +63,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       o.width, o.height, flags);
+    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!win) {
       last = SDL_GetError();
       continue;
@@ -107,7 +108,9 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-std::uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
+std::uint32_t SdlWindow::id() const {
+  return SDL_GetWindowID(window_);
+}
 
 glm::ivec2 SdlWindow::windowSize() const {
   int w = 0, h = 0;
@@ -121,9 +124,13 @@ glm::ivec2 SdlWindow::drawableSize() const {
   return {w, h};
 }
 
-bool SdlWindow::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+bool SdlWindow::SetSwapInterval(int interval) {
+  return SDL_GL_SetSwapInterval(interval) == 0;
+}
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 Image SdlWindow::ReadPixels() const {
   const glm::ivec2 size = drawableSize();

@@ -8,7 +8,8 @@ namespace fw::sdl_gl {
 namespace {
 
 bool BreaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 std::vector<char32_t> Decode(std::string_view s) {
@@ -51,7 +52,8 @@ float Width(FontAtlas& atlas, FontFace face, const std::vector<char32_t>& chars,
 
 }  // namespace
 
-TextLayout LayoutText(FontAtlas& atlas, std::string_view utf8, const TextStyle& style, const UiRect& box) {
+TextLayout LayoutText(FontAtlas& atlas, std::string_view utf8, const TextStyle& style,
+                      const UiRect& box) {
   TextLayout out;
   if (!(style.size > 0.f)) return out;
   const float k = style.size / FontAtlas::kBaseSize;

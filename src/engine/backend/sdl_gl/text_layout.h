@@ -32,6 +32,7 @@ struct TextLayout {
   float width = 0.f;  // of the widest line
 };
 
-TextLayout LayoutText(FontAtlas& atlas, std::string_view utf8, const TextStyle& style, const UiRect& box);
+TextLayout LayoutText(FontAtlas& atlas, std::string_view utf8, const TextStyle& style,
+                      const UiRect& box);
 
 }  // namespace fw::sdl_gl
