@@ -154,7 +154,13 @@ void SdlAudio::Play(AudioSource& source, const std::string& clipName, bool oneSh
       Log::Warningf("Audio: no clip named '{}'; it plays silent", clipName);
     return;
   }
-  if (!oneShot) Stop(source);
+  // The source's own sound is replaced; its one-shots play on.
+  if (!oneShot)
+    std::erase_if(voices_, [&](const Voice& v) {
+      if (!v.main || v.source.get() != &source) return false;
+      Mix_HaltChannel(v.channel);
+      return true;
+    });
   Chunk* chunk = ChunkFor(it->second, source.pitch);
   if (!chunk) return;
   const int channel = Mix_PlayChannel(-1, chunk->chunk, !oneShot && source.loop ? -1 : 0);
