@@ -26,13 +26,13 @@ void BM_PlayFrameWith12Modules(benchmark::State& state) {
   dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
   dir.Write("config/multipliers.json", "{}");
   std::filesystem::create_directories(dir.path() / "scenes");
-  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Kavrun_Casual.json", dir.path() / "scenes/Kavrun_Casual.json");
+  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");
 
   fw::MemoryPreferences prefs;
   prefs.SetInt("tutorial", 1);
   fw::World world(fw::WorldServices{.preferences = &prefs});
   fw::GameApp app(world, dir.str());
-  if (!app.Boot(nullptr)) {
+  if (!app.Boot(nullptr, GameApp::kGameScene)) {
     state.SkipWithError("boot failed");
     return;
   }

@@ -37,7 +37,8 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
   }
   s->world_ = std::make_unique<World>(WorldServices{
       .clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
-  s->game_ = std::make_unique<GameApp>(*s->world_, o.assetsDir);
+  s->game_ = std::make_unique<GameApp>(*s->world_, o.assetsDir,
+                                       GameAppOptions{.dataDir = s->dataDir_, .settings = &s->settings_});
   return s;
 }
 

@@ -2,7 +2,8 @@
 // What every way of running the game sets up the same: the settings (shipped
 // defaults plus an override file), the data folder, the durable preferences,
 // the wall clock (optionally moved), the seeded random source, the world and
-// the game's composition root. The simulator and the window both start here.
+// the game's composition root. The window starts here; the simulator builds
+// the same pieces itself around its event stream.
 #include <cstdint>
 #include <memory>
 #include <optional>

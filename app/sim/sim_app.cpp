@@ -10,13 +10,15 @@
 #include <ostream>
 
 #include "ads/tolmar_ads_analytics.h"
-#include "common/game_session.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
+#include "engine/json/json_writer.h"
 #include "engine/log/log.h"
+#include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
 #include "frame/game_app.h"
 #include "game/bomb_game_manager.h"
+#include "meta/currency.h"
 #include "sim/autoplay.h"
 
 namespace fw::sim {
@@ -74,24 +76,51 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   LogCapture capture;
   Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
 
-  std::string dataDir = o.dataDir;
-  if (dataDir.empty()) dataDir = MakeTempDataDir();
   std::string error;
-  auto session = GameSession::Open({.dataDir = dataDir,
-                                    .assetsDir = o.assetsDir,
-                                    .settingsFile = o.settingsFile,
-                                    .seed = o.seed,
-                                    .clockOffsetSeconds = o.clockOffsetSeconds},
-                                   &error);
-  if (!session) {
+  const std::string defaults = o.assetsDir + "/settings.json";
+  auto settings = Settings::Load(defaults, o.settingsFile, &error);
+  if (!settings) {
     err << "fuseworks-sim: " << error << "\n";
     return kExitData;
   }
-  World& world = session->world();
+
+  std::string dataDir = o.dataDir;
+  if (dataDir.empty()) dataDir = MakeTempDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (dataDir.empty() || !std::filesystem::is_directory(dataDir)) {
+    err << "fuseworks-sim: cannot use data folder '" << dataDir << "'\n";
+    return kExitData;
+  }
+
+  SystemClock clock(std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
+  const std::uint64_t seed =
+      o.seed ? *o.seed
+             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  SeededRandomSource random(seed);
+
+  auto preferences = SqlitePreferences::Open(dataDir + "/preferences.db", &error);
+  if (!preferences) {
+    err << "fuseworks-sim: " << error << "\n";
+    return kExitData;
+  }
+
+  // Every event, from the first on, is counted and (with --events-out)
+  // written as it is sent, so a run that stops early keeps what it sent.
+  // Both outlive the world that sends them.
+  std::ofstream eventsOut;
+  if (!o.eventsOutFile.empty()) {
+    eventsOut.open(o.eventsOutFile, std::ios::binary | std::ios::trunc);
+    if (!eventsOut) {
+      err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+      return kExitData;
+    }
+  }
+  std::map<std::string, int> eventCounts;
+
+  World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
-  GameApp& game = session->game();
-  const Settings* settings = &session->settings();
-  const std::uint64_t seed = session->seed();
+  GameApp game(world, o.assetsDir, GameAppOptions{.dataDir = dataDir, .settings = &*settings});
 
   std::vector<std::string> faults;
   if (o.validate) {
@@ -103,7 +132,18 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     out << "fuseworks-sim: the configuration and bomb templates are consistent\n";
     return 0;
   }
-  const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kMainScene) : o.scene;
+  auto onEvent = [&](const std::string& name, const Json& params, AnalyticsType mask) {
+    ++eventCounts[name];
+    if (!eventsOut.is_open()) return;
+    Json line = Json::object();
+    line["name"] = name;
+    line["mask"] = static_cast<int>(mask);
+    line["params"] = params;
+    eventsOut << WriteJson(line, /*indented=*/false) << '\n';
+  };
+  game.analytics().OnEventSent.Add(onEvent);
+
+  const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kStartScene) : o.scene;
   if (!game.Boot(&faults, scene)) {
     for (auto& f : faults) err << "fuseworks-sim: " << f << "\n";
     return kExitData;
@@ -121,7 +161,6 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   }
 
   BombGameManager* gm = game.manager();
-  const auto& hub = TolmarAdsAnalytics::Instance(world);
   nlohmann::ordered_json report;
   report["frames"] = world.time().frameCount;
   report["seconds"] = world.time().time;
@@ -132,33 +171,24 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   report["level"] = gm ? gm->currentLevel : 0;
   report["bombs_defused"] = gm ? gm->bombsDefusedThisRun : 0;
   report["levels_completed"] = gm ? gm->levelsCompletedThisRun : 0;
-  report["coins"] = game.user().UserModel.coins.Value();
+  const auto coins = game.user().GetItem<CoinsCurrency>();
+  report["coins"] = coins ? coins->Value() : 0.0;
   report["events"] = nlohmann::ordered_json::object();
-  for (const auto& [name, count] : hub.CountsByName()) report["events"][name] = count;
+  for (const auto& [name, count] : eventCounts) report["events"][name] = count;
   if (bot) report["autoplay_taps"] = bot->taps();
   report["errors"] = capture.Texts(LogLevel::Error);
 
   if (!o.reportFile.empty()) {
     std::ofstream f(o.reportFile, std::ios::binary | std::ios::trunc);
-    f << report.dump(2) << "\n";
+    f << WriteJson(report) << "\n";
     if (!f) {
       err << "fuseworks-sim: cannot write report " << o.reportFile << "\n";
       return kExitData;
     }
   }
-  if (!o.eventsOutFile.empty()) {
-    std::ofstream f(o.eventsOutFile, std::ios::binary | std::ios::trunc);
-    for (const auto& e : hub.sent()) {
-      nlohmann::ordered_json line;
-      line["name"] = e.name;
-      line["mask"] = static_cast<int>(e.mask);
-      line["params"] = e.params;
-      f << line.dump() << "\n";
-    }
-    if (!f) {
-      err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
-      return kExitData;
-    }
+  if (eventsOut.is_open() && !eventsOut.flush()) {
+    err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+    return kExitData;
   }
   out << "fuseworks-sim: ran " << world.time().frameCount << " frames of scene '" << scene << "'\n";
   return 0;

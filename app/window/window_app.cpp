@@ -133,7 +133,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
 
   std::vector<std::string> faults;
   const std::string scene =
-      o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kMainScene)
+      o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kStartScene)
                       : o.scene;
   if (!g->session_->game().Boot(&faults, scene)) {
     std::string all;

@@ -1,18 +1,35 @@
 #include "frame/game_app.h"
 
+#include "ads/analytics_installer.h"
+#include "ads/tolmar_ads_analytics.h"
 #include "engine/assets/engine_components.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "frame/frame_components.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
+#include "sdk/analytics/analytics_outboxes.h"
 
 namespace fw {
 
-GameApp::GameApp(World& world, std::string assetsDir)
-    : world_(world), assets_(std::move(assetsDir), registry_), sceneSource_(assets_) {
+GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
+    : world_(world),
+      assets_(std::move(assetsDir), registry_),
+      sceneSource_(assets_),
+      options_(std::move(options)),
+      user_(world.clock(), world.timers()),
+      storage_(world.preferences(), itemTypes_),
+      loadSceneFactory_{&world},
+      createUserFactory_{&storage_, &user_},
+      loadUserFactory_{&storage_, &user_, createUserFactory_},
+      saveUserFactory_{&storage_, &user_} {
+  initAppFactory_.macroCommandsFactory = &macroCommandsFactory_;
+  initAppFactory_.loadUserCommandFactory = [this]() -> CommandPtr { return loadUserFactory_.Create(); };
+  initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   RegisterEngineComponents(registry_);
   RegisterGameComponents(registry_);
+  RegisterFrameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
@@ -31,6 +48,8 @@ GameApp::GameApp(World& world, std::string assetsDir)
       gm->Inject(s);
     } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
       registrar->Initialize(&modules_);
+    } else if (auto* meta = dynamic_cast<LoadingMeta*>(&c)) {
+      meta->Initialize(initAppFactory_);
     }
   });
 }
@@ -40,6 +59,20 @@ GameApp::~GameApp() {
   world_.DestroyAllObjects();
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetSceneSource(nullptr);
+}
+
+TolmarAdsAnalytics& GameApp::analytics() {
+  if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world_)) return *hub;
+  AnalyticsBackends backends;
+  if (!options_.dataDir.empty()) {
+    analyticsOutboxes_ = std::make_unique<sdk::AnalyticsOutboxes>(options_.dataDir);
+    backends = {&analyticsOutboxes_->facebook, &analyticsOutboxes_->appMetrica,
+                &analyticsOutboxes_->firebase, &analyticsOutboxes_->appsFlyer};
+  }
+  const TolmarAdsData data =
+      options_.settings ? TolmarAdsData::FromSettings(*options_.settings) : TolmarAdsData{};
+  InstallAnalytics(world_, backends, data);
+  return *TolmarAdsAnalytics::Instance(world_);
 }
 
 BombGameManager* GameApp::manager() const { return BombGameManager::Instance(world_); }
@@ -62,6 +95,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
 
 bool GameApp::Boot(std::vector<std::string>* errors, const std::string& scene) {
   if (!LoadConfiguration(errors)) return false;
+  analytics();
   std::string error;
   if (!world_.LoadSceneNow(scene, LoadSceneMode::Single, &error)) {
     if (errors) errors->push_back(error);

@@ -9,24 +9,49 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/assets/component_registry.h"
+#include "engine/core/object_ref.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
+#include "frame/commands/command.h"
+#include "frame/loading/loading.h"
 #include "frame/modules_controller.h"
 #include "game/level_config.h"
+#include "meta/item_types.h"
+#include "meta/storage.h"
 #include "meta/user.h"
+#include "meta/user_commands.h"
 #include "remote_config/remote_config_values.h"
 #include "workshop/workshop.h"
 
 namespace fw {
 
+namespace sdk {
+struct AnalyticsOutboxes;
+}
+
 class World;
 class BombGameManager;
+class GameObject;
+class Settings;
+class TolmarAdsAnalytics;
+
+struct GameAppOptions {
+  // The player's data folder: the analytics back-ends keep their outboxes
+  // here. Empty: the hub runs without back-ends.
+  std::string dataDir;
+  // SDK keys and identifiers; null: the shipped defaults.
+  const Settings* settings = nullptr;
+};
 
 class GameApp {
  public:
-  static constexpr const char* kMainScene = "Kavrun_Casual";
+  // The first scene of every start: it hands over to the loading scene,
+  // whose loaders load the player and then the feature scenes.
+  static constexpr const char* kStartScene = "Boot";
+  // The bomb game's own scene (registers "Core"); tests start it directly.
+  static constexpr const char* kGameScene = "Core";
 
-  GameApp(World& world, std::string assetsDir);
+  GameApp(World& world, std::string assetsDir, GameAppOptions options = {});
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
@@ -34,9 +59,8 @@ class GameApp {
   // Reads and checks the configuration; every fault found is listed in
   // `errors`, or logged when `errors` is null.
   bool LoadConfiguration(std::vector<std::string>* errors);
-  // LoadConfiguration, then the scene (the game's scene holds the controller;
-  // other scenes may not). False with the faults in `errors`.
-  bool Boot(std::vector<std::string>* errors, const std::string& scene = kMainScene);
+  // LoadConfiguration, then the scene. False with the faults in `errors`.
+  bool Boot(std::vector<std::string>* errors, const std::string& scene = kStartScene);
 
   World& world() { return world_; }
   BombGameManager* manager() const;
@@ -44,6 +68,15 @@ class GameApp {
   AssetLibrary& assets() { return assets_; }
   GameConfigData& config() { return config_; }
   User& user() { return user_; }
+  IStorage& storage() { return storage_; }
+  ItemTypes& itemTypes() { return itemTypes_; }
+  // The command factories, as the injection container hands them out.
+  const LoadUserCommand::Factory& loadUserCommandFactory() const { return loadUserFactory_; }
+  const SaveUserCommand::Factory& saveUserCommandFactory() const { return saveUserFactory_; }
+  const InitAppCommand::Factory& initAppCommandFactory() const { return initAppFactory_; }
+  // The analytics hub and back-ends, built on first use (Boot builds them
+  // before the scene). Listen to its OnEventSent from here on to see every event.
+  TolmarAdsAnalytics& analytics();
   ModulesController& modulesController() { return modules_; }
   Workshop& workshop() { return workshop_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
@@ -56,7 +89,17 @@ class GameApp {
   AssetLibrary assets_;
   AssetSceneSource sceneSource_;
   GameConfigData config_;
+  GameAppOptions options_;
   User user_;
+  ItemTypes itemTypes_;
+  Storage storage_;
+  CustomMacroCommandsFactory macroCommandsFactory_;
+  LoadSceneCommand::Factory loadSceneFactory_;
+  CreateNewUserCommand::Factory createUserFactory_;
+  LoadUserCommand::Factory loadUserFactory_;
+  SaveUserCommand::Factory saveUserFactory_;
+  InitAppCommand::Factory initAppFactory_;
+  std::unique_ptr<sdk::AnalyticsOutboxes> analyticsOutboxes_;
   ModulesController modules_;
   Workshop workshop_;
   RemoteConfigValues remote_;

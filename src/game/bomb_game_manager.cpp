@@ -18,6 +18,7 @@
 #include "game/module_class.h"
 #include "instructions/instructions_panel.h"
 #include "meta/coins_panel_view.h"
+#include "meta/currency.h"
 #include "meta/user.h"
 #include "remote_config/remote_config_values.h"
 #include "screens/menu_screen.h"
@@ -71,19 +72,24 @@ BombGameManager* BombGameManager::Instance(World& world) { return world.GetServi
 
 void BombGameManager::Inject(const BombGameServices& services) {
   services_ = services;
-  if (services_.user) {
-    TolmarAdsAnalytics* hub = &TolmarAdsAnalytics::Instance(world());
-    services_.user->UserModel.coins.AsObservable()
-        .Subscribe([hub](double coins) { hub->Coins = coins; })
-        .AddTo(_disposables);
-  }
+  // The hub's coins follow the player's balance.
+  if (services_.user)
+    if (auto coins = services_.user->GetItem<CoinsCurrency>()) {
+      World* w = &world();
+      coins->ReactiveValue()
+          .Subscribe([w](double value) {
+            if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(*w)) hub->Coins = value;
+          })
+          .AddTo(_disposables);
+    }
 }
 
 void BombGameManager::Awake() {
   world().SetService<BombGameManager>(this);
   LoadData();
   if (musicAudioSource) musicDefaultVolume = musicAudioSource->volume;
-  TolmarAdsAnalytics::Instance(world()).LevelNumber = _playerOverallProgress + 1;
+  if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world()))
+    hub->LevelNumber = _playerOverallProgress + 1;
   if (services_.remoteConfig) {
     const std::string group = services_.remoteConfig->GetString("group_id");
     if (!group.empty()) SendEvent("segment", {{group, ""}});
@@ -329,8 +335,8 @@ void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
   }
   if (clockPanel) clockPanel->SetActive(levelTime >= 0.f && useBombsExtraTime);
   if (resetupLevelTime)
-    m_TimeLeft = services_.user ? services_.user->UserModel.GetBonusTime(levelTime) : levelTime;
-  if (services_.user && services_.user->UserModel.GetIsBonusTimeActive()) Log::Debug("奖励");
+    m_TimeLeft = services_.user ? services_.user->UserModel().GetBonusTime(levelTime) : levelTime;
+  if (services_.user && services_.user->UserModel().GetIsBonusTimeActive()) Log::Debug("奖励");
   SetupInstructions();
   if (currentBombAmount == 0) tool = Tool::Hand;
   SetMusicVolume(1.f);
@@ -410,7 +416,7 @@ void BombGameManager::CompleteCurrentLevel(float delay) {
 
 void BombGameManager::CompleteLevel() {
   SendEvent("sublevel_complete");
-  ++TolmarAdsAnalytics::Instance(world()).SubLevelNumber;
+  if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) ++hub->SubLevelNumber;
   OnTimePenaltyEvent.Remove(penaltyToken_);
   allInstructionsTogether = true;
   for (GameObject* o : {showInstructionButton, instructionStepsArea, clockPanel})
@@ -460,16 +466,16 @@ void BombGameManager::EndCurrentLevel() {
 
 void BombGameManager::LevelUp() {
   StopAutoshowTutor();
-  auto& hub = TolmarAdsAnalytics::Instance(world());
-  --hub.SubLevelNumber;
+  TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world());
+  if (hub) --hub->SubLevelNumber;
   SendEvent("level_completed", {{"attempts_count", AttemptsCounter()}, {"revives_count", ReviveCounter()}});
-  hub.SubLevelNumber = 0;
+  if (hub) hub->SubLevelNumber = 0;
   SetAttemptsCounter(0);
   SetReviveCounter(0);
   IncreasePlayerOverallProgress();
   ++currentLevel;
   if (menuScreen) menuScreen->ToggleStartStartScreen(false, false);
-  hub.LevelNumber = currentLevel + 1;
+  if (hub) hub->LevelNumber = currentLevel + 1;
   PlayRewardSound();
   SetCurrentLevelProgression(0);
   if (rankBarUI) rankBarUI->value = 0.f;
@@ -499,7 +505,7 @@ void BombGameManager::LoadData() {
 
 // ---- sound -----------------------------------------------------------------------------
 
-bool BombGameManager::SoundOn() const { return !services_.user || services_.user->UserModel.isSoundEnabled; }
+bool BombGameManager::SoundOn() const { return !services_.user || services_.user->UserModel().SoundEnabled; }
 
 void BombGameManager::PlayClip(const std::string& clip) {
   if (bombAudioSource && SoundOn()) bombAudioSource->PlayOneShot(clip);
@@ -510,7 +516,11 @@ void BombGameManager::SetMusicVolume(float factor) {
 }
 
 void BombGameManager::SendEvent(const std::string& name, const nlohmann::ordered_json& params) {
-  TolmarAdsAnalytics::Instance(world()).CustomEvent(name, params, AnalyticsType::AppMetrica);
+  if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) {
+    hub->CustomEvent(name, params, AnalyticsType::AppMetrica);
+    return;
+  }
+  Log::Errorf("event '{}' sent before the analytics hub exists; dropped", name);
 }
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -42,6 +43,37 @@ TEST(SimTest, RunsTheStartSceneAndWritesTheReport) {
   for (const char* key : {"state", "level", "bombs_defused", "levels_completed", "coins", "events", "errors"})
     EXPECT_TRUE(j.contains(key)) << key;
   EXPECT_TRUE(j["errors"].empty());
+}
+
+TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutboxes) {
+  test::TempDir dir;
+  const std::string report = dir.str() + "/r.json", events = dir.str() + "/events.jsonl";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--seconds", "20", "--seed", "5",
+                       "--data-dir", dir.str() + "/data", "--report", report, "--events-out", events});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::map<std::string, int> counted;
+  int lines = 0;
+  std::ifstream in(events);
+  for (std::string line; std::getline(in, line); ++lines) {
+    auto e = nlohmann::json::parse(line);
+    ASSERT_EQ(e.size(), 3u) << line;
+    EXPECT_EQ(e["mask"], 2) << line;
+    for (const char* key : {"event_timestamp", "level_number", "session_id", "stage_number", "coins", "secs_in_game"})
+      EXPECT_TRUE(e["params"].contains(key)) << line;
+    EXPECT_EQ(e["params"]["session_id"], "1");
+    ++counted[e["name"].get<std::string>()];
+  }
+  std::ifstream r(report);
+  auto j = nlohmann::json::parse(r);
+  EXPECT_GT(counted["sublevel_complete"], 0);
+  using Counts = std::map<std::string, int>;
+  EXPECT_EQ(j["events"].get<Counts>(), counted);
+  // Every event of this run went out through the app-usage back-end only.
+  int outbox = 0;
+  std::ifstream box(dir.path() / "data/analytics/appmetrica.jsonl");
+  for (std::string line; std::getline(box, line);) ++outbox;
+  EXPECT_EQ(outbox, lines);
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/analytics/firebase.jsonl"), 0u);
 }
 
 TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {

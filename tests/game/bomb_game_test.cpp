@@ -30,7 +30,7 @@ TEST_F(BombGameTest, FirstReadyFrameAfterARestartIgnoresThePress) {
   EXPECT_EQ(gm().currentGameState, GameState::Ready);
   press();
   EXPECT_EQ(gm().currentGameState, GameState::Play);
-  EXPECT_EQ(TolmarAdsAnalytics::Instance(*world).Count("sublevel_start"), 1);
+  EXPECT_EQ(EventCount("sublevel_start"), 1);
   EXPECT_EQ(world->FindObjectsOfType<BombInfo>().size(), 1u);  // the restart replaced the bomb
 }
 
@@ -134,9 +134,8 @@ TEST_F(BombGameTest, LevelUpAdvancesProgressSavesItAndStartsTheNextLevel) {
   EXPECT_EQ(gm().playerOverallProgress(), 1);
   EXPECT_EQ(prefs.GetInt("PlayerOverallProgress"), 1);
   EXPECT_EQ(prefs.GetInt("attemptsCounter"), 0);
-  auto& hub = TolmarAdsAnalytics::Instance(*world);
-  ASSERT_EQ(hub.Count("level_completed"), 1);
-  EXPECT_EQ(hub.LevelNumber, 2);
+  ASSERT_EQ(EventCount("level_completed"), 1);
+  EXPECT_EQ(hub().LevelNumber, 2);
   Frames(70);
   EXPECT_EQ(gm().currentLevel, 1);
   EXPECT_EQ(gm().currentGameState, GameState::Ready);

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -25,8 +26,8 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
   dir.Write("config/soft_money.json", R"({"softMoney": [100.0, 150.0, 200.0]})");
   dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
   std::filesystem::create_directories(dir.path() / "scenes");
-  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Kavrun_Casual.json",
-                             dir.path() / "scenes/Kavrun_Casual.json",
+  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json",
+                             dir.path() / "scenes/Core.json",
                              std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -36,8 +37,14 @@ void GameFixture::Boot(bool tutorial) {
   world = std::make_unique<World>(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs});
   app = std::make_unique<GameApp>(*world, dir.str());
   runner = std::make_unique<headless::HeadlessRunner>(*world, kDt);
+  events.clear();
+  app->analytics().OnEventSent.Add(
+      [this](const std::string& name, const Json& params, AnalyticsType mask) {
+        events.push_back({name, mask, params});
+      });
+  if (beforeBoot) beforeBoot(*app);
   std::vector<std::string> errors;
-  ASSERT_TRUE(app->Boot(&errors)) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(app->Boot(&errors, GameApp::kGameScene)) << (errors.empty() ? "" : errors.front());
   ASSERT_NE(app->manager(), nullptr);
   Frames(1);  // Start runs: the first level is set up
 }
@@ -58,6 +65,11 @@ void GameFixture::EnterPlay() {
   }
   ASSERT_EQ(gm().currentGameState, GameState::Play);
   Frames(1);  // modules take taps from the frame after play starts
+}
+
+int GameFixture::EventCount(const std::string& name) const {
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [&](const SentEvent& e) { return e.name == name; }));
 }
 
 void GameFixture::TapPart(int moduleIndex) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/tolmar_ads_analytics.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
@@ -36,8 +38,10 @@ class GameFixture : public ::testing::Test {
   // Writes the assets; `levels` lists sub-level indices per level.
   void WriteAssets(const std::vector<BombSpec>& bombs, const std::vector<std::vector<int>>& levels,
                    const std::string& configJson = "{}");
-  // Boots the game (not on the tutorial level unless asked).
+  // Boots the game (not on the tutorial level unless asked); `beforeBoot`, when
+  // set, runs on the new app before its scene loads.
   void Boot(bool tutorial = false);
+  std::function<void(GameApp&)> beforeBoot;
 
   BombGameManager& gm() { return *app->manager(); }
   void Frames(int n) { runner->Frames(n); }
@@ -48,6 +52,16 @@ class GameFixture : public ::testing::Test {
   // Closes the instructions and presses the screen until the game is in Play.
   void EnterPlay();
   void TapPart(int moduleIndex);
+
+  // Every analytics event sent since Boot, with its final parameters.
+  struct SentEvent {
+    std::string name;
+    AnalyticsType mask;
+    Json params;
+  };
+  std::vector<SentEvent> events;
+  int EventCount(const std::string& name) const;
+  TolmarAdsAnalytics& hub() { return *TolmarAdsAnalytics::Instance(*world); }
 
   TempDir dir;
   MemoryPreferences prefs;

@@ -39,6 +39,7 @@ class WindowTapTest : public WindowFixture, public ::testing::WithParamInterface
 
 TEST_P(WindowTapTest, TapOnAModuleReachesItsInteract) {
   Open(360, 640);
+  UntilBomb();
   Frames(5);
   BombGameManager* gm = game->game().manager();
   ASSERT_TRUE(gm && gm->currentBomb);

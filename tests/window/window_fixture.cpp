@@ -7,6 +7,8 @@
 #include "engine/backend/sdl_gl/sdl_runner.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
 
 namespace fw::test {
 
@@ -25,6 +27,15 @@ void WindowFixture::OpenWith(int width, int height, float fixedDt) {
 
 void WindowFixture::Frames(int n) {
   game->runner().Run(n);
+}
+
+void WindowFixture::UntilBomb() {
+  for (int i = 0; i < 600; ++i) {
+    BombGameManager* gm = game->game().manager();
+    if (gm && gm->currentBomb) return;
+    Frames(1);
+  }
+  FAIL() << "no bomb after 10 s of boot";
 }
 
 glm::vec2 WindowFixture::ScreenPoint(const glm::vec3& world) {

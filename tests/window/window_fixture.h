@@ -25,6 +25,9 @@ class WindowFixture : public ::testing::Test {
   void OpenMeasured(int width, int height) { OpenWith(width, height, 0.f); }
   void OpenWith(int width, int height, float fixedDt);
   void Frames(int n);
+  // Frames until the boot scenes have handed over to the game and its first
+  // bomb is on screen.
+  void UntilBomb();
   // Where a world point shows on screen, in engine pixels (origin bottom-left).
   glm::vec2 ScreenPoint(const glm::vec3& world);
   sdl_gl::Image Shot();

@@ -222,6 +222,12 @@ void World::CompactComponents() {
   componentsDirty_ = false;
 }
 
+void World::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  applicationPause(paused);
+}
+
 void World::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   GameObject* root = &object->transform().root()->gameObject();

@@ -95,6 +95,13 @@ class World {
   // root hands services to objects built from data.
   Event<Component&> componentAwaking;
 
+  // Application pause and resume: true when the application goes to the
+  // background, false when it comes back. The window backend reports them
+  // through SetPaused; the event is raised only on a change.
+  Event<bool> applicationPause;
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
   // Runs the steps between object creation and Awake as one unit: components
   // added inside get Awake/OnEnable only when the outermost batch ends, once
   // all their fields and references are in place.
@@ -221,6 +228,7 @@ class World {
 
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::shared_ptr<void>> ownedServices_;
+  bool paused_ = false;
 };
 
 }  // namespace fw

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/headless_runner.h"
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/prefs/memory_preferences.h"
+#include "engine/random/random.h"
+#include "engine/time/clock.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+#include "meta/currency.h"
+
+namespace fw {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+// One start of the shipped game over the given preferences.
+struct Start {
+  explicit Start(MemoryPreferences& prefs)
+      : world(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs}),
+        app(world, FW_SOURCE_DIR "/assets"),
+        runner(world, kDt) {}
+  bool Boot() {
+    std::vector<std::string> errors;
+    const bool ok = app.Boot(&errors);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    return ok;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runner.Frame();
+  }
+  ManualClock clock;
+  SeededRandomSource random{7};
+  World world;
+  GameApp app;
+  headless::HeadlessRunner runner;
+};
+
+TEST(BootTest, FirstSceneHandsOverAndTheLoaderBringsThePlayerAndEveryFeatureBeforeTheGame) {
+  MemoryPreferences prefs;
+  prefs.SetInt("tutorial", 1);
+  LogCapture log;
+  Start start(prefs);
+  ASSERT_TRUE(start.Boot());
+  start.Frames(20);  // a third of a second: still on the first scene
+  EXPECT_NE(start.world.GetSceneByName("Boot"), nullptr);
+  EXPECT_EQ(start.app.manager(), nullptr);
+  EXPECT_FALSE(prefs.HasKey("User"));
+
+  start.Frames(30);
+  EXPECT_EQ(start.world.GetSceneByName("Boot"), nullptr);
+  ModulesController& modules = start.app.modulesController();
+  for (const char* name : {"Core", "Workshop", "PeriodicReward", "Album"})
+    EXPECT_TRUE(modules.IsRegistered(name)) << name;
+  ASSERT_NE(start.app.manager(), nullptr);
+  EXPECT_EQ(start.app.manager()->currentGameState, GameState::Ready);
+  // The features wait hidden; the game shows; the loading camera is gone.
+  EXPECT_FALSE(modules.GetModule("Workshop")->IsShowed);
+  ModuleInstance* workshop = modules.GetModule("Workshop");
+  ASSERT_NE(workshop->Environment, nullptr);
+  EXPECT_FALSE(workshop->Environment->activeInHierarchy());
+  EXPECT_TRUE(start.app.manager()->gameObject().activeInHierarchy());
+  EXPECT_EQ(start.world.Find("Loading Camera"), nullptr);  // deactivated once the loaders ran
+  EXPECT_EQ(Camera::main(start.world)->gameObject().name(), "Main Camera");
+  EXPECT_TRUE(prefs.HasKey("User"));
+  EXPECT_EQ(start.app.user().UserModel().Id, "TestUserId");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Texts(LogLevel::Error).front();
+}
+
+TEST(BootTest, ANextStartLoadsThePlayerThatWasSaved) {
+  MemoryPreferences prefs;
+  prefs.SetInt("tutorial", 1);
+  {
+    Start first(prefs);
+    ASSERT_TRUE(first.Boot());
+    first.Frames(60);
+    first.app.user().GetItem<CoinsCurrency>()->SetValue(250);
+    first.app.saveUserCommandFactory().Create()->Execute();
+  }
+  Start second(prefs);
+  ASSERT_TRUE(second.Boot());
+  second.Frames(60);
+  ASSERT_NE(second.app.manager(), nullptr);
+  EXPECT_EQ(second.app.user().GetItem<CoinsCurrency>()->Value(), 250.0);
+}
+
+}  // namespace
+}  // namespace fw
