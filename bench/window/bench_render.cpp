@@ -15,6 +15,8 @@
 #include "engine/backend/sdl_gl/sdl_runner.h"
 #include "engine/backend/sdl_gl/sdl_window.h"
 #include "engine/core/world.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
 #include "support/temp_dir.h"
 #include "window/window_app.h"
 
@@ -46,7 +48,18 @@ std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir,
     state.SkipWithError(error.c_str());
     return nullptr;
   }
-  game->runner().Run(30);  // meshes, glyphs and shaders made
+  // Through the boot scenes to the first bomb, then a few frames so that
+  // meshes, glyphs and shaders are made.
+  for (int i = 0; i < 600; ++i) {
+    const fw::BombGameManager* gm = game->game().manager();
+    if (gm && gm->currentBomb) break;
+    game->runner().Step();
+  }
+  if (!game->game().manager() || !game->game().manager()->currentBomb) {
+    state.SkipWithError("no bomb after the boot scenes");
+    return nullptr;
+  }
+  game->runner().Run(30);
   state.SetLabel(game->window().description() + ", " + std::to_string(AvailableCores()) +
                  " cores, " + std::to_string(game->window().samples()) + "x MSAA");
   return game;
