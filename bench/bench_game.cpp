@@ -32,7 +32,7 @@ void BM_PlayFrameWith12Modules(benchmark::State& state) {
   prefs.SetInt("tutorial", 1);
   fw::World world(fw::WorldServices{.preferences = &prefs});
   fw::GameApp app(world, dir.str());
-  if (!app.Boot(nullptr, GameApp::kGameScene)) {
+  if (!app.Boot(nullptr, fw::GameApp::kGameScene)) {
     state.SkipWithError("boot failed");
     return;
   }
