@@ -35,6 +35,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetService<Vibrator>(&vibrator_);
   world_.SetService<PointerOverUi>(&pointerOverUi_);
   world_.SetService<ModulesController>(&modules_);
+  world_.SetService<User>(&user_);
+  world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
     if (auto* gm = dynamic_cast<BombGameManager*>(&c)) {

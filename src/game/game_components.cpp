@@ -10,6 +10,7 @@
 #include "instructions/instructions_panel.h"
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
+#include "modules/wire_panel_components.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
@@ -21,6 +22,8 @@ struct EnumNames<ModuleSpecialEventHelper::EventType> {
   static constexpr std::array<std::pair<std::string_view, ModuleSpecialEventHelper::EventType>, 1> values{
       {{"OpenCrate", ModuleSpecialEventHelper::EventType::OpenCrate}}};
 };
+
+void RegisterButtonAndDialModules(ComponentRegistry& registry);
 
 namespace {
 
@@ -91,6 +94,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     ModuleClass::DescribeBase<TapModule>(b);
     b.Field("tapsNeeded", &TapModule::tapsNeeded);
   }
+  RegisterButtonAndDialModules(registry);
+  RegisterWireAndPanelModules(registry);
   registry.Register<ModuleRegistrar>()
       .Field("m_name", &ModuleRegistrar::m_name)
       .Field("m_camera", &ModuleRegistrar::m_camera)

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+
 namespace fw {
 
 void Animator::SetTrigger(std::string_view name) {
-  triggers_[std::string(name)] = true;
   journal_.push_back("trigger:" + std::string(name));
+  for (const AnimatorTransition& t : transitions)
+    if (t.trigger == name) {
+      // A transition consumes its trigger.
+      triggers_[std::string(name)] = false;
+      Play(t.state);
+      return;
+    }
+  triggers_[std::string(name)] = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -34,9 +43,32 @@ float Animator::GetFloat(std::string_view name) const {
   return it == floats_.end() ? 0.f : it->second;
 }
 
-void Animator::Play(std::string_view state, int, float) {
+void Animator::Play(std::string_view state, int, float normalizedTime) {
   currentState_ = std::string(state);
+  normalizedTime_ = normalizedTime;
   journal_.push_back("play:" + currentState_);
+  if (isActiveAndEnabled()) Pose();
+}
+
+const AnimationClip* Animator::FindClip(std::string_view name) const {
+  for (const AnimationClip& c : clips)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void Animator::Update() {
+  const AnimationClip* clip = FindClip(currentState_);
+  if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) return;
+  normalizedTime_ = clip->length > 0.f ? std::min(1.f, normalizedTime_ + clip->speed *
+                                                                            static_cast<float>(world().time().deltaTime) /
+                                                                            clip->length)
+                                       : 1.f;
+  Pose();
+}
+
+void Animator::Pose() {
+  if (const AnimationClip* clip = FindClip(currentState_))
+    clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length);
 }
 
 int Animator::TriggerCount(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/core/component.h"
 
 namespace fw {
@@ -16,6 +17,9 @@ class Animator : public Component {
  public:
   std::string controller;  // name of the controller asset
   bool keepAnimatorStateOnDisable = false;
+  // States that pose the object tree: a state plays the clip of its name.
+  std::vector<AnimationClip> clips;
+  std::vector<AnimatorTransition> transitions;
 
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
@@ -26,20 +30,29 @@ class Animator : public Component {
   int GetInteger(std::string_view name) const;
   void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
   float GetFloat(std::string_view name) const;
-  // Jumps to a state at a normalised time.
+  // Jumps to a state at a normalised time (0 start, 1 end of its clip). A
+  // state with a clip is posed at once and then runs on while enabled.
   void Play(std::string_view state, int layer = -1, float normalizedTime = 0.f);
 
+  const AnimationClip* FindClip(std::string_view name) const;
   const std::string& currentState() const { return currentState_; }
+  float normalizedTime() const { return normalizedTime_; }
   // "trigger:Name", "reset:Name", "play:State" in the order they happened.
   const std::vector<std::string>& journal() const { return journal_; }
   int TriggerCount(std::string_view name) const;
 
+ protected:
+  void Update() override;
+
  private:
+  void Pose();
+
   std::map<std::string, bool, std::less<>> triggers_;
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
   std::string currentState_;
+  float normalizedTime_ = 0.f;
   std::vector<std::string> journal_;
 };
 

@@ -11,6 +11,9 @@
 // Fields that reference objects of the same file use {"ref": "<id>"} or
 // {"path": "Face/Wire"} (from the file's root object), with an optional
 // "component": "<TypeName>".
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +85,13 @@ class AssetLibrary {
 // references inside the tree point at the copies, outside ones are kept.
 GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObject& original,
                         Transform* parent, std::string* error = nullptr);
+
+// Copies a live object as a new root at a world pose and makes the copy
+// active, as a component copies a template object it holds (an effect to
+// spawn). The component types come from the world's AssetLibrary service
+// (World::SetService); without one nothing is made and null is returned.
+GameObject* InstantiateCopy(World& world, GameObject& original, const glm::vec3& position,
+                            const glm::quat& rotation, std::string* error = nullptr);
 
 // Scene source reading scene files from an asset library.
 class AssetSceneSource final : public ISceneSource {

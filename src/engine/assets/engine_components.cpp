@@ -29,7 +29,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("backgroundColor", &Camera::backgroundColor);
   registry.Register<Animator>()
       .Field("controller", &Animator::controller)
-      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
+      .Field("clips", &Animator::clips)
+      .Field("transitions", &Animator::transitions);
   registry.Register<AudioSource>()
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)

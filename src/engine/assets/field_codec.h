@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -281,6 +282,31 @@ struct FieldCodec<std::vector<T>> {
   static void Copy(const std::vector<T>& src, std::vector<T>& dst, const CloneMap& map) {
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(src[i], dst[i], map);
+  }
+};
+
+// Named values, written as a JSON object: {"_Cutoff": 0.5, "_Glossiness": 0.2}.
+template <typename T>
+struct FieldCodec<std::map<std::string, T>> {
+  static bool Read(const Json& j, std::map<std::string, T>& out, LoadContext& ctx) {
+    if (!j.is_object()) {
+      ctx.Error("expected an object of named values, got " + detail::TypeOf(j));
+      return false;
+    }
+    std::map<std::string, T> values;
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      FieldScope s(ctx, it.key());
+      ok = FieldCodec<T>::Read(it.value(), values[it.key()], ctx) && ok;
+    }
+    if (!ok) return false;
+    out = std::move(values);
+    return true;
+  }
+  static void Copy(const std::map<std::string, T>& src, std::map<std::string, T>& dst,
+                   const CloneMap& map) {
+    dst.clear();
+    for (const auto& [k, v] : src) FieldCodec<T>::Copy(v, dst[k], map);
   }
 };
 

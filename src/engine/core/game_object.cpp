@@ -58,4 +58,14 @@ void GameObject::RefreshActive() {
     transform_.children()[i]->gameObject().RefreshActive();
 }
 
+void Layers::SetLayerOnAll(GameObject& object, int layer) {
+  std::vector<Transform*> stack{&object.transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->gameObject().SetLayer(layer);
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+}
+
 }  // namespace fw

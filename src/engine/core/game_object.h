@@ -119,4 +119,9 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+namespace Layers {
+// Puts the object and every object below it on `layer`.
+void SetLayerOnAll(GameObject& object, int layer);
+}  // namespace Layers
+
 }  // namespace fw

@@ -6,11 +6,15 @@
 
 namespace fw {
 
-void MeshRenderer::Awake() {
-  material.color = color;
-  material.lit = lit;
-  material.SetFloat("_Cutoff", cutoff);
-  material.SetFloat("_Glossiness", glossiness);
+Material& MeshRenderer::GetMaterial() {
+  if (!materialSeeded_) {
+    materialSeeded_ = true;
+    material.color = color;
+    material.lit = lit;
+    material.SetFloat("_Cutoff", cutoff);
+    material.SetFloat("_Glossiness", glossiness);
+  }
+  return material;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -22,6 +22,12 @@ struct Material {
     return it == floats.end() ? fallback : it->second;
   }
   void SetFloat(const std::string& name, float v) { floats[name] = v; }
+
+  // Fields for data (materials listed by components such as a randomizer).
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("color", &Material::color).Field("lit", &Material::lit).Field("floats", &Material::floats);
+  }
 };
 
 class MeshRenderer : public Component {
@@ -38,11 +44,20 @@ class MeshRenderer : public Component {
   float glossiness = 0.35f;  // the material's "_Glossiness": 0 matte, 1 shiny
   Material material;   // runtime copy; `color`/`lit`/`cutoff` seed it
 
+  // The runtime material, seeded from the data fields on first use. Game code
+  // goes through here: a component that wakes before this renderer (a parent
+  // built first from the same template) then reads the data colour, and its
+  // changes are not overwritten when the renderer wakes.
+  Material& GetMaterial();
+
   // World-space box around the shape.
   Bounds bounds() const;
 
  protected:
-  void Awake() override;
+  void Awake() override { GetMaterial(); }
+
+ private:
+  bool materialSeeded_ = false;
 };
 
 }  // namespace fw

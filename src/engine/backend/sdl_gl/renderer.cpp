@@ -257,7 +257,7 @@ void Renderer::DrawMeshes(World& world, const Camera& camera) {
     if (!mr->enabled() || !Visible(mr->gameObject(), camera)) continue;
     const glm::mat4& model = mr->transform().localToWorldMatrix();
     const float d = glm::length(glm::vec3(model[3]) - eye);
-    (mr->material.color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
+    (mr->GetMaterial().color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
   }
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -297,8 +297,8 @@ void Renderer::DrawMeshes(World& world, const Camera& camera) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   auto draw = [&](const Item& it) {
-    const MeshRenderer& mr = *it.renderer;
-    const Material& mat = mr.material;
+    MeshRenderer& mr = *it.renderer;
+    const Material& mat = mr.GetMaterial();
     GpuMesh* mesh = Mesh(mr.mesh, mr.transform().lossyScale(), mr.cornerRadius);
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
     // Meshes wind outwards; the camera's left-to-right-handed flip turns

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Writes the wire, battery, removable-part and blocking-panel module templates
+under assets/templates/modules/ and the bombs that use them
+(assets/templates/bombs/wires_NN.json). The output is committed; the level
+tables in assets/config/ are edited by hand.
+
+Every module faces its local -Z (towards the camera when the module sits on
+the bomb's front face); pieces that fly off fly outwards. A module's own
+collider takes its taps, so its visual parts carry no colliders."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "assets")
+
+# Pieces fly towards the camera (at z = -6) and are hidden just before it.
+HUD_Z = -5.0
+FLY_DISTANCE = 6.0
+
+
+def write(rel, value):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(value, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def mesh(shape, color, **extra):
+    c = {"type": "MeshRenderer", "mesh": shape, "color": color}
+    c.update(extra)
+    return c
+
+
+def node(name, components=(), children=(), **kw):
+    n = {"name": name}
+    n.update(kw)
+    if components:
+        n["components"] = list(components)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def flight(direction, speed):
+    return {"type": "ObjectVisualRemoval", "direction": direction, "speed": speed,
+            "hudZ": HUD_Z, "distanceFromOrigin": FLY_DISTANCE}
+
+
+FACE_UP = [90, 0, 0]  # turns a cylinder's axis (Y) onto Z, facing the player
+
+# ---- wires -----------------------------------------------------------------
+
+WIRE_COLOURS = {
+    "red": "#E53935", "blue": "#1E88E5", "yellow": "#FDD835",
+    "green": "#43A047", "white": "#F5F5F5", "black": "#212121",
+}
+
+
+def wire(colour):
+    hexc = WIRE_COLOURS[colour]
+    return node(
+        f"Wire_{colour.capitalize()}",
+        components=[
+            {"type": "BoxCollider", "center": [0, 0, -0.02], "size": [0.14, 0.5, 0.12]},
+            {"type": "WireScript", "label": f"Cut the {colour} wire", "instructionImage": "icons/wire",
+             "normalVersionMesh": {"ref": "intact"}, "cutVersionMesh": {"ref": "cut"},
+             "color": hexc, "colorName": colour},
+        ],
+        children=[
+            node("Socket", [mesh("box", "#5C6670")], position=[0, 0, 0.02], scale=[0.12, 0.54, 0.02]),
+            node("Terminal_Top", [mesh("cylinder", "#B0BEC5")], position=[0, 0.23, -0.01],
+                 rotation=FACE_UP, scale=[0.1, 0.04, 0.1]),
+            node("Terminal_Bottom", [mesh("cylinder", "#B0BEC5")], position=[0, -0.23, -0.01],
+                 rotation=FACE_UP, scale=[0.1, 0.04, 0.1]),
+            node("Intact", [mesh("capsule", hexc)], id="intact", position=[0, 0, -0.04],
+                 scale=[0.05, 0.44, 0.05]),
+            node("Cut", id="cut", active=False, children=[
+                node("Upper", [mesh("capsule", hexc)], position=[0.025, 0.13, -0.04],
+                     rotation=[0, 0, -14], scale=[0.05, 0.18, 0.05]),
+                node("Lower", [mesh("capsule", hexc)], position=[-0.025, -0.13, -0.04],
+                     rotation=[0, 0, 12], scale=[0.05, 0.18, 0.05]),
+                node("Core_Upper", [mesh("cylinder", "#D08B3C")], position=[0.05, 0.03, -0.04],
+                     rotation=[0, 0, -14], scale=[0.02, 0.04, 0.02]),
+                node("Core_Lower", [mesh("cylinder", "#D08B3C")], position=[-0.045, -0.03, -0.04],
+                     rotation=[0, 0, 12], scale=[0.02, 0.04, 0.02]),
+            ]),
+        ])
+
+
+# ---- battery holders -------------------------------------------------------
+
+BATTERY_PITCH = 0.13
+BATTERY_BRANDS = [{"color": "#FFB300"}, {"color": "#7CB342"}, {"color": "#00ACC1"}]
+
+
+def battery_holder(count):
+    width = BATTERY_PITCH * count + 0.08
+    batteries = []
+    for i in range(count):
+        x = (i - (count - 1) / 2) * BATTERY_PITCH
+        batteries.append(node(
+            f"Battery_{i}", [flight([0, 0, -1], 8.0)], position=[round(x, 3), 0, -0.07],
+            children=[
+                node("Body", [mesh("cylinder", "#FFB300")], id=f"body_{i}", scale=[0.1, 0.32, 0.1]),
+                node("Band", [mesh("cylinder", "#212121")], position=[0, -0.11, 0], scale=[0.104, 0.1, 0.104]),
+                node("Cap", [mesh("cylinder", "#CFD8DC")], position=[0, 0.18, 0], scale=[0.05, 0.04, 0.05]),
+            ]))
+    return node(
+        f"Battery_Holder_{count}",
+        components=[
+            {"type": "BoxCollider", "center": [0, 0, -0.05], "size": [round(width, 3), 0.44, 0.16]},
+            {"type": "BatteryRemoveScript",
+             "label": "Take out the battery" if count == 1 else f"Take out the {count} batteries",
+             "instructionImage": "icons/battery", "batteries": {"ref": "batteries"}},
+            {"type": "MaterialRandomizer", "materials": BATTERY_BRANDS,
+             "meshes": [{"ref": f"body_{i}", "component": "MeshRenderer"} for i in range(count)]},
+        ],
+        children=[
+            node("Tray", [mesh("rounded_box", "#263238")], position=[0, 0, 0.02],
+                 scale=[round(width, 3), 0.44, 0.05]),
+            node("Clip_Top", [mesh("box", "#78909C")], position=[0, 0.2, -0.02],
+                 scale=[round(width - 0.04, 3), 0.03, 0.05]),
+            node("Clip_Bottom", [mesh("box", "#78909C")], position=[0, -0.2, -0.02],
+                 scale=[round(width - 0.04, 3), 0.03, 0.05]),
+            node("Batteries", id="batteries", children=batteries),
+        ])
+
+
+# ---- removable parts -------------------------------------------------------
+
+def puff(color="#FFFFFF"):
+    # Coloured like the part (when it has a used look); a short burst towards the player.
+    return node("Press Particles", [{"type": "ParticleSystem", "startColor": color, "duration": 0.1,
+                                     "burst": 14, "emissionRate": 0.0, "startLifetime": 0.45,
+                                     "startSpeed": 1.2, "startSize": 0.035, "playOnAwake": False}],
+                id="particles", position=[0, 0, -0.12], rotation=[0, 180, 0])
+
+
+def removable(name, label, image, states, used, color, colour_name, pop_out, toy, extra_children=(),
+              extra_components=(), collider=(0.34, 0.34, 0.18)):
+    script = {"type": "RemovablePartsScripts", "label": label, "instructionImage": image,
+              "partStates": {"ref": "states"}, "pressParticles": {"ref": "particles"},
+              "imageColor": color, "colorName": colour_name, "popOut": pop_out, "toyPart": toy}
+    children = list(extra_children) + [node("States", id="states", children=states), puff(color)]
+    if used is not None:
+        script["usedState"] = {"ref": "used"}
+        children.append(dict(used, id="used", active=False))
+    return node(name,
+                components=[{"type": "BoxCollider", "center": [0, 0, -0.05],
+                             "size": list(collider)}, script] + list(extra_components),
+                children=children)
+
+
+BUTTON_COLOURS = {"red": "#E53935", "blue": "#1E88E5", "green": "#43A047", "yellow": "#FDD835"}
+
+
+def colored_button(colour, state_count):
+    hexc = BUTTON_COLOURS[colour]
+    states = []
+    for i in range(state_count):
+        h = 0.14 - i * 0.04  # each press sinks the cap further
+        states.append(node(f"State_{i}", [mesh("cylinder", hexc)], position=[0, 0, round(-h / 2 - 0.015, 3)],
+                           rotation=FACE_UP, scale=[0.24, round(h, 3), 0.24]))
+    used = node("Used", [mesh("cylinder", hexc)], position=[0, 0, -0.025], rotation=FACE_UP,
+                scale=[0.24, 0.02, 0.24])
+    label = f"Press the {colour} button" + ("" if state_count == 1 else f" {state_count} times")
+    return removable(f"Button_{colour.capitalize()}", label, "icons/colored_button", states, used, hexc,
+                     colour, pop_out=False, toy=False,
+                     extra_children=[node("Bezel", [mesh("cylinder", "#B0BEC5")], position=[0, 0, 0],
+                                          rotation=FACE_UP, scale=[0.32, 0.03, 0.32])])
+
+
+def toy_duck():
+    duck = node("State_0", position=[0, 0, -0.08], children=[
+        node("Body", [mesh("sphere", "#FFD54F")], scale=[0.22, 0.16, 0.14]),
+        node("Head", [mesh("sphere", "#FFD54F")], position=[0.06, 0.1, 0], scale=[0.12, 0.12, 0.12]),
+        node("Beak", [mesh("cone", "#FB8C00")], position=[0.13, 0.1, 0], rotation=[0, 0, -90],
+             scale=[0.05, 0.06, 0.04]),
+    ])
+    # Nothing takes the duck's place: the part has no used look.
+    return removable("Toy_Duck", "Pop out the duck", "icons/toy_duck", [duck], None, "#FFD54F", "yellow",
+                     pop_out=True, toy=True,
+                     extra_children=[node("Stand", [mesh("cylinder", "#6D4C41")], position=[0, -0.06, -0.01],
+                                          rotation=FACE_UP, scale=[0.28, 0.02, 0.28])],
+                     collider=(0.34, 0.34, 0.22))
+
+
+RING_COLOURS = ["#E53935", "#FDD835", "#1E88E5"]
+
+
+def toy_rings():
+    # Three rings stacked on a peg: every tap pops the outermost one.
+    states = []
+    for i in range(3):
+        rings = [node(f"Ring_{j}", [mesh("torus", RING_COLOURS[j])], position=[0, 0, round(-0.03 - 0.04 * j, 3)],
+                      rotation=FACE_UP, scale=[0.26 - 0.05 * j, 0.05, 0.26 - 0.05 * j])
+                 for j in range(3 - i)]
+        states.append(node(f"State_{i}", children=rings))
+    used = node("Used", children=[node("Peg", [mesh("cylinder", "#7E57C2")], position=[0, 0, -0.06],
+                                       rotation=FACE_UP, scale=[0.06, 0.12, 0.06])])
+    return removable("Toy_Rings", "Pop the rings off the peg", "icons/toy_rings", states, used, "#7E57C2",
+                     "purple", pop_out=True, toy=True,
+                     extra_children=[node("Base", [mesh("cylinder", "#5E35B1")], position=[0, 0, -0.005],
+                                          rotation=FACE_UP, scale=[0.3, 0.02, 0.3])])
+
+
+def cap(colour, hexc):
+    # A screw cap that backs out a turn per tap, leaving an open hole.
+    states = []
+    for i in range(3):
+        states.append(node(f"State_{i}", [mesh("cylinder", hexc)],
+                           position=[0, 0, round(-0.04 - 0.035 * i, 3)],
+                           rotation=[90, 0, 25 * i], scale=[0.22, 0.08, 0.22],
+                           children=[node("Grip", [mesh("box", "#FFFFFF")], position=[0, 0.55, 0],
+                                          scale=[0.9, 0.1, 0.12])]))
+    used = node("Used", [mesh("cylinder", hexc)], position=[0, 0, -0.012], rotation=FACE_UP,
+                scale=[0.16, 0.01, 0.16])
+    return removable(f"Cap_{colour.capitalize()}", f"Unscrew the {colour} cap", "icons/cap", states, used, hexc,
+                     colour, pop_out=True, toy=False,
+                     extra_children=[node("Neck", [mesh("cylinder", "#455A64")], position=[0, 0, -0.005],
+                                          rotation=FACE_UP, scale=[0.26, 0.02, 0.26])],
+                     collider=(0.3, 0.3, 0.2))
+
+
+FUSE_RATINGS = [{"color": "#EF5350"}, {"color": "#42A5F5"}, {"color": "#FFCA28"}]
+
+
+def fuse():
+    cartridge = node("State_0", position=[0, 0, -0.07], children=[
+        node("Glass", [mesh("cylinder", "#EF5350")], id="glass", rotation=[0, 0, 90], scale=[0.09, 0.3, 0.09]),
+        node("Cap_Left", [mesh("cylinder", "#CFD8DC")], position=[-0.15, 0, 0], rotation=[0, 0, 90],
+             scale=[0.1, 0.05, 0.1]),
+        node("Cap_Right", [mesh("cylinder", "#CFD8DC")], position=[0.15, 0, 0], rotation=[0, 0, 90],
+             scale=[0.1, 0.05, 0.1]),
+        node("Cord", [mesh("box", "#FF7043", lit=False)], id="cord", scale=[0.28, 0.012, 0.012]),
+    ])
+    return removable("Fuse", "Pull out the fuse", "icons/fuse", [cartridge], None, "#EF5350", "red",
+                     pop_out=True, toy=True,
+                     extra_children=[
+                         node("Holder", [mesh("rounded_box", "#37474F")], position=[0, 0, 0.0],
+                              scale=[0.44, 0.2, 0.04]),
+                         node("Clip_Left", [mesh("box", "#90A4AE")], position=[-0.15, 0, -0.04],
+                              scale=[0.04, 0.14, 0.07]),
+                         node("Clip_Right", [mesh("box", "#90A4AE")], position=[0.15, 0, -0.04],
+                              scale=[0.04, 0.14, 0.07]),
+                     ],
+                     extra_components=[
+                         {"type": "Animator", "controller": "fuse"},
+                         {"type": "FuseAnimationControl"},
+                         {"type": "MaterialRandomizer", "materials": FUSE_RATINGS,
+                          "meshes": [{"ref": "glass", "component": "MeshRenderer"}]},
+                     ],
+                     collider=(0.46, 0.22, 0.18))
+
+
+# ---- blocking panels -------------------------------------------------------
+
+def panel(screw_count, width, height):
+    hx, hy = width / 2 - 0.07, height / 2 - 0.07
+    if screw_count == 2:
+        spots = [(-hx, hy), (hx, -hy)]
+    elif screw_count == 4:
+        spots = [(-hx, hy), (hx, hy), (-hx, -hy), (hx, -hy)]
+    else:
+        spots = [(-hx, hy), (0, hy), (hx, hy), (-hx, -hy), (0, -hy), (hx, -hy)]
+    screws = []
+    for i, (x, y) in enumerate(spots):
+        # Turned round so that the screw's own +Z points out of the plate: it
+        # backs out along +Z and flies off that way.
+        screws.append(node(f"Screw_{i}",
+                           [{"type": "SphereCollider", "radius": 0.06}, flight([0, 0, 1], 8.0)],
+                           position=[round(x, 3), round(y, 3), -0.03], rotation=[0, 180, 0],
+                           children=[
+                               node("Head", [mesh("cylinder", "#E0B040")], rotation=FACE_UP,
+                                    scale=[0.1, 0.025, 0.1]),
+                               node("Slot", [mesh("box", "#4E342E")], position=[0, 0, 0.014],
+                                    scale=[0.075, 0.014, 0.008]),
+                           ]))
+    stripes = [node(f"Stripe_{i}", [mesh("box", "#FDD835" if i % 2 == 0 else "#212121")],
+                    position=[round(-width / 2 + 0.12 + i * 0.08, 3), 0, -0.017], rotation=[0, 0, 35],
+                    scale=[0.04, round(height * 0.5, 3), 0.004])
+               for i in range(4)]
+    return node(
+        f"Blocking_Panel_{screw_count}",
+        components=[{"type": "BlockingPanelScript", "moduleType": "Screws", "label": "Unscrew the panel",
+                     "instructionImage": "icons/screws", "screws": {"ref": "screws"},
+                     "panel": {"ref": "plate"}, "tapsToUnscrew": 3, "screwParticles": {"ref": "puff"}}],
+        children=[
+            # The plate stays unscaled so that its pieces keep their own sizes;
+            # its body is a child sized to the collider.
+            node("Plate", [{"type": "BoxCollider", "size": [width, height, 0.03]}, flight([0, 0, -1], 10.0)],
+                 id="plate", children=[
+                     node("Body", [mesh("rounded_box", "#90A4AE")], scale=[width, height, 0.03]),
+                     node("Face", [mesh("box", "#B0BEC5")], position=[0, 0, -0.016],
+                          scale=[round(width - 0.06, 3), round(height - 0.06, 3), 0.002]),
+                 ] + stripes),
+            node("Screws", id="screws", children=screws),
+            # Copied unturned at every turn: bursts all round once and frees itself.
+            node("Screw Particles", [{"type": "ParticleSystem", "duration": 0.1, "burst": 10,
+                                      "emissionRate": 0.0, "startLifetime": 0.4, "startSpeed": 0.9,
+                                      "startSize": 0.03, "coneAngle": 180.0, "stopAction": "Destroy"}],
+                 id="puff", active=False),
+        ])
+
+
+MODULES = {
+    **{f"wire_{c}": wire(c) for c in WIRE_COLOURS},
+    **{f"battery_holder_{k}": battery_holder(k) for k in range(1, 5)},
+    "part_button_red": colored_button("red", 1),
+    "part_button_blue": colored_button("blue", 2),
+    "part_button_green": colored_button("green", 3),
+    "button_yellow": colored_button("yellow", 2),
+    "toy_duck": toy_duck(),
+    "toy_rings": toy_rings(),
+    "cap_orange": cap("orange", "#FB8C00"),
+    "fuse": fuse(),
+    "panel_2": panel(2, 0.6, 0.56),
+    "panel_4": panel(4, 1.2, 0.58),
+    "panel_6": panel(6, 1.8, 0.58),
+}
+
+SCRIPT_OF = {"wire": "WireScript", "battery": "BatteryRemoveScript", "button": "RemovablePartsScripts",
+             "part": "RemovablePartsScripts", "toy": "RemovablePartsScripts", "cap": "RemovablePartsScripts", "fuse": "RemovablePartsScripts"}
+
+# ---- bombs -----------------------------------------------------------------
+
+# Slots of a face: three columns, two rows. Back-face modules are turned round.
+COLS = {"L": -0.62, "C": 0.0, "R": 0.62}
+# The rows leave the middle of the face free: the press that starts play
+# lands there and would otherwise work a module.
+ROWS = {"T": 0.33, "B": -0.33}
+WIRE_OFFSETS = [-0.16, 0.0, 0.16]
+
+
+def place(slot, offset=0.0):
+    face, col, row = slot[0], slot[1], slot[2]
+    x = COLS[col] + offset
+    if face == "B":
+        return [round(-x, 3), ROWS[row], 0.66], [0, 180, 0]
+    return [round(x, 3), ROWS[row], -0.66], [0, 0, 0]
+
+
+def bomb(index, sublevel, modules, to_solve, extra_time, mandatory=(), fixed=False, blocking=None):
+    """modules: (template, slot, offset) in module order; blocking: (template, slot, offset)."""
+    children = [
+        node("Case", [mesh("rounded_box", "#3A3F47")], scale=[2.0, 1.3, 1.2]),
+        node("Rim_Top", [mesh("box", "#F9A825")], position=[0, 0.66, 0], scale=[2.02, 0.04, 1.22]),
+        node("Rim_Bottom", [mesh("box", "#F9A825")], position=[0, -0.66, 0], scale=[2.02, 0.04, 1.22]),
+        node("Grip_Left", [mesh("capsule", "#263238")], position=[-1.04, 0, 0], scale=[0.1, 0.9, 0.1]),
+        node("Grip_Right", [mesh("capsule", "#263238")], position=[1.04, 0, 0], scale=[0.1, 0.9, 0.1]),
+    ]
+    refs = []
+    for i, (tpl, slot, offset) in enumerate(modules):
+        pos, rot = place(slot, offset)
+        children.append({"template": f"modules/{tpl}", "id": f"m{i}", "position": pos, "rotation": rot})
+        refs.append({"ref": f"m{i}", "component": SCRIPT_OF[tpl.split("_")[0]]})
+    info = {"type": "BombInfo", "m_SublevelIndex": sublevel, "modulesToSolve": to_solve, "_modules": refs,
+            "mandatoryModulesID": list(mandatory), "extraTime": extra_time, "fixedModuleOrder": fixed}
+    if blocking:
+        tpl, slot, offset = blocking
+        pos, rot = place(slot, offset)
+        pos[2] = 0.84 if pos[2] > 0 else -0.84  # in front of the modules it covers
+        children.append({"template": f"modules/{tpl}", "id": "panel", "position": pos, "rotation": rot})
+        info["blockingPanel"] = {"ref": "panel"}
+    return {
+        "name": f"Wires_Bomb_{index:02d}",
+        "components": [
+            {"type": "BoxCollider", "size": [2.0, 1.3, 1.2]},
+            {"type": "Animator", "controller": "bomb"},
+            info,
+        ],
+        "children": children,
+    }
+
+
+def wires(slot, colours):
+    return [(f"wire_{c}", slot, WIRE_OFFSETS[i]) for i, c in enumerate(colours)]
+
+
+BOMBS = [
+    # 1: three wires, cut one.
+    bomb(1, 100, wires("FCT", ["red", "blue", "yellow"]) + wires("FCB", ["green", "white", "black"]),
+         1, 12.0),
+    # 2: wires and a battery holder.
+    bomb(2, 101, wires("FLT", ["red", "green", "white"]) + [("battery_holder_2", "FRT", 0.0),
+                                                           ("battery_holder_1", "FCB", 0.0)],
+         2, 12.0),
+    # 3: battery holders of every size, front and back.
+    bomb(3, 102, [("battery_holder_1", "FLT", 0.0), ("battery_holder_3", "FCT", 0.0),
+                  ("battery_holder_2", "FRB", 0.0), ("battery_holder_4", "BCT", 0.0)]
+         + wires("FLB", ["blue", "yellow"]),
+         3, 14.0, mandatory=[3]),
+    # 4: coloured press buttons of one, two and three presses.
+    bomb(4, 103, [("part_button_red", "FLT", 0.0), ("part_button_blue", "FCT", 0.0), ("part_button_green", "FRT", 0.0),
+                  ("button_yellow", "BCB", 0.0)] + wires("FCB", ["black", "yellow"]),
+         3, 14.0, mandatory=[2]),
+    # 5: toys, a cap and a fuse.
+    bomb(5, 104, [("toy_duck", "FLT", 0.0), ("toy_rings", "FCT", 0.0), ("fuse", "FRT", 0.0),
+                  ("cap_orange", "FLB", 0.0), ("battery_holder_2", "BCT", 0.0)] + wires("FRB", ["red", "blue"]),
+         3, 15.0),
+    # 6: a four-screw panel over two wires and a holder; one of them is always asked for.
+    bomb(6, 105, wires("FLT", ["red", "blue", "green"]) + [("battery_holder_3", "FCT", 0.0),
+                                                          ("part_button_red", "FRB", 0.0),
+                                                          ("toy_duck", "FLB", 0.0)],
+         3, 16.0, mandatory=[3], blocking=("panel_4", "FLT", 0.31)),
+    # 7: a six-screw panel over the whole top row.
+    bomb(7, 106, [("fuse", "FLT", 0.0), ("part_button_green", "FCT", 0.0), ("cap_orange", "FRT", 0.0)]
+         + wires("FCB", ["white", "black", "yellow"]) + [("battery_holder_1", "BCT", 0.0)],
+         4, 18.0, mandatory=[0], blocking=("panel_6", "FCT", 0.0)),
+    # 8: everything, with a two-screw panel on the back face.
+    bomb(8, 107, [("battery_holder_4", "BCT", 0.0), ("toy_rings", "BRB", 0.0), ("part_button_blue", "FLT", 0.0),
+                  ("cap_orange", "FRT", 0.0), ("fuse", "FCB", 0.0)] + wires("FLB", ["green", "red"])
+         + wires("FRB", ["yellow"]),
+         4, 20.0, mandatory=[1], blocking=("panel_2", "BRB", 0.0)),
+]
+
+
+def main():
+    for name, tpl in MODULES.items():
+        write(f"templates/modules/{name}.json", tpl)
+    names = []
+    for i, b in enumerate(BOMBS):
+        name = f"bombs/wires_{i + 1:02d}"
+        names.append(name)
+        write(f"templates/{name}.json", b)
+    print("\n".join(names))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,89 @@
+#include "engine/animation/animation_clip.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
+namespace fw {
+
+namespace {
+
+enum class Channel { Position, Scale, Euler, Active, Unknown };
+
+struct Target {
+  Channel channel = Channel::Unknown;
+  int axis = 0;
+};
+
+Target Parse(std::string_view property) {
+  static constexpr std::array<std::pair<std::string_view, Channel>, 3> kVectors{
+      {{"localPosition.", Channel::Position}, {"localScale.", Channel::Scale}, {"localEulerAngles.", Channel::Euler}}};
+  if (property == "active") return {Channel::Active, 0};
+  for (auto [prefix, channel] : kVectors) {
+    if (property.size() != prefix.size() + 1 || property.substr(0, prefix.size()) != prefix) continue;
+    const char axis = property.back();
+    if (axis >= 'x' && axis <= 'z') return {channel, axis - 'x'};
+  }
+  return {};
+}
+
+}  // namespace
+
+float AnimationCurve::Evaluate(float seconds) const {
+  if (keys.empty()) return 0.f;
+  if (seconds <= keys.front().x) return keys.front().y;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    const glm::vec2 a = keys[i - 1], b = keys[i];
+    if (seconds > b.x) continue;
+    const float span = b.x - a.x;
+    return span > 0.f ? a.y + (b.y - a.y) * ((seconds - a.x) / span) : b.y;
+  }
+  return keys.back().y;
+}
+
+bool AnimationCurve::IsKnownProperty(const std::string& property) {
+  return Parse(property).channel != Channel::Unknown;
+}
+
+void AnimationClip::Sample(Transform& root, float seconds) const {
+  // Euler channels of one object are gathered and set together, so that a
+  // rotation read back in another Euler form never feeds the next key.
+  std::vector<std::pair<Transform*, glm::vec3>> rotations;
+  for (const AnimationCurve& curve : curves) {
+    Transform* t = curve.path.empty() ? &root : root.Find(curve.path);
+    const Target target = Parse(curve.property);
+    if (!t || target.channel == Channel::Unknown) continue;
+    const float v = curve.Evaluate(seconds);
+    switch (target.channel) {
+      case Channel::Position: {
+        glm::vec3 p = t->localPosition();
+        p[target.axis] = v;
+        t->SetLocalPosition(p);
+        break;
+      }
+      case Channel::Scale: {
+        glm::vec3 s = t->localScale();
+        s[target.axis] = v;
+        t->SetLocalScale(s);
+        break;
+      }
+      case Channel::Euler: {
+        auto it = std::find_if(rotations.begin(), rotations.end(), [t](const auto& r) { return r.first == t; });
+        if (it == rotations.end()) it = rotations.insert(rotations.end(), {t, glm::vec3(0.f)});
+        it->second[target.axis] = v;
+        break;
+      }
+      case Channel::Active:
+        // The animator's own object stays on: switching it off would stop the clip.
+        if (t != &root) t->gameObject().SetActive(v > 0.5f);
+        break;
+      case Channel::Unknown: break;
+    }
+  }
+  for (auto& [t, euler] : rotations) t->SetLocalEulerAngles(euler);
+}
+
+}  // namespace fw

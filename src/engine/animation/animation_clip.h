@@ -1,0 +1,61 @@
+#pragma once
+// Keyframed clips that pose an object tree: each curve drives one transform
+// channel (or the active flag) of the animator's object or of a descendant
+// named by path. Keys are (seconds, value) pairs, linearly interpolated and
+// held beyond the first and last key. A clip that drives any Euler angle of
+// an object sets its whole local rotation (axes without a curve are 0).
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/field_codec.h"
+
+namespace fw {
+
+class Transform;
+
+struct AnimationCurve {
+  std::string path;      // "" for the animator's own object, else "Child/Grandchild"
+  std::string property;  // "localPosition.x", "localScale.y", "localEulerAngles.z", "active", ...
+  std::vector<glm::vec2> keys;
+
+  float Evaluate(float seconds) const;
+  // False for a property this system cannot drive.
+  static bool IsKnownProperty(const std::string& property);
+
+  static void Describe(RecordFields<AnimationCurve>& f) {
+    f.Field("path", &AnimationCurve::path).Field("property", &AnimationCurve::property).Field("keys", &AnimationCurve::keys);
+  }
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1.f;  // seconds
+  // Playback rate of the state: 0 for a clip that only stands where Play puts
+  // it (a gauge scrubbed by game code).
+  float speed = 1.f;
+  std::vector<AnimationCurve> curves;
+
+  // Poses `root` and its descendants as the clip stands at `seconds`.
+  void Sample(Transform& root, float seconds) const;
+
+  static void Describe(RecordFields<AnimationClip>& f) {
+    f.Field("name", &AnimationClip::name)
+        .Field("length", &AnimationClip::length)
+        .Field("speed", &AnimationClip::speed)
+        .Field("curves", &AnimationClip::curves);
+  }
+};
+
+// Firing `trigger` plays `state` from its start.
+struct AnimatorTransition {
+  std::string trigger;
+  std::string state;
+
+  static void Describe(RecordFields<AnimatorTransition>& f) {
+    f.Field("trigger", &AnimatorTransition::trigger).Field("state", &AnimatorTransition::state);
+  }
+};
+
+}  // namespace fw

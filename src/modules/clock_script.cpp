@@ -1,0 +1,57 @@
+#include "modules/clock_script.h"
+
+#include "engine/core/world.h"
+#include "game/bomb_game_manager.h"
+#include "modules/button_dial_helpers.h"
+
+namespace fw {
+
+namespace {
+constexpr float kDegreesPerHour = 30.f;
+}  // namespace
+
+void ClockScript::Awake() {
+  moduleType = ModuleType::Clock;
+  // 1..11: the wanted hour is never 12, though the hand can show 12.
+  Random& random = world().random();
+  desiredHour = random.Range(1, 12);
+  SetSpecificHour(random.Range(1, 12));
+  SetInteractionArray({hourChangeButton, confirmButton});
+  if (!materialsToChangeColor.empty() && buttonUsedState) {
+    const glm::vec4 color = modules::MaterialColor(materialsToChangeColor[0]);
+    if (materialsToChangeColor.size() > 1) modules::SetMaterialColor(materialsToChangeColor[1], modules::Dimmed(color));
+    modules::SetParticleColor(pressParticles, color);
+  }
+}
+
+void ClockScript::SetSpecificHour(int hour) {
+  if (hourPointer) {
+    Transform& hand = hourPointer->transform();
+    hand.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    for (int i = 0; i < hour; ++i) hand.Rotate({0.f, kDegreesPerHour, 0.f});
+  }
+  hourPosition = hour;
+}
+
+void ClockScript::AddHour() {
+  hourPosition = hourPosition >= 12 ? 1 : hourPosition + 1;
+  if (hourPointer) hourPointer->transform().Rotate({0.f, kDegreesPerHour, 0.f});
+}
+
+void ClockScript::Interact(GameObject* interactObject) {
+  ModuleClass::Interact(interactObject);
+  if (interactObject != confirmButton) {
+    AddHour();
+    return;
+  }
+  if (CheckHourPosition()) {
+    modules::SetShown(confirmButton, false);
+    modules::SetShown(buttonUsedState, true);
+    CompletedModule();
+  } else {
+    FailedModule();
+  }
+  if (BombGameManager* gm = Manager()) gm->PlayButtonSound();
+}
+
+}  // namespace fw

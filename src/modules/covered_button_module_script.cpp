@@ -1,0 +1,49 @@
+#include "modules/covered_button_module_script.h"
+
+#include "engine/animation/animator.h"
+#include "game/bomb_game_manager.h"
+#include "modules/button_dial_helpers.h"
+
+namespace fw {
+
+void CoveredButtonModuleScript::Awake() {
+  SetPressedButtonColor();
+  modules::SetShown(buttonUp, true);
+  modules::SetShown(buttonPressed, false);
+  moduleType = ModuleType::CoveredButton;
+  SetInteractionArray({&gameObject()});
+  // The cover stays open when the bomb is hidden and shown again.
+  if (coverAnimator) coverAnimator->keepAnimatorStateOnDisable = true;
+}
+
+void CoveredButtonModuleScript::SetPressedButtonColor() {
+  // Alpha is dimmed with the rest here, unlike the press button's tone.
+  if (materialsToChangeColor.size() > 1)
+    modules::SetMaterialColor(materialsToChangeColor[1], modules::MaterialColor(materialsToChangeColor[0]) * 0.2f);
+}
+
+void CoveredButtonModuleScript::Use() {
+  if (isCovered) {
+    isCovered = false;
+    if (coverAnimator) coverAnimator->SetTrigger("Open");
+    return;
+  }
+  modules::SetShown(buttonUp, false);
+  modules::SetShown(buttonPressed, true);
+  if (BombGameManager* gm = Manager()) gm->PlayRemoveSound();
+  CompletedModule();
+}
+
+void CoveredButtonModuleScript::Interact(GameObject* interactObject) {
+  ModuleClass::Interact(interactObject);
+  Use();
+  HideTip();
+}
+
+void CoveredButtonModuleScript::ResetModule() {
+  ModuleClass::ResetModule();
+  modules::SetShown(buttonPressed, false);
+  modules::SetShown(buttonUp, true);
+}
+
+}  // namespace fw

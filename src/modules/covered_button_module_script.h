@@ -1,0 +1,34 @@
+#pragma once
+// A button under a hinged cover: the first tap opens the cover, the second
+// presses the button and completes the module.
+#include <string>
+#include <vector>
+
+#include "game/module_class.h"
+
+namespace fw {
+
+class Animator;
+
+class CoveredButtonModuleScript : public ModuleClass {
+  FW_COMPONENT(CoveredButtonModuleScript)
+ public:
+  GameObject* buttonUp = nullptr;
+  GameObject* buttonPressed = nullptr;
+  GameObject* pressParticles = nullptr;
+  std::string instructionsName;
+  bool isCovered = true;
+  Animator* coverAnimator = nullptr;
+  std::vector<GameObject*> materialsToChangeColor;
+
+  void Interact(GameObject* interactObject) override;
+  void ResetModule() override;
+
+  void SetPressedButtonColor();
+  void Use();
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace fw

@@ -1,0 +1,64 @@
+#include "modules/removable_parts_scripts.h"
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/bomb_game_manager.h"
+
+namespace fw {
+
+void RemovablePartsScripts::Awake() {
+  moduleType = ModuleType::RemovablePart;
+  SetInteractionArray({&gameObject()});
+  GetPartStates();
+  numberOfTapsNeeded = static_cast<int>(partState.size());
+  for (int i = 0; i < static_cast<int>(partState.size()); ++i) ShowState(i, i == 0);
+  if (!usedState) return;
+  // The used look is a dark shade of the part's colour.
+  MeshRenderer* r = usedState->GetComponent<MeshRenderer>();
+  if (!r && usedState->transform().childCount() > 0)
+    r = usedState->transform().GetChild(0)->gameObject().GetComponent<MeshRenderer>();
+  if (r) {
+    const glm::vec4 shade{imageColor.r * 0.2f, imageColor.g * 0.2f, imageColor.b * 0.2f, 1.f};
+    r->color = shade;  // the renderer may wake after this part and seeds its material from it
+    r->material.color = shade;
+  }
+  if (pressParticles)
+    if (auto* ps = pressParticles->GetComponentInChildren<ParticleSystem>(true)) ps->startColor = imageColor;
+}
+
+void RemovablePartsScripts::GetPartStates() {
+  partState.clear();
+  if (!partStates) return;
+  for (Transform* c : partStates->transform().children()) partState.push_back(&c->gameObject());
+}
+
+void RemovablePartsScripts::ShowState(int index, bool shown) {
+  if (index < 0 || index >= static_cast<int>(partState.size())) return;
+  if (GameObject* s = partState[static_cast<size_t>(index)]) s->SetActive(shown);
+}
+
+void RemovablePartsScripts::Interact(GameObject* interactObject) {
+  ModuleClass::Interact(interactObject);
+  PullPart();
+  HideTip();
+}
+
+void RemovablePartsScripts::PullPart() {
+  const int states = static_cast<int>(partState.size());
+  ShowState(states - numberOfTapsNeeded, false);
+  --numberOfTapsNeeded;
+  if (BombGameManager* gm = Manager()) {
+    if (popOut)
+      gm->PlayRemoveSound();
+    else
+      gm->PlayButtonSound();
+  }
+  if (numberOfTapsNeeded < 1) {
+    if (usedState) usedState->SetActive(true);
+    CompletedModule();
+  } else {
+    ShowState(states - numberOfTapsNeeded, true);
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,34 @@
+#pragma once
+// A labelled switch that one tap turns on for good.
+#include <string>
+
+#include "game/module_class.h"
+
+namespace fw {
+
+class TextMesh;
+
+class ToggleSwitchModuleScript : public ModuleClass {
+  FW_COMPONENT(ToggleSwitchModuleScript)
+ public:
+  std::string switchLabel;
+  TextMesh* labelText = nullptr;
+  GameObject* OffState = nullptr;
+  GameObject* OnState = nullptr;
+  bool isOn = false;
+
+  std::string GetLabel() const override { return switchLabel; }
+  void Interact(GameObject* interactObject) override;
+
+  void Use();
+  void SwitchState();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void ShowState();
+};
+
+}  // namespace fw

@@ -1,0 +1,50 @@
+#include "modules/wire_script.h"
+
+#include "engine/render/mesh_renderer.h"
+#include "game/bomb_game_manager.h"
+
+namespace fw {
+
+void WireScript::Awake() {
+  moduleType = ModuleType::Wire;
+  SetInteractionArray({&gameObject()});
+}
+
+void WireScript::Interact(GameObject* interactObject) {
+  ModuleClass::Interact(interactObject);
+  BombGameManager* gm = Manager();
+  if (gm && gm->useTools && gm->tool != Tool::Cutter) {
+    // Not a mistake: the player is only told which tool cuts.
+    ShowTip(Tool::Cutter);
+    return;
+  }
+  Cut();
+}
+
+void WireScript::Demine() { Cut(); }
+
+void WireScript::Cut() {
+  CompletedModule();
+  CutWire();
+  HideTip();
+  if (BombGameManager* gm = Manager()) gm->PlayWireCutSound();
+}
+
+void WireScript::CutWire() {
+  if (normalVersionMesh) normalVersionMesh->SetActive(false);
+  if (cutVersionMesh) cutVersionMesh->SetActive(true);
+}
+
+void WireScript::ResetModule() {
+  ModuleClass::ResetModule();
+  if (cutVersionMesh) cutVersionMesh->SetActive(false);
+  if (normalVersionMesh) normalVersionMesh->SetActive(true);
+}
+
+glm::vec4 WireScript::GetColor() {
+  if (normalVersionMesh)
+    if (auto* r = normalVersionMesh->GetComponentInChildren<MeshRenderer>(true)) color = r->material.color;
+  return color;
+}
+
+}  // namespace fw

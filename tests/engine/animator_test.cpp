@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.h"
+#include "engine/core/world.h"
+
+namespace fw {
+namespace {
+
+class AnimatorClipTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 0.25f;
+  World world;
+  GameObject* root = world.CreateObject("Gauge");
+  GameObject* bar = world.CreateObject("Bar");
+  Animator* animator = nullptr;
+
+  void SetUp() override {
+    bar->transform().SetParent(&root->transform());
+    animator = root->AddComponent<Animator>();
+    AnimationClip fill{.name = "Fill", .length = 1.f};
+    fill.curves.push_back({.path = "Bar", .property = "localScale.y", .keys = {{0.f, 0.f}, {1.f, 2.f}}});
+    fill.curves.push_back({.path = "Bar", .property = "active", .keys = {{0.f, 0.f}, {0.5f, 1.f}}});
+    animator->clips.push_back(fill);
+    AnimationClip scrub = fill;
+    scrub.name = "Scrub";
+    scrub.speed = 0.f;
+    animator->clips.push_back(scrub);
+    animator->transitions.push_back({.trigger = "Open", .state = "Fill"});
+  }
+  float Height() const { return bar->transform().localScale().y; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(kDt);
+  }
+};
+
+TEST_F(AnimatorClipTest, ATriggerWithATransitionPlaysItsClipFromTheStartAndHoldsTheEnd) {
+  animator->SetTrigger("Open");
+  EXPECT_EQ(animator->currentState(), "Fill");
+  EXPECT_FLOAT_EQ(Height(), 0.f);
+  EXPECT_FALSE(bar->activeSelf());
+  EXPECT_EQ(animator->TriggerCount("Open"), 1);
+  Frames(2);
+  EXPECT_FLOAT_EQ(Height(), 1.f);
+  EXPECT_TRUE(bar->activeSelf());
+  Frames(6);
+  EXPECT_FLOAT_EQ(Height(), 2.f);  // held beyond the last key
+}
+
+TEST_F(AnimatorClipTest, PlayAtANormalisedTimePosesAtOnceAndASpeedlessClipStaysThere) {
+  animator->Play("Scrub", 0, 0.25f);
+  EXPECT_FLOAT_EQ(Height(), 0.5f);
+  Frames(3);
+  EXPECT_FLOAT_EQ(Height(), 0.5f);
+  animator->Play("Fill", 0, 0.25f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Height(), 1.f);
+  // A disabled animator leaves the pose where it stands.
+  animator->SetEnabled(false);
+  Frames(2);
+  EXPECT_FLOAT_EQ(Height(), 1.f);
+}
+
+}  // namespace
+}  // namespace fw
