@@ -16,7 +16,12 @@ has_display() {
 }
 
 if [ -x "$BUILD_DIR/app/fuseworks" ] && has_display; then
-  exec "$BUILD_DIR/app/fuseworks" --assets assets "$@"
+  # Exit code 4: no window or GL context could be made; fall back to the
+  # headless session below.
+  status=0
+  "$BUILD_DIR/app/fuseworks" --assets assets "$@" || status=$?
+  if [ "$status" -ne 4 ]; then exit "$status"; fi
+  echo "The window could not be opened."
 fi
 
 report=$(mktemp --suffix=.json)

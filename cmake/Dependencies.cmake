@@ -19,7 +19,7 @@ find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 
 if(FW_WINDOW)
   find_package(SDL2 REQUIRED)
-  find_package(SDL2_mixer QUIET)
+  find_package(SDL2_mixer REQUIRED)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 endif()
 

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev
-  libgles-dev libegl-dev libgl1-mesa-dri
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2 libgbm1
   libstb-dev fonts-dejavu-core fonts-wqy-microhei
   libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev
   libtweeny-dev librecast-dev libcli11-dev libcpp-httplib-dev

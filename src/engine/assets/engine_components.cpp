@@ -6,9 +6,14 @@
 #include "engine/camera/camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace fw {
 
@@ -51,11 +56,52 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("mesh", &MeshRenderer::mesh)
       .Field("color", &MeshRenderer::color)
       .Field("lit", &MeshRenderer::lit)
-      .Field("cutoff", &MeshRenderer::cutoff);
+      .Field("cutoff", &MeshRenderer::cutoff)
+      .Field("cornerRadius", &MeshRenderer::cornerRadius)
+      .Field("glossiness", &MeshRenderer::glossiness);
   registry.Register<TextMesh>()
       .Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)
-      .Field("characterSize", &TextMesh::characterSize);
+      .Field("characterSize", &TextMesh::characterSize)
+      .Field("font", &TextMesh::font);
+  registry.Register<Light>()
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("ambientSkyColor", &Light::ambientSkyColor)
+      .Field("ambientGroundColor", &Light::ambientGroundColor)
+      .Field("rimColor", &Light::rimColor)
+      .Field("rimIntensity", &Light::rimIntensity);
+  registry.Register<Canvas>()
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Register<RectTransform>()
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition);
+  registry.Register<UiImage>()
+      .Field("color", &UiImage::color)
+      .Field("sprite", &UiImage::sprite)
+      .Field("fillMethod", &UiImage::fillMethod)
+      .Field("fillAmount", &UiImage::fillAmount)
+      .Field("fillClockwise", &UiImage::fillClockwise)
+      .Field("fillOrigin", &UiImage::fillOrigin)
+      .Field("cornerRadius", &UiImage::cornerRadius)
+      .Field("softness", &UiImage::softness)
+      .Field("raycastTarget", &UiImage::raycastTarget);
+  registry.Register<UiText>()
+      .Field("text", &UiText::text)
+      .Field("font", &UiText::font)
+      .Field("fontSize", &UiText::fontSize)
+      .Field("color", &UiText::color)
+      .Field("alignment", &UiText::alignment)
+      .Field("wrap", &UiText::wrap)
+      .Field("lineSpacing", &UiText::lineSpacing)
+      .Field("outlineColor", &UiText::outlineColor)
+      .Field("outlineWidth", &UiText::outlineWidth)
+      .Field("raycastTarget", &UiText::raycastTarget);
   registry.Register<BoxCollider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
   registry.Register<SphereCollider>()
       .Field("center", &SphereCollider::center)

@@ -1,6 +1,7 @@
 #pragma once
-// A sound emitter. What is played is kept in a journal; the window backend
-// turns plays into sound, headless runs stay silent.
+// A sound emitter. What is played is kept in a journal; the world's
+// AudioOutput (the window backend) turns plays into sound, headless runs stay
+// silent.
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class AudioSource : public Component {
 
   void Play();
   void PlayOneShot(const std::string& oneShotClip);
-  void Stop() { playing_ = false; }
+  void Stop();
   bool isPlaying() const { return playing_; }
   // Every clip started, in order.
   const std::vector<std::string>& played() const { return played_; }
@@ -28,6 +29,8 @@ class AudioSource : public Component {
   void Awake() override {
     if (playOnAwake) Play();
   }
+  // A source that goes away falls silent.
+  void OnDestroy() override;
 
  private:
   bool playing_ = false;

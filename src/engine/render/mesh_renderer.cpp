@@ -12,6 +12,7 @@ Material& MeshRenderer::GetMaterial() {
     material.color = color;
     material.lit = lit;
     material.SetFloat("_Cutoff", cutoff);
+    material.SetFloat("_Glossiness", glossiness);
   }
   return material;
 }

@@ -38,6 +38,10 @@ class MeshRenderer : public Component {
   glm::vec4 color{1.f};
   bool lit = true;
   float cutoff = 0.f;  // alpha cut-off, the material's "_Cutoff"
+  // Rounding of a "rounded_box" in world units; negative picks a fifth of
+  // its smallest side.
+  float cornerRadius = -1.f;
+  float glossiness = 0.35f;  // the material's "_Glossiness": 0 matte, 1 shiny
   Material material;   // runtime copy; `color`/`lit`/`cutoff` seed it
 
   // The runtime material, seeded from the data fields on first use. Game code

@@ -15,6 +15,9 @@ class TextMesh : public Component {
   std::string text;
   glm::vec4 color{1.f};
   float characterSize = 0.1f;  // line height in world units
+  // "" is the bold face; "regular"; "segments" draws digits as a
+  // seven-segment display (clocks, keypad read-outs).
+  std::string font;
 };
 
 }  // namespace fw

@@ -1,0 +1,51 @@
+#include "common/game_session.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace fw {
+
+std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::string* error) {
+  std::unique_ptr<GameSession> s(new GameSession());
+  std::string why;
+  auto settings = Settings::Load(o.assetsDir + "/settings.json", o.settingsFile, &why);
+  if (!settings) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  s->settings_ = std::move(*settings);
+
+  s->dataDir_ = o.dataDir;
+  std::error_code ec;
+  if (!s->dataDir_.empty()) std::filesystem::create_directories(s->dataDir_, ec);
+  if (s->dataDir_.empty() || !std::filesystem::is_directory(s->dataDir_)) {
+    if (error) *error = "cannot use data folder '" + s->dataDir_ + "'";
+    return nullptr;
+  }
+
+  s->clock_ = std::make_unique<SystemClock>(
+      std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
+  s->seed_ =
+      o.seed
+          ? *o.seed
+          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  s->random_ = std::make_unique<SeededRandomSource>(s->seed_);
+  s->preferences_ = SqlitePreferences::Open(s->dataDir_ + "/preferences.db", &why);
+  if (!s->preferences_) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  s->world_ = std::make_unique<World>(WorldServices{
+      .clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
+  s->game_ = std::make_unique<GameApp>(*s->world_, o.assetsDir,
+                                       GameAppOptions{.dataDir = s->dataDir_, .settings = &s->settings_});
+  return s;
+}
+
+GameSession::~GameSession() {
+  // The game and its objects go before the services they use.
+  game_.reset();
+  world_.reset();
+}
+
+}  // namespace fw

@@ -1,0 +1,201 @@
+#include "window/window_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <ostream>
+
+#include "common/game_session.h"
+#include "engine/audio/audio_output.h"
+#include "engine/backend/sdl_gl/image_io.h"
+#include "engine/backend/sdl_gl/renderer.h"
+#include "engine/backend/sdl_gl/sdl_audio.h"
+#include "engine/backend/sdl_gl/sdl_runner.h"
+#include "engine/backend/sdl_gl/sdl_window.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "frame/game_app.h"
+#include "window/sound_bank.h"
+
+namespace fw::window {
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitData = 3;
+constexpr int kExitWindow = 4;
+
+std::string UserDataDir() {
+  char* p = SDL_GetPrefPath("Fuseworks", "fuseworks");
+  if (!p) return {};
+  std::string dir = p;
+  SDL_free(p);
+  return dir;
+}
+
+}  // namespace
+
+std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::ostream& out,
+                             std::ostream& err) {
+  CLI::App app{"fuseworks: the game in a window"};
+  app.add_option("--data-dir", o->dataDir,
+                 "folder of the player's data (default: the user's data folder)");
+  app.add_option("--assets", o->assetsDir, "assets folder")->check(CLI::ExistingDirectory);
+  app.add_option("--settings", o->settingsFile, "settings file overriding assets/settings.json")
+      ->check(CLI::ExistingFile);
+  app.add_option("--scene", o->scene, "scene to start (default: the settings' start scene)");
+  std::uint64_t seed = 0;
+  auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)");
+  app.add_option("--width", o->width, "window width")->check(CLI::Range(64, 8192));
+  app.add_option("--height", o->height, "window height")->check(CLI::Range(64, 8192));
+  app.add_option("--msaa", o->msaa,
+                 "multisampling: 0, 2, 4 or 8 samples (default: 4 on a GPU, none in software)")
+      ->check(CLI::IsMember({0, 2, 4, 8}));
+  app.add_option("--frames", o->frames, "frames to run, then exit")->check(CLI::NonNegativeNumber);
+  auto* shot = app.add_option("--screenshot", o->screenshot,
+                              "save the last frame as a PNG (needs --frames)");
+  app.add_option("--dt", o->fixedDt,
+                 "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
+      ->check(CLI::Range(0.0001, 0.25));
+  bool mute = false;
+  app.add_flag("--mute", mute, "no sound");
+  app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "fuseworks: " << e.what() << "\n(run with --help for the flags)\n";
+    return kExitUsage;
+  }
+  if (shot->count() > 0 && o->frames < 0) {
+    err << "fuseworks: --screenshot needs --frames N\n";
+    return kExitUsage;
+  }
+  if (seedOpt->count() > 0) o->seed = seed;
+  o->sound = !mute;
+  return std::nullopt;
+}
+
+std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::string* error,
+                                             bool* windowFault) {
+  std::unique_ptr<WindowGame> g(new WindowGame());
+  if (windowFault) *windowFault = false;
+  std::string why;
+  const std::string dataDir = o.dataDir.empty() ? UserDataDir() : o.dataDir;
+  g->session_ = GameSession::Open({.dataDir = dataDir,
+                                   .assetsDir = o.assetsDir,
+                                   .settingsFile = o.settingsFile,
+                                   .seed = o.seed},
+                                  &why);
+  if (!g->session_) {
+    if (error) *error = why;
+    return nullptr;
+  }
+
+  // The window comes before the scene so that the first frame already has
+  // the real screen size.
+  sdl_gl::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.samples = o.msaa;
+  g->window_ = sdl_gl::SdlWindow::Open(wo, &why);
+  if (!g->window_) {
+    if (error) *error = why;
+    if (windowFault) *windowFault = true;
+    return nullptr;
+  }
+  Log::Debug("Window: " + g->window_->description());
+  g->renderer_ = std::make_unique<sdl_gl::Renderer>();
+  g->renderer_->SetAssetsDir(o.assetsDir);
+  if (!g->renderer_->Init(g->window_->gles(), &why)) {
+    if (error) *error = why;
+    if (windowFault) *windowFault = true;
+    return nullptr;
+  }
+  World& world = g->session_->world();
+  if (o.sound) {
+    g->audio_ = std::make_unique<sdl_gl::SdlAudio>();
+    if (g->audio_->available()) {
+      LoadSoundBank(*g->audio_, o.assetsDir);
+      world.SetService<AudioOutput>(g->audio_.get());
+    }
+  }
+  g->runner_ =
+      std::make_unique<sdl_gl::SdlRunner>(world, *g->window_, *g->renderer_, g->audio_.get());
+  const float dt = o.fixedDt > 0.f ? o.fixedDt : (!o.screenshot.empty() ? 1.f / 60.f : 0.f);
+  if (dt > 0.f) {
+    g->runner_->UseFixedStep(dt);
+    world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, dt);
+  }
+
+  std::vector<std::string> faults;
+  const std::string scene =
+      o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kStartScene)
+                      : o.scene;
+  if (!g->session_->game().Boot(&faults, scene)) {
+    std::string all;
+    for (const auto& f : faults) all += (all.empty() ? "" : "\n") + f;
+    if (error) *error = all;
+    return nullptr;
+  }
+  return g;
+}
+
+WindowGame::~WindowGame() {
+  // The loop goes first (it hooks into the world), then the world's objects
+  // (their sources still reach the sound device as they go), then sound,
+  // renderer and window, which holds the GL context the renderer needs.
+  runner_.reset();
+  session_.reset();
+  audio_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+World& WindowGame::world() {
+  return session_->world();
+}
+GameApp& WindowGame::game() {
+  return session_->game();
+}
+
+bool WindowGame::Screenshot(const std::string& path, std::string* error) {
+  runner_->CaptureNextFrame();
+  if (!runner_->Step()) {
+    if (error) *error = "the window was closed";
+    return false;
+  }
+  return sdl_gl::WritePng(path, runner_->captured(), error);
+}
+
+int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
+  Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
+  std::string error;
+  bool windowFault = false;
+  auto game = WindowGame::Open(o, &error, &windowFault);
+  if (!game) {
+    err << "fuseworks: " << error << "\n";
+    SDL_Quit();
+    return windowFault ? kExitWindow : kExitData;
+  }
+  int code = 0;
+  if (!o.screenshot.empty()) {
+    game->runner().Run(std::max<std::int64_t>(o.frames - 1, 0));
+    if (!game->Screenshot(o.screenshot, &error)) {
+      err << "fuseworks: " << error << "\n";
+      code = kExitData;
+    } else {
+      out << "fuseworks: saved " << o.screenshot << "\n";
+    }
+  } else {
+    game->runner().Run(o.frames);
+  }
+  game.reset();
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace fw::window

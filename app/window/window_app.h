@@ -1,0 +1,81 @@
+#pragma once
+// The game in a window: the session (settings, data, world, composition root)
+// behind an SDL2 window with the GLES renderer, the sound bank and real input.
+// `fuseworks` is a thin main around Run(); tests and the frame benchmark open
+// a WindowGame themselves and step it.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fw {
+class World;
+class GameApp;
+class GameSession;
+namespace sdl_gl {
+class Renderer;
+class SdlAudio;
+class SdlRunner;
+class SdlWindow;
+}  // namespace sdl_gl
+}  // namespace fw
+
+namespace fw::window {
+
+struct WindowAppOptions {
+  std::string dataDir;  // empty: the user's data folder
+  std::string assetsDir = "assets";
+  std::string settingsFile;
+  std::string scene;  // empty: the settings' start scene
+  std::optional<std::uint64_t> seed;
+  int width = 720;  // portrait, as on a phone
+  int height = 1280;
+  int msaa = -1;             // samples wanted; -1 picks for the GL (see sdl_gl::WindowOptions)
+  std::int64_t frames = -1;  // -1: until the window closes
+  std::string screenshot;    // PNG of the last frame
+  // Fixed frame steps instead of measured ones (screenshots default to 1/60).
+  float fixedDt = 0.f;
+  bool sound = true;
+  bool verbose = false;
+};
+
+// Parses the command line. Returns the exit code to use when the program
+// should stop now (help, bad flag), or nullopt to go on.
+std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* options, std::ostream& out,
+                             std::ostream& err);
+
+class WindowGame {
+ public:
+  // Opens the window and boots the game in it. Null with the reason in
+  // `error`; `windowFault` tells a missing window or GL apart from bad data.
+  static std::unique_ptr<WindowGame> Open(const WindowAppOptions& options, std::string* error,
+                                          bool* windowFault = nullptr);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  World& world();
+  GameApp& game();
+  sdl_gl::SdlWindow& window() { return *window_; }
+  sdl_gl::Renderer& renderer() { return *renderer_; }
+  sdl_gl::SdlRunner& runner() { return *runner_; }
+  sdl_gl::SdlAudio* audio() { return audio_.get(); }
+
+  // Runs one more frame and writes what it drew as a PNG.
+  bool Screenshot(const std::string& path, std::string* error);
+
+ private:
+  WindowGame() = default;
+
+  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<sdl_gl::SdlWindow> window_;
+  std::unique_ptr<sdl_gl::Renderer> renderer_;
+  std::unique_ptr<sdl_gl::SdlAudio> audio_;
+  std::unique_ptr<sdl_gl::SdlRunner> runner_;
+};
+
+// Runs the game; returns the process exit code. Faults are described on `err`.
+int Run(const WindowAppOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace fw::window

@@ -1,0 +1,91 @@
+// One rendered frame of the main scene at 720x1280 in an offscreen window
+// (Mesa's software GL unless a GPU driver is there): the whole frame (game
+// step, drawing, swap) and the drawing alone, waited for with glFinish.
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/backend/sdl_gl/gl.h"
+#include "engine/backend/sdl_gl/renderer.h"
+#include "engine/backend/sdl_gl/sdl_runner.h"
+#include "engine/backend/sdl_gl/sdl_window.h"
+#include "engine/core/world.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+#include "support/temp_dir.h"
+#include "window/window_app.h"
+
+namespace {
+
+int AvailableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0)
+    return static_cast<int>(std::thread::hardware_concurrency());
+  return CPU_COUNT(&set);
+}
+
+std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir,
+                                                 benchmark::State& state, int msaa) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  fw::window::WindowAppOptions o;
+  o.dataDir = (dir.path() / "data").string();
+  o.assetsDir = std::string(FW_SOURCE_DIR) + "/assets";
+  o.seed = 7;
+  o.width = 720;
+  o.height = 1280;
+  o.fixedDt = 1.f / 60.f;
+  o.msaa = msaa;
+  std::string error;
+  auto game = fw::window::WindowGame::Open(o, &error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  // Through the boot scenes to the first bomb, then a few frames so that
+  // meshes, glyphs and shaders are made.
+  for (int i = 0; i < 600; ++i) {
+    const fw::BombGameManager* gm = game->game().manager();
+    if (gm && gm->currentBomb) break;
+    game->runner().Step();
+  }
+  if (!game->game().manager() || !game->game().manager()->currentBomb) {
+    state.SkipWithError("no bomb after the boot scenes");
+    return nullptr;
+  }
+  game->runner().Run(30);
+  state.SetLabel(game->window().description() + ", " + std::to_string(AvailableCores()) +
+                 " cores, " + std::to_string(game->window().samples()) + "x MSAA");
+  return game;
+}
+
+void BM_MainSceneFrame(benchmark::State& state) {
+  fw::test::TempDir dir;
+  auto game = OpenGame(dir, state, static_cast<int>(state.range(0)));
+  if (!game) return;
+  for (auto _ : state) {
+    game->runner().Step();
+    glFinish();
+  }
+}
+BENCHMARK(BM_MainSceneFrame)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MainSceneDrawOnly(benchmark::State& state) {
+  fw::test::TempDir dir;
+  auto game = OpenGame(dir, state, static_cast<int>(state.range(0)));
+  if (!game) return;
+  for (auto _ : state) {
+    game->renderer().Render(game->world(), 720, 1280);
+    glFinish();
+  }
+  state.counters["draw_calls"] = game->renderer().stats().drawCalls;
+}
+BENCHMARK(BM_MainSceneDrawOnly)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "engine/backend/sdl_gl/font_atlas.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/json/utf8.h"
+#include "engine/log/log.h"
+
+namespace fw::sdl_gl {
+
+struct FontAtlas::Font {
+  std::string path;
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float scale = 1.f;   // font units to base pixels
+  float ascent = 0.f;  // base pixels
+};
+
+namespace {
+
+constexpr int kMaxAtlas = 4096;
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>* out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return !out->empty();
+}
+
+// Seven segments: a top, b top right, c bottom right, d bottom, e bottom left,
+// f top left, g middle.
+std::uint8_t SegmentMask(char32_t cp) {
+  switch (cp) {
+    case '0': return 0b0111111;
+    case '1': return 0b0000110;
+    case '2': return 0b1011011;
+    case '3': return 0b1001111;
+    case '4': return 0b1100110;
+    case '5': return 0b1101101;
+    case '6': return 0b1111101;
+    case '7': return 0b0000111;
+    case '8': return 0b1111111;
+    case '9': return 0b1101111;
+    case '-': return 0b1000000;
+    default: return 0;
+  }
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+  return glm::length(p - (a + ab * t));
+}
+
+}  // namespace
+
+FontFace FontFaceByName(std::string_view name) {
+  if (name == "regular") return FontFace::Regular;
+  if (name == "segments") return FontFace::Segments;
+  return FontFace::Bold;
+}
+
+FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(width_) * height_, 0) {}
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::Load(std::string* error, const std::vector<std::string>& fontDirs) {
+  std::vector<std::string> dirs = fontDirs;
+  if (dirs.empty())
+    dirs = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy",
+            "/usr/share/fonts/dejavu", "/usr/share/fonts/wqy-microhei", "/usr/local/share/fonts"};
+  const char* files[] = {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "wqy-microhei.ttc"};
+  std::string missing;
+  fonts_.clear();
+  glyphs_.clear();
+  for (const char* file : files) {
+    auto font = std::make_unique<Font>();
+    for (const std::string& d : dirs) {
+      const std::string path = d + "/" + file;
+      if (ReadFile(path, &font->data)) {
+        font->path = path;
+        break;
+      }
+    }
+    const int offset = font->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) {
+      missing += (missing.empty() ? "" : ", ") + std::string(file);
+      fonts_.push_back(nullptr);
+      continue;
+    }
+    font->scale = stbtt_ScaleForPixelHeight(&font->info, kBaseSize);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font->info, &asc, &desc, &gap);
+    font->ascent = static_cast<float>(asc) * font->scale;
+    fonts_.push_back(std::move(font));
+  }
+  if (!missing.empty() && error) *error = "fonts not found: " + missing;
+  return missing.empty();
+}
+
+float FontAtlas::Ascent(FontFace face) const {
+  if (face == FontFace::Segments) return kBaseSize * 0.85f;
+  const Font* f = fonts_.size() > 1 ? fonts_[face == FontFace::Regular ? 1 : 0].get() : nullptr;
+  return f ? f->ascent : kBaseSize * 0.76f;
+}
+
+const Glyph& FontAtlas::Get(FontFace face, char32_t cp) {
+  const auto key = std::make_pair(static_cast<int>(face), cp);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  return glyphs_.emplace(key, Make(face, cp)).first->second;
+}
+
+void FontAtlas::Prepare(FontFace face, std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    std::size_t n = utf8::Decode(s, i, cp);
+    if (n == 0) {
+      cp = 0xFFFD;
+      n = 1;
+    }
+    Get(face, cp);
+    i += n;
+  }
+}
+
+float FontAtlas::Kerning(FontFace face, char32_t a, char32_t b) {
+  if (face == FontFace::Segments) return 0.f;
+  Font* f = fonts_.size() > 1 ? fonts_[face == FontFace::Regular ? 1 : 0].get() : nullptr;
+  if (!f || !stbtt_FindGlyphIndex(&f->info, static_cast<int>(a)) ||
+      !stbtt_FindGlyphIndex(&f->info, static_cast<int>(b)))
+    return 0.f;
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&f->info, static_cast<int>(a), static_cast<int>(b))) *
+         f->scale;
+}
+
+Glyph FontAtlas::Make(FontFace face, char32_t cp) {
+  if (face == FontFace::Segments) return MakeSegmentGlyph(cp);
+  // The face itself, then the CJK face behind it.
+  Font* chosen = nullptr;
+  int index = 0;
+  for (int k : {face == FontFace::Regular ? 1 : 0, 2}) {
+    Font* f = k < static_cast<int>(fonts_.size()) ? fonts_[k].get() : nullptr;
+    if (!f) continue;
+    if (int g = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp))) {
+      chosen = f;
+      index = g;
+      break;
+    }
+  }
+  Glyph g;
+  if (!chosen) {
+    // No font has it: advance like a space so the rest of the line stays put.
+    g.advance = kBaseSize * 0.3f;
+    return g;
+  }
+  g.covered = true;
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&chosen->info, index, &adv, &lsb);
+  g.advance = static_cast<float>(adv) * chosen->scale;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf = stbtt_GetGlyphSDF(&chosen->info, chosen->scale, index, kPadding, 128,
+                                         kDistanceScale, &w, &h, &xoff, &yoff);
+  if (!sdf) return g;  // a blank glyph such as a space
+  g.drawable = true;
+  g.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
+  g.size = {static_cast<float>(w), static_cast<float>(h)};
+  int x = 0, y = 0;
+  if (Place(w, h, &x, &y))
+    Blit(sdf, w, h, x, y, &g);
+  else
+    g.drawable = false;
+  stbtt_FreeSDF(sdf, nullptr);
+  return g;
+}
+
+Glyph FontAtlas::MakeSegmentGlyph(char32_t cp) {
+  Glyph g;
+  const float H = kBaseSize * 0.85f;  // digit height above the baseline
+  const float W = H * 0.52f;
+  const float t = H * 0.12f;  // segment thickness
+  g.advance = W + H * 0.2f;
+  const bool colon = cp == ':' || cp == '.';
+  if (cp == ':') g.advance = H * 0.32f;
+  if (cp == '.') g.advance = H * 0.25f;
+  const std::uint8_t mask = SegmentMask(cp);
+  g.covered = mask != 0 || colon || cp == ' ';
+  if (!mask && !colon) return g;
+
+  const int pad = kPadding;
+  const int w = static_cast<int>(std::ceil(g.advance)) + 2 * pad;
+  const int h = static_cast<int>(std::ceil(H)) + 2 * pad;
+  std::vector<std::uint8_t> sdf(static_cast<size_t>(w) * h);
+  // Segment end points in glyph pixels (y up from the baseline), with small
+  // gaps between neighbours as on a real display.
+  const float x0 = t * 0.5f + H * 0.06f, x1 = x0 + W - t;
+  const float y0 = t * 0.5f, y1 = H * 0.5f, y2 = H - t * 0.5f;
+  const float gap = t * 0.6f;
+  const glm::vec2 seg[7][2] = {
+      {{x0 + gap, y2}, {x1 - gap, y2}}, {{x1, y2 - gap}, {x1, y1 + gap}},
+      {{x1, y1 - gap}, {x1, y0 + gap}}, {{x0 + gap, y0}, {x1 - gap, y0}},
+      {{x0, y1 - gap}, {x0, y0 + gap}}, {{x0, y2 - gap}, {x0, y1 + gap}},
+      {{x0 + gap, y1}, {x1 - gap, y1}},
+  };
+  const float slant = 0.08f;  // the usual forward lean of a segment display
+  for (int py = 0; py < h; ++py) {
+    for (int px = 0; px < w; ++px) {
+      glm::vec2 p{px + 0.5f - pad, (h - 1 - py) + 0.5f - pad};
+      p.x -= p.y * slant;
+      float d = 1e9f;
+      if (colon) {
+        const float cx = g.advance * 0.5f;
+        const float r = t * 0.55f;
+        if (cp == ':') {
+          d = std::min(glm::length(p - glm::vec2(cx, H * 0.3f)),
+                       glm::length(p - glm::vec2(cx, H * 0.7f))) -
+              r;
+        } else {
+          d = glm::length(p - glm::vec2(cx, y0)) - r;
+        }
+      } else {
+        for (int s = 0; s < 7; ++s)
+          if (mask & (1 << s)) d = std::min(d, SegmentDistance(p, seg[s][0], seg[s][1]) - t * 0.5f);
+      }
+      const float v = 128.f - d * kDistanceScale;
+      sdf[static_cast<size_t>(py) * w + px] = static_cast<std::uint8_t>(std::clamp(v, 0.f, 255.f));
+    }
+  }
+  g.offset = {static_cast<float>(-pad), static_cast<float>(-pad)};
+  g.size = {static_cast<float>(w), static_cast<float>(h)};
+  int x = 0, y = 0;
+  if (!Place(w, h, &x, &y)) return g;
+  g.drawable = true;
+  Blit(sdf.data(), w, h, x, y, &g);
+  return g;
+}
+
+bool FontAtlas::Place(int w, int h, int* x, int* y) {
+  if (w + 2 > width_) return false;
+  if (shelfX_ + w + 1 > width_) {
+    shelfY_ += shelfH_ + 1;
+    shelfX_ = 1;
+    shelfH_ = 0;
+  }
+  while (shelfY_ + h + 1 > height_) {
+    if (height_ * 2 > kMaxAtlas) {
+      Log::Warning("Font atlas is full; further glyphs are not drawn");
+      return false;
+    }
+    // Grow downwards: glyphs already placed keep their pixel positions.
+    height_ *= 2;
+    pixels_.resize(static_cast<size_t>(width_) * height_, 0);
+    ++version_;
+  }
+  *x = shelfX_;
+  *y = shelfY_;
+  shelfX_ += w + 1;
+  shelfH_ = std::max(shelfH_, h);
+  return true;
+}
+
+void FontAtlas::Blit(const std::uint8_t* src, int w, int h, int x, int y, Glyph* g) {
+  for (int row = 0; row < h; ++row)
+    std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x],
+                src + static_cast<size_t>(row) * w, static_cast<size_t>(w));
+  // Row 0 of the bitmap is the glyph's top.
+  g->atlasMin = {static_cast<float>(x), static_cast<float>(y)};
+  g->atlasMax = {static_cast<float>(x + w), static_cast<float>(y + h)};
+  ++version_;
+}
+
+}  // namespace fw::sdl_gl

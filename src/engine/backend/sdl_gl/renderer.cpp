@@ -1,0 +1,518 @@
+#include "engine/backend/sdl_gl/renderer.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/asset_library.h"
+#include "engine/backend/sdl_gl/image_io.h"
+#include "engine/backend/sdl_gl/procedural_mesh.h"
+#include "engine/backend/sdl_gl/shaders.h"
+#include "engine/backend/sdl_gl/text_layout.h"
+#include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+
+namespace fw::sdl_gl {
+namespace {
+
+// Meshes unused for this many frames may go once the cache is large.
+constexpr std::size_t kMeshCacheSoftLimit = 512;
+constexpr float kPi = 3.14159265f;
+
+void SetVec3(GLint loc, const glm::vec3& v) {
+  glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetVec4(GLint loc, const glm::vec4& v) {
+  glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
+
+bool Visible(const GameObject& object, const Camera& camera) {
+  return object.activeInHierarchy() && (camera.cullingMask & (1 << (object.layer() & 31))) != 0;
+}
+
+glm::vec3 Lighten(const glm::vec3& c, float t) {
+  return c + (glm::vec3(1.f) - c) * t;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  if (!ready_) return;
+  for (auto& [key, m] : meshes_) FreeMesh(m);
+  for (auto& [name, t] : sprites_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &atlasTexture_);
+  GLuint vaos[] = {emptyVao_, quadVao_, textVao_, particleVao_};
+  glDeleteVertexArrays(4, vaos);
+  GLuint vbos[] = {quadVbo_, textVbo_, particleVbo_};
+  glDeleteBuffers(3, vbos);
+}
+
+bool Renderer::Init(bool gles, std::string* error) {
+  struct Source {
+    GlProgram* program;
+    const char* name;
+    const char* vs;
+    const char* fs;
+  } sources[] = {
+      {&meshProgram_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
+      {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
+      {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
+      {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+  };
+  for (const Source& s : sources) {
+    std::string why;
+    if (!s.program->Build(gles, s.vs, s.fs, &why)) {
+      if (error) *error = std::string("the ") + s.name + " shader does not build: " + why;
+      return false;
+    }
+  }
+  std::string fontError;
+  if (!fonts_.Load(&fontError))
+    Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
+  // Every English interface text, and the game's own Chinese notices, ready
+  // before the first frame.
+  std::string ascii;
+  for (char c = 32; c < 127; ++c) ascii += c;
+  for (FontFace face : {FontFace::Bold, FontFace::Regular}) {
+    fonts_.Prepare(face, ascii);
+    fonts_.Prepare(face, "错误!请稍后重试 失误 不可收集 ✓");
+  }
+  fonts_.Prepare(FontFace::Segments, "0123456789:-. ");
+
+  glGenVertexArrays(1, &emptyVao_);
+
+  const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+  glGenVertexArrays(1, &textVao_);
+  glGenBuffers(1, &textVbo_);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(5 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlasTexture_);
+  UploadAtlas();
+  ready_ = true;
+  return true;
+}
+
+void Renderer::UploadAtlas() {
+  if (fonts_.version() == atlasVersion_) return;
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts_.width(), fonts_.height(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, fonts_.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlasVersion_ = fonts_.version();
+  atlasWidth_ = fonts_.width();
+  atlasHeight_ = fonts_.height();
+}
+
+Renderer::GpuMesh* Renderer::Mesh(const std::string& shape, const glm::vec3& scale,
+                                  float cornerRadius) {
+  std::string name = shape;
+  if (!IsKnownMesh(name)) {
+    if (warned_.insert("mesh:" + name).second)
+      Log::Warningf("Renderer: unknown mesh '{}'; drawn as a box", name);
+    name = "box";
+  }
+  const std::string key = MeshKey(name, scale, cornerRadius);
+  auto it = meshes_.find(key);
+  if (it == meshes_.end()) {
+    if (meshes_.size() >= kMeshCacheSoftLimit) {
+      for (auto i = meshes_.begin(); i != meshes_.end();) {
+        if (i->second.lastUsed + 2 < frame_) {
+          FreeMesh(i->second);
+          i = meshes_.erase(i);
+        } else {
+          ++i;
+        }
+      }
+    }
+    const MeshData data = BuildMesh(name, scale, cornerRadius);
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.indices.size());
+    it = meshes_.emplace(key, m).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+void Renderer::FreeMesh(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
+
+void Renderer::Render(World& world, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  ++frame_;
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+  glClearDepthf(1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  Camera* camera = Camera::main(world);
+  DrawBackground(camera, width, height);
+  if (camera) {
+    DrawMeshes(world, *camera);
+    DrawWorldTexts(world, *camera);
+    DrawParticles(world, *camera);
+  }
+  DrawUi(world, width, height);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawBackground(const Camera* camera, int width, int height) {
+  const glm::vec3 bg = camera ? glm::vec3(camera->backgroundColor) : glm::vec3(0.17f, 0.23f, 0.33f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  backgroundProgram_.Use();
+  SetVec3(backgroundProgram_.Uniform("uTop"), Lighten(bg, 0.28f));
+  SetVec3(backgroundProgram_.Uniform("uBottom"), bg * 0.72f);
+  SetVec3(backgroundProgram_.Uniform("uGlow"), Lighten(bg, 0.5f) * 0.18f);
+  glUniform1f(backgroundProgram_.Uniform("uAspect"),
+              static_cast<float>(width) / static_cast<float>(height));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void Renderer::DrawMeshes(World& world, const Camera& camera) {
+  struct Item {
+    MeshRenderer* renderer;
+    glm::mat4 model;
+    float distance;
+  };
+  std::vector<Item> opaque, transparent;
+  const glm::vec3 eye = camera.transform().position();
+  for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!mr->enabled() || !Visible(mr->gameObject(), camera)) continue;
+    const glm::mat4& model = mr->transform().localToWorldMatrix();
+    const float d = glm::length(glm::vec3(model[3]) - eye);
+    (mr->GetMaterial().color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
+  }
+  std::sort(transparent.begin(), transparent.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  // The scene's key light, or a soft default from the upper left.
+  Light* light = nullptr;
+  for (Light* l : world.FindObjectsOfType<Light>())
+    if (l->enabled()) {
+      light = l;
+      break;
+    }
+  Light fallback;
+  const Light& L = light ? *light : fallback;
+  const glm::vec3 toLight = light ? -glm::normalize(light->transform().forward())
+                                  : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
+
+  meshProgram_.Use();
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  SetVec3(meshProgram_.Uniform("uCameraPosition"), eye);
+  SetVec3(meshProgram_.Uniform("uToLight"), toLight);
+  SetVec3(meshProgram_.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
+  SetVec3(meshProgram_.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
+  SetVec3(meshProgram_.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
+  SetVec3(meshProgram_.Uniform("uRimColor"), glm::vec3(L.rimColor));
+  glUniform1f(meshProgram_.Uniform("uRimIntensity"), L.rimIntensity);
+  const GLint uModel = meshProgram_.Uniform("uModel");
+  const GLint uNormal = meshProgram_.Uniform("uNormalMatrix");
+  const GLint uColor = meshProgram_.Uniform("uColor");
+  const GLint uLit = meshProgram_.Uniform("uLit");
+  const GLint uCutoff = meshProgram_.Uniform("uCutoff");
+  const GLint uGloss = meshProgram_.Uniform("uGlossiness");
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  auto draw = [&](const Item& it) {
+    MeshRenderer& mr = *it.renderer;
+    const Material& mat = mr.GetMaterial();
+    GpuMesh* mesh = Mesh(mr.mesh, mr.transform().lossyScale(), mr.cornerRadius);
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
+    // Meshes wind outwards; the camera's left-to-right-handed flip turns
+    // that into clockwise on screen, mirrored objects flip it back.
+    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.f ? GL_CCW : GL_CW);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+    SetVec4(uColor, mat.color);
+    glUniform1i(uLit, mat.lit ? 1 : 0);
+    glUniform1f(uCutoff, mat.GetFloat("_Cutoff", 0.f));
+    glUniform1f(uGloss, mat.GetFloat("_Glossiness", 0.35f));
+    glBindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const Item& it : opaque) draw(it);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Item& it : transparent) draw(it);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+}
+
+void Renderer::DrawText(const glm::mat4& transform, const glm::vec4& color,
+                        const glm::vec4& outlineColor, float outline) {
+  if (textVertices_.empty()) return;
+  UploadAtlas();
+  textProgram_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glUniform1i(textProgram_.Uniform("uAtlas"), 0);
+  glUniform2f(textProgram_.Uniform("uAtlasSize"), static_cast<float>(atlasWidth_),
+              static_cast<float>(atlasHeight_));
+  glUniformMatrix4fv(textProgram_.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
+  SetVec4(textProgram_.Uniform("uColor"), color);
+  SetVec4(textProgram_.Uniform("uOutlineColor"), outlineColor);
+  glUniform1f(textProgram_.Uniform("uOutline"), outline);
+  glBindVertexArray(textVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)),
+               textVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size()));
+  ++stats_.drawCalls;
+  ++stats_.texts;
+}
+
+namespace {
+
+template <typename Vertex>
+void AppendQuads(const std::vector<GlyphQuad>& quads, std::vector<Vertex>& out) {
+  const float z = 0.f;
+  for (const GlyphQuad& q : quads) {
+    // Atlas rows run top down; layout runs bottom up.
+    const float u0 = q.atlasMin.x, u1 = q.atlasMax.x, vTop = q.atlasMin.y, vBottom = q.atlasMax.y;
+    out.push_back({q.min.x, q.min.y, z, u0, vBottom});
+    out.push_back({q.max.x, q.min.y, z, u1, vBottom});
+    out.push_back({q.max.x, q.max.y, z, u1, vTop});
+    out.push_back({q.min.x, q.min.y, z, u0, vBottom});
+    out.push_back({q.max.x, q.max.y, z, u1, vTop});
+    out.push_back({q.min.x, q.max.y, z, u0, vTop});
+  }
+}
+
+}  // namespace
+
+void Renderer::DrawWorldTexts(World& world, const Camera& camera) {
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Texts lie on the faces they label: pull them in front of the face.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.f, -4.f);
+  for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
+    if (!tm->enabled() || tm->text.empty() || !Visible(tm->gameObject(), camera)) continue;
+    TextStyle style;
+    style.face = FontFaceByName(tm->font);
+    style.size = tm->characterSize;
+    style.wrap = false;
+    const TextLayout layout = LayoutText(fonts_, tm->text, style, UiRect{});
+    textVertices_.clear();
+    AppendQuads(layout.quads, textVertices_);
+    DrawText(viewProjection * tm->transform().localToWorldMatrix(), tm->color, glm::vec4(0.f), 0.f);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawParticles(World& world, const Camera& camera) {
+  particleVertices_.clear();
+  static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    if (!ps->enabled() || !Visible(ps->gameObject(), camera)) continue;
+    for (const ParticleSystem::Particle& p : ps->particles()) {
+      const glm::vec4 c = ps->ColorOf(p);
+      for (const auto& k : kCorners)
+        particleVertices_.insert(particleVertices_.end(), {p.position.x, p.position.y, p.position.z,
+                                                           k[0], k[1], p.size, c.r, c.g, c.b, c.a});
+      ++stats_.particles;
+    }
+  }
+  if (particleVertices_.empty()) return;
+  particleProgram_.Use();
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
+  SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+               particleVertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 10));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+const Renderer::Texture* Renderer::Sprite(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second.id ? &it->second : nullptr;
+  Texture t;
+  Image image;
+  std::string error;
+  if (AssetLibrary::IsSafeName(name) && ReadPng(assetsDir_ + "/" + name + ".png", &image, &error)) {
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.width = image.width;
+    t.height = image.height;
+  } else {
+    Log::Warningf("Renderer: sprite '{}' is not available; drawn as its colour", name);
+  }
+  auto& stored = sprites_[name] = t;
+  return stored.id ? &stored : nullptr;
+}
+
+void Renderer::DrawUi(World& world, int width, int height) {
+  const std::vector<UiElement> elements = CollectUiElements(world);
+  if (elements.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const glm::mat4 screen =
+      glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
+  for (const UiElement& e : elements) {
+    if (e.image) {
+      const UiImage& im = *e.image;
+      if (im.color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
+      if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
+      uiProgram_.Use();
+      const float soft = std::max(im.softness, 0.f) * e.scale;
+      glUniform4f(uiProgram_.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
+                  e.screenRect.size.x, e.screenRect.size.y);
+      glUniform1f(uiProgram_.Uniform("uExpand"), soft + 1.f);
+      glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
+                  static_cast<float>(height));
+      SetVec4(uiProgram_.Uniform("uColor"), im.color);
+      glUniform1f(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
+      glUniform1f(uiProgram_.Uniform("uSoftness"), soft);
+      const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
+      glUniform1i(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
+      glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
+      static constexpr float kStart[4] = {kPi, kPi * 0.5f, 0.f,
+                                          kPi * 1.5f};  // bottom, right, top, left
+      glUniform1f(uiProgram_.Uniform("uFillStart"), kStart[std::clamp(im.fillOrigin, 0, 3)]);
+      glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
+      const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
+      glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
+      if (sprite) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sprite->id);
+        glUniform1i(uiProgram_.Uniform("uSprite"), 0);
+      }
+      glBindVertexArray(quadVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      ++stats_.drawCalls;
+      ++stats_.uiImages;
+    } else if (e.text && !e.text->text.empty() && e.text->color.a > 0.f) {
+      const UiText& t = *e.text;
+      TextStyle style;
+      style.face = FontFaceByName(t.font);
+      style.size = t.fontSize * e.scale;
+      style.alignment = t.alignment;
+      style.wrap = t.wrap;
+      style.lineSpacing = t.lineSpacing;
+      const TextLayout layout = LayoutText(fonts_, t.text, style, e.screenRect);
+      textVertices_.clear();
+      AppendQuads(layout.quads, textVertices_);
+      // Outline width as a fraction of the line height, in distance-field units.
+      const float outlinePx = std::max(t.outlineWidth, 0.f) * FontAtlas::kBaseSize;
+      const float outline = std::min(outlinePx, static_cast<float>(FontAtlas::kPadding) - 1.f) *
+                            FontAtlas::kDistanceScale / 255.f;
+      DrawText(screen, t.color, t.outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
+    }
+  }
+  glDisable(GL_BLEND);
+}
+
+}  // namespace fw::sdl_gl

@@ -1,0 +1,100 @@
+#pragma once
+// Draws a world as its main camera sees it: a gradient background, every
+// active MeshRenderer (lit by the scene's Light), world-space TextMesh texts,
+// particle billboards, and on top the user interface of every canvas. Keeps
+// GPU copies of meshes, the glyph atlas and sprites; World itself knows
+// nothing of GL. Needs a current GLES 3.0 (or GL 3.3 core) context.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend/sdl_gl/font_atlas.h"
+#include "engine/backend/sdl_gl/gl.h"
+#include "engine/backend/sdl_gl/gl_program.h"
+
+namespace fw {
+class Camera;
+class World;
+}  // namespace fw
+
+namespace fw::sdl_gl {
+
+struct RenderStats {
+  int meshes = 0;
+  int texts = 0;  // world texts and interface texts
+  int particles = 0;
+  int uiImages = 0;
+  int drawCalls = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // `gles`: the context is OpenGL ES (else desktop core). False with the
+  // fault in `error` when a shader does not build.
+  bool Init(bool gles, std::string* error);
+  // Sprites are read from here ("<dir>/<sprite>.png").
+  void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
+
+  // Draws into the current framebuffer of `width` x `height` pixels.
+  void Render(World& world, int width, int height);
+
+  const RenderStats& stats() const { return stats_; }
+  FontAtlas& fonts() { return fonts_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Texture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+  };
+  struct TextVertex {
+    float x, y, z, u, v;
+  };
+
+  GpuMesh* Mesh(const std::string& shape, const glm::vec3& scale, float cornerRadius);
+  void FreeMesh(GpuMesh& m);
+  void DrawBackground(const Camera* camera, int width, int height);
+  void DrawMeshes(World& world, const Camera& camera);
+  void DrawWorldTexts(World& world, const Camera& camera);
+  void DrawParticles(World& world, const Camera& camera);
+  void DrawUi(World& world, int width, int height);
+  void UploadAtlas();
+  // Draws glyph quads already in `textVertices_`.
+  void DrawText(const glm::mat4& transform, const glm::vec4& color, const glm::vec4& outlineColor,
+                float outline);
+  const Texture* Sprite(const std::string& name);
+
+  bool ready_ = false;
+  GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
+  GLuint emptyVao_ = 0;
+  GLuint quadVao_ = 0, quadVbo_ = 0;
+  GLuint textVao_ = 0, textVbo_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  GLuint atlasTexture_ = 0;
+  std::uint64_t atlasVersion_ = 0;
+  int atlasWidth_ = 0, atlasHeight_ = 0;
+  FontAtlas fonts_;
+  std::unordered_map<std::string, GpuMesh> meshes_;
+  std::map<std::string, Texture> sprites_;
+  std::unordered_set<std::string> warned_;
+  std::vector<TextVertex> textVertices_;
+  std::vector<float> particleVertices_;
+  std::string assetsDir_ = "assets";
+  std::uint64_t frame_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace fw::sdl_gl

@@ -1,0 +1,147 @@
+// Interface rectangles, canvas scaling, draw order and UI ray casts.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+
+namespace fw {
+namespace {
+
+TEST(RectTransformTest, PlacesByAnchorsPivotAndPosition) {
+  struct Case {
+    const char* what;
+    glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    glm::vec2 min, size;
+  };
+  const UiRect parent{{100.f, 200.f}, {1000.f, 2000.f}};
+  const Case cases[] = {
+      {"centred fixed size",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200.f, 100.f},
+       {0.f, 0.f},
+       {500.f, 1150.f},
+       {200.f, 100.f}},
+      {"top-left corner, pivot at its own top-left",
+       {0.f, 1.f},
+       {0.f, 1.f},
+       {0.f, 1.f},
+       {300.f, 120.f},
+       {20.f, -30.f},
+       {120.f, 2050.f},
+       {300.f, 120.f}},
+      {"stretched across with a margin",
+       {0.f, 0.f},
+       {1.f, 0.f},
+       {0.5f, 0.f},
+       {-40.f, 150.f},
+       {0.f, 10.f},
+       {120.f, 210.f},
+       {960.f, 150.f}},
+      {"full stretch",
+       {0.f, 0.f},
+       {1.f, 1.f},
+       {0.5f, 0.5f},
+       {0.f, 0.f},
+       {0.f, 0.f},
+       {100.f, 200.f},
+       {1000.f, 2000.f}},
+      {"negative size clamps to empty",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {-10.f, 50.f},
+       {0.f, 0.f},
+       {600.f, 1175.f},
+       {0.f, 50.f}},
+  };
+  for (const Case& c : cases) {
+    RectTransform rt;
+    rt.anchorMin = c.anchorMin;
+    rt.anchorMax = c.anchorMax;
+    rt.pivot = c.pivot;
+    rt.sizeDelta = c.sizeDelta;
+    rt.anchoredPosition = c.anchoredPosition;
+    const UiRect r = rt.Place(parent);
+    EXPECT_NEAR(r.min.x, c.min.x, 1e-3f) << c.what;
+    EXPECT_NEAR(r.min.y, c.min.y, 1e-3f) << c.what;
+    EXPECT_NEAR(r.size.x, c.size.x, 1e-3f) << c.what;
+    EXPECT_NEAR(r.size.y, c.size.y, 1e-3f) << c.what;
+  }
+}
+
+TEST(CanvasTest, ScalesFromTheReferenceResolution) {
+  Canvas canvas;  // 1080x1920, half width half height
+  Screen screen;
+  screen.Resize(540, 960);
+  EXPECT_NEAR(canvas.ScaleFactor(screen), 0.5f, 1e-5f);
+  EXPECT_NEAR(canvas.Size(screen).x, 1080.f, 1e-2f);
+  // A wider screen: the blend of width and height in log space.
+  screen.Resize(1080 * 2, 1920 / 2);
+  EXPECT_NEAR(canvas.ScaleFactor(screen), 1.f, 1e-5f);
+  canvas.matchWidthOrHeight = 0.f;
+  EXPECT_NEAR(canvas.ScaleFactor(screen), 2.f, 1e-5f);
+  canvas.matchWidthOrHeight = 1.f;
+  EXPECT_NEAR(canvas.ScaleFactor(screen), 0.5f, 1e-5f);
+  screen.Resize(0, 0);
+  EXPECT_EQ(canvas.ScaleFactor(screen), 1.f);  // no screen yet: no division by zero
+}
+
+class UiTreeTest : public ::testing::Test {
+ protected:
+  UiTreeTest() { world.screen().Resize(540, 960); }
+  GameObject* Canvas_(int order) {
+    GameObject* o = world.CreateObject("Canvas");
+    o->AddComponent<Canvas>()->sortingOrder = order;
+    return o;
+  }
+  GameObject* Box(GameObject* parent, const char* name, glm::vec2 pos, glm::vec2 size) {
+    GameObject* o = world.CreateObject(name, &parent->transform());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->sizeDelta = size;
+    rt->anchoredPosition = pos;
+    o->AddComponent<UiImage>();
+    return o;
+  }
+  World world;
+};
+
+TEST_F(UiTreeTest, DrawOrderFollowsSortingOrderThenTheTree) {
+  GameObject* top = Canvas_(5);
+  GameObject* bottom = Canvas_(0);
+  GameObject* a = Box(top, "a", {}, {100.f, 100.f});
+  GameObject* a1 = Box(a, "a1", {}, {50.f, 50.f});
+  Box(bottom, "b", {}, {100.f, 100.f});
+  GameObject* hidden = Box(bottom, "hidden", {}, {100.f, 100.f});
+  hidden->SetActive(false);
+  std::vector<std::string> order;
+  for (const UiElement& e : CollectUiElements(world)) order.push_back(e.object->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "a1"}));
+
+  // Screen rectangles are in pixels: half the reference size on this screen.
+  UiRect r;
+  ASSERT_TRUE(UiScreenRect(*a1, &r));
+  EXPECT_NEAR(r.size.x, 25.f, 1e-3f);
+  EXPECT_NEAR(r.center().x, 270.f, 1e-3f);
+}
+
+TEST_F(UiTreeTest, RaycastAnswersTheTopmostElementThatCatchesPresses) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* under = Box(canvas, "under", {}, {400.f, 400.f});
+  GameObject* over = Box(canvas, "over", {}, {400.f, 400.f});
+  const glm::vec2 centre{270.f, 480.f};
+  EXPECT_EQ(UiRaycast(world, centre), over);
+  over->GetComponent<UiImage>()->raycastTarget = false;
+  EXPECT_EQ(UiRaycast(world, centre), under);
+  EXPECT_EQ(UiRaycast(world, {5.f, 5.f}), nullptr);  // outside every rectangle
+  under->SetActive(false);
+  EXPECT_EQ(UiRaycast(world, centre), nullptr);
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,74 @@
+// A tap made as SDL events (the way the window receives a hand on the
+// screen) reaches the module under it through SdlInput, Input, tap detection
+// and the ray cast.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/backend/sdl_gl/sdl_input.h"
+#include "engine/backend/sdl_gl/sdl_runner.h"
+#include "engine/core/world.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+#include "game/bomb_info.h"
+#include "modules/tap_module.h"
+#include "window/window_fixture.h"
+
+namespace fw::test {
+namespace {
+
+enum class Hand { Mouse, Finger };
+
+class WindowTapTest : public WindowFixture, public ::testing::WithParamInterface<Hand> {
+ protected:
+  void Tap(glm::vec2 p) {
+    if (GetParam() == Hand::Mouse) {
+      sdl_gl::PostMouseMove(game->window(), p);
+      sdl_gl::PostMouseButton(game->window(), p, 0, true);
+      Frames(1);
+      sdl_gl::PostMouseButton(game->window(), p, 0, false);
+    } else {
+      sdl_gl::PostFinger(game->window(), 77, TouchEventKind::Down, p);
+      Frames(1);
+      sdl_gl::PostFinger(game->window(), 77, TouchEventKind::Up, p);
+    }
+    Frames(3);
+  }
+};
+
+TEST_P(WindowTapTest, TapOnAModuleReachesItsInteract) {
+  Open(360, 640);
+  UntilBomb();
+  Frames(5);
+  BombGameManager* gm = game->game().manager();
+  ASSERT_TRUE(gm && gm->currentBomb);
+  if (gm->instructionsShown) gm->OnInstructionsClick();
+  // The first press on the screen starts play.
+  for (int i = 0; i < 5 && gm->currentGameState != GameState::Play; ++i) Tap({20.f, 20.f});
+  ASSERT_EQ(gm->currentGameState, GameState::Play);
+  Frames(1);
+
+  auto* module = dynamic_cast<TapModule*>(gm->currentBomb->_modules.at(1));
+  ASSERT_TRUE(module);
+  auto* other = dynamic_cast<TapModule*>(gm->currentBomb->_modules.at(0));
+  const std::size_t soundsBefore = gm->bombAudioSource ? gm->bombAudioSource->played().size() : 0;
+  Tap(ScreenPoint(module->interactableObjects.at(0)->transform().position()));
+
+  EXPECT_EQ(module->taps, 1);
+  EXPECT_TRUE(module->IsCompleted());
+  EXPECT_EQ(other->taps, 0);  // only the module under the finger
+  ASSERT_TRUE(gm->bombAudioSource);
+  const auto& played = gm->bombAudioSource->played();
+  EXPECT_NE(std::find(played.begin() + static_cast<std::ptrdiff_t>(soundsBefore), played.end(),
+                      "press_button"),
+            played.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, WindowTapTest, ::testing::Values(Hand::Mouse, Hand::Finger),
+                         [](const auto& info) {
+                           return info.param == Hand::Mouse ? "Mouse" : "Finger";
+                         });
+
+}  // namespace
+}  // namespace fw::test

@@ -1,0 +1,74 @@
+// The fuseworks command line: flags, exit codes and the screenshot it saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl_gl/image_io.h"
+#include "support/temp_dir.h"
+#include "window/window_app.h"
+
+namespace fw::window {
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome RunWith(std::vector<std::string> args) {
+  args.insert(args.begin(), "fuseworks");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  WindowAppOptions o;
+  std::ostringstream out, err;
+  if (auto code = ParseArgs(static_cast<int>(argv.size()), argv.data(), &o, out, err))
+    return {*code, out.str(), err.str()};
+  return {Run(o, out, err), out.str(), err.str()};
+}
+
+TEST(WindowAppTest, RendersFramesAndSavesTheScreenshot) {
+  test::TempDir dir;
+  const std::string shot = (dir.path() / "out.png").string();
+  const Outcome r = RunWith({"--assets", std::string(FW_SOURCE_DIR) + "/assets", "--data-dir",
+                             (dir.path() / "data").string(), "--width", "180", "--height", "320",
+                             "--frames", "3", "--screenshot", shot, "--seed", "1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  sdl_gl::Image im;
+  std::string error;
+  ASSERT_TRUE(sdl_gl::ReadPng(shot, &im, &error)) << error;
+  EXPECT_EQ(im.width, 180);
+  EXPECT_EQ(im.height, 320);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "preferences.db"));
+}
+
+TEST(WindowAppTest, BadFlagsAndBadDataAreRefusedWithAClearMessage) {
+  test::TempDir dir;
+  dir.Write("bad.json", "{ not json");
+  const std::string assets = std::string(FW_SOURCE_DIR) + "/assets";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"--frames", "2", "--bogus"}, 2, "bogus"},
+      {{"--screenshot", "x.png"}, 2, "--frames"},
+      {{"--width", "10"}, 2, "width"},
+      {{"--msaa", "3"}, 2, "msaa"},
+      {{"--assets", assets, "--data-dir", (dir.path() / "d").string(), "--settings",
+        (dir.path() / "bad.json").string(), "--frames", "1"},
+       3,
+       "bad.json"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = RunWith(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.back();
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(RunWith({"--help"}).code, 0);
+}
+
+}  // namespace
+}  // namespace fw::window
