@@ -344,8 +344,9 @@ def bomb(index, sublevel, modules, to_solve, extra_time, mandatory=(), fixed=Fal
     """modules: (template, slot, offset) in module order; blocking: (template, slot, offset)."""
     children = [
         node("Case", [mesh("rounded_box", "#3A3F47")], scale=[2.0, 1.3, 1.2]),
-        node("Rim_Top", [mesh("box", "#F9A825")], position=[0, 0.66, 0], scale=[2.02, 0.04, 1.22]),
-        node("Rim_Bottom", [mesh("box", "#F9A825")], position=[0, -0.66, 0], scale=[2.02, 0.04, 1.22]),
+        # Hazard bands round the rounded case, clear of the module columns.
+        node("Band_Left", [mesh("rounded_box", "#F9A825")], position=[-0.87, 0, 0], scale=[0.05, 1.31, 1.21]),
+        node("Band_Right", [mesh("rounded_box", "#F9A825")], position=[0.87, 0, 0], scale=[0.05, 1.31, 1.21]),
         node("Grip_Left", [mesh("capsule", "#263238")], position=[-1.04, 0, 0], scale=[0.1, 0.9, 0.1]),
         node("Grip_Right", [mesh("capsule", "#263238")], position=[1.04, 0, 0], scale=[0.1, 0.9, 0.1]),
     ]

@@ -5,6 +5,7 @@
 #include "ads/analytics_installer.h"
 #include "ads/tolmar_ads_analytics.h"
 #include "engine/assets/engine_components.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "frame/frame_components.h"
@@ -101,7 +102,9 @@ AdManager* GameApp::ads(std::string* error) {
   adNetworkHook_ = world_.AddFrameHook(FramePhase::PreInput, [this](float dt) { adNetwork_->Tick(dt); });
   const TolmarAdsData data =
       options_.settings ? TolmarAdsData::FromSettings(*options_.settings) : TolmarAdsData{};
-  AdManager* manager = InstallAds(world_, adNetwork_.get(), data, TolmarAdsConfig{}, nullptr);
+  // Full-screen ads mute the game's sound while they show.
+  AdManager* manager = InstallAds(world_, adNetwork_.get(), data, TolmarAdsConfig{},
+                                  [this](float volume) { AudioListener::Of(world_).volume = volume; });
   AdManager::Of(world_).IsSkipAd = profile.instantRewards;
   return manager;
 }

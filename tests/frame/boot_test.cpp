@@ -11,6 +11,7 @@
 #include "engine/random/random.h"
 #include "engine/settings/settings.h"
 #include "ads/ad_manager.h"
+#include "engine/audio/audio_output.h"
 #include "engine/time/clock.h"
 #include "frame/game_app.h"
 #include "game/bomb_game_manager.h"
@@ -102,6 +103,10 @@ TEST(BootTest, TheAdNetworkStartsWithTheGameAndABadProfileStopsTheStartWithItsFa
     AdManager* ads = AdManager::Instance(start.world);
     ASSERT_NE(ads, nullptr);
     EXPECT_TRUE(ads->isRewardedVideoAvailable());
+    ads->RewardedVideoAdOpenedEvent();  // a video on screen silences the game
+    EXPECT_EQ(AudioListener::Of(start.world).volume, 0.f);
+    ads->RewardedVideoAdClosedEvent();
+    EXPECT_EQ(AudioListener::Of(start.world).volume, 1.f);
     EXPECT_TRUE(start.app.adNetwork()->initialised(sdk::AdUnit::Banner));
   }
   Settings bad(Json{{"ad_network", {{"reward", "sometimes"}}}});
