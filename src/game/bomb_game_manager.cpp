@@ -1,6 +1,7 @@
 #include "game/bomb_game_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ads/tolmar_ads_analytics.h"
 #include "engine/animation/animator.h"
@@ -28,7 +29,9 @@
 #include "engine/camera/camera.h"
 #include "engine/routines/routine.h"
 #include "meta/notification_panel_view.h"
+#include "engine/render/mesh_renderer.h"
 #include "workshop/workshop.h"
+#include "workshop/workshop_view.h"
 
 namespace fw {
 
@@ -105,7 +108,7 @@ void BombGameManager::OnEnable() {
   if (menuScreen) menuScreen->ToggleStartStartScreen(currentLevel >= m_minStartLevelsCount, IsCanShowBonusTimeRv());
   if (services_.modulesController) {
     ModulesController& mc = *services_.modulesController;
-    mc.OnModuleShowEvent.Replace(moduleShownToken_, [](ModuleInstance*) {});
+    mc.OnModuleShowEvent.Replace(moduleShownToken_, [this](ModuleInstance* m) { OnModuleShow(m); });
     ModuleInstance* workshop = mc.GetModule("Workshop");
     m_isShopShowed = workshop && workshop->IsShowed;
   }
@@ -124,6 +127,7 @@ void BombGameManager::Start() {
 
 void BombGameManager::OnDestroy() {
   _disposables.Dispose();
+  if (workshopViewObject_ && m_workshopView) m_workshopView->OnStartHideAnim.Remove(workshopHideToken_);
   if (services_.modulesController) services_.modulesController->OnModuleShowEvent.Remove(moduleShownToken_);
   if (world().GetService<BombGameManager>() == this) world().SetService<BombGameManager>(nullptr);
 }
@@ -564,6 +568,76 @@ void BombGameManager::GameOver() {
 void BombGameManager::ExplodeBomb() {
   if (instructionsPanel) instructionsPanel->ClearInstructions();
   DestroyCurrentBomb();
+}
+
+// ---- workshop scaling -------------------------------------------------------------
+
+glm::vec3 BombGameManager::GetTargetScale() {
+  if (!m_CurrentBombObject) return glm::vec3(1.f);
+  const std::vector<MeshRenderer*> renderers = m_CurrentBombObject->GetComponentsInChildren<MeshRenderer>();
+  if (renderers.empty() || !m_targetShopBombSize) return glm::vec3(1.f);
+  Bounds bomb = renderers.front()->bounds();
+  for (size_t i = 1; i < renderers.size(); ++i) bomb.Encapsulate(renderers[i]->bounds());
+  const glm::vec3 box = m_targetShopBombSize->bounds().size();
+  const glm::vec3 size = bomb.size();
+  float s = std::numeric_limits<float>::max();
+  for (int k = 0; k < 3; ++k)
+    if (size[k] > 0.f) s = std::min(s, box[k] * m_curBombOrigScale[k] / size[k]);
+  return s == std::numeric_limits<float>::max() ? glm::vec3(1.f) : glm::vec3(s);
+}
+
+void BombGameManager::OnModuleShow(ModuleInstance* module) {
+  if (!module || module->Name != "Workshop" || m_isShopShowed) return;
+  m_isShopShowed = true;
+  m_targBombShopScale = GetTargetScale();
+  ScaleBombByCamera(m_curBombOrigScale, m_targBombShopScale, GetWorkshopView());
+}
+
+void BombGameManager::OnWorkshopViewStartHideAnim() {
+  if (!m_isShopShowed) return;
+  m_isShopShowed = false;
+  ScaleBombByCamera(m_targBombShopScale, m_curBombOrigScale, GetWorkshopView());
+}
+
+void BombGameManager::ApplyScaleToBomb(const glm::vec3& scale) {
+  if (m_CurrentBombObject) m_CurrentBombObject->transform().SetLocalScale(scale);
+}
+
+WorkshopView* BombGameManager::GetWorkshopView() {
+  if (!workshopViewObject_) m_workshopView = nullptr;  // its scene has gone
+  if (!m_workshopView) {
+    m_workshopView = world().FindObjectOfType<WorkshopView>();
+    if (!m_workshopView) return nullptr;
+    workshopViewObject_ = m_workshopView->gameObject().ref();
+    m_workshopView->OnStartHideAnim.Replace(workshopHideToken_, [this] { OnWorkshopViewStartHideAnim(); });
+  }
+  return m_workshopView;
+}
+
+namespace {
+
+// Follows the workshop camera's blend: nothing until a blend starts, then the
+// scale goes with the blend's progress and ends exactly on `to`.
+Routine FollowBlend(BombGameManager* gm, Ref<GameObject> viewObject, WorkshopView* view, glm::vec3 from,
+                    glm::vec3 to) {
+  auto blender = [viewObject, view]() -> CameraBlender* { return viewObject ? view->cameraBlender : nullptr; };
+  co_await Wait::Until([&] { return blender() != nullptr || !viewObject; });
+  if (!viewObject) co_return;
+  co_await Wait::Until([&] { return !blender() || blender()->IsBlending(); });
+  while (CameraBlender* b = blender()) {
+    if (!b->IsBlending()) break;
+    const float t = b->blendDuration > 0.f ? b->blendTime / b->blendDuration : 1.f;
+    gm->ApplyScaleToBomb(from + (to - from) * t);
+    co_await Wait::NextFrame();
+  }
+  gm->ApplyScaleToBomb(to);
+}
+
+}  // namespace
+
+void BombGameManager::ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view) {
+  if (!view) return;
+  StartRoutine(FollowBlend(this, view->gameObject().ref(), view, from, to));
 }
 
 bool BombGameManager::IsCanShowBonusTimeRv() {

@@ -19,6 +19,8 @@
 namespace fw {
 
 class Animator;
+class MeshRenderer;
+class WorkshopView;
 class AssetLibrary;
 class AudioSource;
 class BombInfo;
@@ -141,6 +143,9 @@ class BombGameManager : public Component {
   float m_lastTouchTime = 0.f;
   glm::quat targetRotation{1.f, 0.f, 0.f, 0.f};
   glm::vec3 m_curBombOrigScale{1.f};
+  glm::vec3 m_targBombShopScale{1.f};
+  MeshRenderer* m_targetShopBombSize = nullptr;  // its bounds are the box the bomb fits in the workshop
+  WorkshopView* m_workshopView = nullptr;
 
   // ---- countdown ----
   float levelTime = -1.f;
@@ -220,6 +225,13 @@ class BombGameManager : public Component {
   // Shakes the main camera: x and y random in [-intensity, intensity].
   void ShakeCamera(float intensity, float duration);
   bool IsCanShowBonusTimeRv();
+  // Workshop scaling: the bomb shrinks (or grows) to fit the workshop's box
+  // while the camera blends there, and back when the workshop closes.
+  glm::vec3 GetTargetScale();
+  void OnModuleShow(ModuleInstance* module);
+  void OnWorkshopViewStartHideAnim();
+  void ApplyScaleToBomb(const glm::vec3& scale);
+  WorkshopView* GetWorkshopView();
   void OnToReplayButtonClicked();
   void OnToMenuButtonClicked();
   // "00:45" for 45.7 s, "00:07" for 7.2 s, "00:125" for 125 s.
@@ -269,6 +281,9 @@ class BombGameManager : public Component {
   PrefCounter currentLevelProgression_{"currentLevelProgression"};
   Event<float>::Token penaltyToken_ = 0;
   Event<>::Token replayToken_ = 0;
+  Event<>::Token workshopHideToken_ = 0;
+  Ref<GameObject> workshopViewObject_;  // m_workshopView is valid while this is
+  void ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view);
   Event<>::Token menuToken_ = 0;
   RoutineHandle gameOverHide_;
   void ShowClock(float seconds);

@@ -6,7 +6,10 @@
 #include "frame/modules_controller.h"
 #include "game/bomb_game_manager.h"
 #include "game/bomb_info.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/camera_zoom.h"
 #include "game/game_screen.h"
+#include "workshop/workshop_view.h"
 #include "instructions/instructions_panel.h"
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
@@ -53,6 +56,7 @@ void RegisterManager(ComponentRegistry& registry) {
       .Field("m_CoinsPanelView", &T::m_CoinsPanelView)
       .Field("instructionsPanel", &T::instructionsPanel)
       .Field("rankBarUI", &T::rankBarUI)
+      .Field("m_targetShopBombSize", &T::m_targetShopBombSize)
       .Field("gameOverObject", &T::gameOverObject)
       .Field("defusedPopUpMessage", &T::defusedPopUpMessage)
       .Field("clockPanel", &T::clockPanel)
@@ -107,6 +111,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>().Field("extraLifeWindow", &GameScreen::extraLifeWindow);
   registry.Register<ExtraLifeWindow>();
+  registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
+  registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
   registry.Register<NotificationPanelView>().Field("m_time", &NotificationPanelView::m_time);
   registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();

@@ -4,6 +4,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_blender.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/light.h"
@@ -38,6 +39,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake);
+  registry.Register<CameraBlender>().Field("defaultBlendDuration", &CameraBlender::defaultBlendDuration);
   registry.Register<ParticleSystem>()
       .Field("startColor", &ParticleSystem::startColor)
       .Field("startSize", &ParticleSystem::startSize)
