@@ -8,6 +8,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/ui/ui_elements.h"
 #include "frame/frame_components.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
@@ -39,6 +40,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
   world_.SetService<PointerOverUi>(&pointerOverUi_);
+  // Presses on buttons and panels belong to the interface, not to the bomb.
+  pointerOverUi_.tester = [this](glm::vec2 p) { return UiRaycast(world_, p) != nullptr; };
   world_.SetService<ModulesController>(&modules_);
   world_.SetService<User>(&user_);
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it

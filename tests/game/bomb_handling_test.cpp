@@ -4,6 +4,10 @@
 
 #include "engine/camera/camera_blender.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_image.h"
 #include "frame/modules_controller.h"
 #include "game/camera_zoom.h"
 #include "support/game_fixture.h"
@@ -108,6 +112,27 @@ TEST_F(BombHandlingTest, InTheWorkshopTheBombFitsItsBoxFollowingTheCameraBlend) 
   EXPECT_FLOAT_EQ(gm().m_CurrentBombObject->transform().localScale().x, 1.f);
   EXPECT_FALSE(gm().m_isShopShowed);
   app->modulesController().RemoveModule(workshop.get());
+}
+
+TEST_F(BombHandlingTest, APressOnAnInterfaceElementDoesNotStartPlayAndOneBesideItDoes) {
+  WriteAssets({{.sublevel = 0}}, {{0}});
+  Boot();
+  GameObject* canvas = world->CreateObject("Test Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* button = world->CreateObject("Button", &canvas->transform());
+  auto* rect = button->AddComponent<RectTransform>();
+  rect->sizeDelta = {300.f, 300.f};
+  button->AddComponent<UiImage>();
+  const glm::vec2 centre{world->screen().width * 0.5f, world->screen().height * 0.5f};
+  ASSERT_NE(UiRaycast(*world, centre), nullptr);
+  gm().OnInstructionsClick();
+  Frames(1);  // the skipped frame
+  runner->script().Tap(centre);
+  runner->UntilScriptIdle();
+  EXPECT_EQ(gm().currentGameState, GameState::Ready);
+  runner->script().Tap({10.f, 10.f});
+  runner->UntilScriptIdle();
+  EXPECT_EQ(gm().currentGameState, GameState::Play);
 }
 
 TEST(CameraZoomTest, KeepsItsObjectOnTheDiagonal) {
