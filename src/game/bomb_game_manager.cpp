@@ -30,6 +30,7 @@
 #include "engine/routines/routine.h"
 #include "meta/notification_panel_view.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_text.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_view.h"
 
@@ -115,6 +116,10 @@ void BombGameManager::OnEnable() {
 }
 
 void BombGameManager::Start() {
+  // With tools in play the player starts with all of them: nothing else in
+  // the game hands them out, and wires and screws need them.
+  AddNewTool(Tool::Cutter);
+  AddNewTool(Tool::Screwdriver);
   if (_playerOverallProgress > 0) allInstructionsTogether = true;
   if (services_.config) {
     ranksXP = AutoSetRankXP(services_.config->levelsConfig.levels);
@@ -342,8 +347,11 @@ void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
     extraInstructionsText = currentBomb->hasExtraInstruction ? currentBomb->extraInstructions : std::string();
   }
   if (clockPanel) clockPanel->SetActive(levelTime >= 0.f && useBombsExtraTime);
-  if (resetupLevelTime)
+  if (resetupLevelTime) {
     m_TimeLeft = services_.user ? services_.user->UserModel().GetBonusTime(levelTime) : levelTime;
+    previousSecond = std::trunc(m_TimeLeft);
+  }
+  ShowClock(m_TimeLeft);
   if (services_.user && services_.user->UserModel().GetIsBonusTimeActive()) Log::Debug("奖励");
   SetupInstructions();
   if (currentBombAmount == 0) tool = Tool::Hand;
@@ -415,7 +423,11 @@ std::string BombGameManager::ClockText(float seconds) {
   return std::string("00:") + (whole < 0 ? "-" : "") + digits;
 }
 
-void BombGameManager::ShowClock(float seconds) { clockText = ClockText(seconds); }
+void BombGameManager::ShowClock(float seconds) {
+  clockText = ClockText(seconds);
+  if (clockPanel)
+    if (auto* text = clockPanel->GetComponentInChildren<UiText>(true)) text->text = clockText;
+}
 
 Animator* BombGameManager::ClockAnimator() const {
   return clockPanel ? clockPanel->GetComponentInChildren<Animator>(true) : nullptr;
@@ -447,6 +459,8 @@ void BombGameManager::DetectTimeEnded() {
   // is under way, further wrong steps change nothing.
   if (currentGameState != GameState::Play && currentGameState != GameState::Ready) return;
   gameOverText = timeUpText;
+  if (gameOverObject)
+    if (auto* text = gameOverObject->GetComponentInChildren<UiText>(true)) text->text = gameOverText;
   if (secondChanceUsed)
     GameOver();
   else
@@ -638,6 +652,12 @@ Routine FollowBlend(BombGameManager* gm, Ref<GameObject> viewObject, WorkshopVie
 void BombGameManager::ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view) {
   if (!view) return;
   StartRoutine(FollowBlend(this, view->gameObject().ref(), view, from, to));
+}
+
+void BombGameManager::AddNewTool(Tool newTool) {
+  if (!useTools) return;
+  if (std::find(availableTools.begin(), availableTools.end(), newTool) == availableTools.end())
+    availableTools.push_back(newTool);
 }
 
 bool BombGameManager::IsCanShowBonusTimeRv() {

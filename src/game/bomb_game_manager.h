@@ -135,6 +135,9 @@ class BombGameManager : public Component {
   std::vector<int> modulesOrder;
   bool hasPlate = false;
   Tool tool = Tool::Hand;
+  std::vector<Tool> availableTools{Tool::Hand};  // the tools the player has
+  // Adds a tool the player now has (only when the game uses tools).
+  void AddNewTool(Tool newTool);
   bool holdingModule = false;
   int currentInstructionsChecksAvailable = 0;
   bool inGameInstructions = false;

@@ -11,6 +11,7 @@
 #include "game/game_screen.h"
 #include "workshop/workshop_view.h"
 #include "instructions/instructions_panel.h"
+#include "instructions/tool_buttons.h"
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
 #include "modules/wire_panel_components.h"
@@ -111,6 +112,16 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>().Field("extraLifeWindow", &GameScreen::extraLifeWindow);
   registry.Register<ExtraLifeWindow>();
+  registry.Register<ToolChangeButtonInfo>()
+      .Field("tool", &ToolChangeButtonInfo::tool)
+      .Field("selectedGraphics", &ToolChangeButtonInfo::selectedGraphics)
+      .Field("unselectedGraphics", &ToolChangeButtonInfo::unselectedGraphics)
+      .Field("flashObject", &ToolChangeButtonInfo::flashObject)
+      .Field("flashDuration", &ToolChangeButtonInfo::flashDuration);
+  registry.Register<ToolUnlockScript>()
+      .Field("screwdriver", &ToolUnlockScript::screwdriver)
+      .Field("cutter", &ToolUnlockScript::cutter);
+  registry.Register<ToolBar>().Field("buttons", &ToolBar::buttons).Field("bar", &ToolBar::bar);
   registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
   registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
   registry.Register<NotificationPanelView>().Field("m_time", &NotificationPanelView::m_time);
