@@ -185,7 +185,13 @@ bool BombGameManager::IsPointerOverUI() {
 
 void BombGameManager::TouchUpdate() {
   const Input& input = world().input();
-  if (input.touchCount() == 0) return;
+  if (input.touchCount() == 0) {
+    if (!tutorHintHeld_) {
+      StopAutoshowTutor();
+      StartAutoshowTutor();
+    }
+    return;
+  }
   const Touch t = input.GetTouch(0);
   if (t.phase == TouchPhase::Began) StopAutoshowTutor();
   if (t.phase != TouchPhase::Moved || !m_CurrentBombObject) return;
@@ -204,6 +210,33 @@ void BombGameManager::StopAutoshowTutor() {
   for (GameObject* hint : tutorialUiHints)
     if (hint) hint->SetActive(false);
   IsHintEnabled = false;
+  StopRoutine(tutorHint_);
+  tutorHintHeld_ = false;
+}
+
+namespace {
+
+// Shows one random hint once the player has not pressed for `delay` seconds.
+// The per-frame step keeps moving the last touch time while a press lasts.
+Routine AutoshowTutor(BombGameManager* gm, World* world, float delay) {
+  gm->m_lastTouchTime = static_cast<float>(world->time().time);
+  if (gm->CheckIsTutorialLevel()) co_return;
+  co_await Wait::Until([gm, world, delay] { return world->time().time > gm->m_lastTouchTime + delay; });
+  if (gm->tutorialUiHints.empty()) co_return;
+  const int pick = world->random().Range(0, static_cast<int>(gm->tutorialUiHints.size()));
+  if (GameObject* hint = gm->tutorialUiHints[static_cast<size_t>(pick)]) hint->SetActive(true);
+  gm->IsHintEnabled = true;
+}
+
+}  // namespace
+
+void BombGameManager::StartAutoshowTutor() {
+  StopRoutine(tutorHint_);
+  const float delay = services_.config ? services_.config->config.m_TutorAutoShowHintDelay : 5.f;
+  // The handle stays held once the routine has run: the next one starts only
+  // after a touch has begun (which stops this one).
+  tutorHintHeld_ = true;
+  tutorHint_ = StartRoutine(AutoshowTutor(this, &world(), delay));
 }
 
 // ---- levels ------------------------------------------------------------------------
@@ -327,6 +360,7 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool) {
 
 void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
   OnTimePenaltyEvent.Replace(penaltyToken_, [this](float s) { OnTimePenalty(s); });
+  StartAutoshowTutor();
   tipsText.clear();
   currentInstructionsChecksAvailable = instructionsChecksAvailable;
   instructionsChecksNumber = currentInstructionsChecksAvailable;

@@ -214,6 +214,8 @@ class BombGameManager : public Component {
   void OnInstructionsButtonClick();
   bool CheckIsTutorialLevel();
   void StopAutoshowTutor();
+  // (Re)starts the idle-hint routine.
+  void StartAutoshowTutor();
   void TouchUpdate();
   bool IsPointerOverUI();
   // One step of the countdown (each Play frame and the frame play starts).
@@ -284,6 +286,8 @@ class BombGameManager : public Component {
   PrefCounter currentLevelProgression_{"currentLevelProgression"};
   Event<float>::Token penaltyToken_ = 0;
   Event<>::Token replayToken_ = 0;
+  RoutineHandle tutorHint_;
+  bool tutorHintHeld_ = false;
   Event<>::Token workshopHideToken_ = 0;
   Ref<GameObject> workshopViewObject_;  // m_workshopView is valid while this is
   void ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view);

@@ -135,6 +135,40 @@ TEST_F(BombHandlingTest, APressOnAnInterfaceElementDoesNotStartPlayAndOneBesideI
   EXPECT_EQ(gm().currentGameState, GameState::Play);
 }
 
+TEST_F(BombHandlingTest, AnIdlePlayerGetsOneRandomHintAfterFiveSecondsButNotWhilePressing) {
+  for (bool tutorial : {false, true}) {
+    prefs.DeleteAll();
+    Play(tutorial);
+    std::vector<GameObject*> hints;
+    for (const char* name : {"Hint A", "Hint B"}) {
+      hints.push_back(world->CreateObject(name));
+      hints.back()->SetActive(false);
+    }
+    gm().tutorialUiHints = hints;
+    auto shown = [&] {
+      int n = 0;
+      for (GameObject* h : hints) n += h->activeSelf() ? 1 : 0;
+      return n;
+    };
+    // Pressing and holding for 6 s: no hint.
+    world->input().PushTouch(0, TouchEventKind::Down, {20.f, 20.f});
+    Frames(6 * 60);
+    EXPECT_EQ(shown(), 0);
+    world->input().PushTouch(0, TouchEventKind::Up, {20.f, 20.f});
+    Frames(4 * 60);
+    EXPECT_EQ(shown(), 0);
+    Frames(2 * 60);  // more than 5 s without a press
+    EXPECT_EQ(shown(), tutorial ? 0 : 1) << "tutorial=" << tutorial;
+    EXPECT_EQ(gm().IsHintEnabled, !tutorial);
+    // A new touch hides it again.
+    world->input().PushTouch(0, TouchEventKind::Down, {20.f, 20.f});
+    Frames(1);
+    EXPECT_EQ(shown(), 0);
+    world->input().PushTouch(0, TouchEventKind::Up, {20.f, 20.f});
+    Frames(1);
+  }
+}
+
 TEST(CameraZoomTest, KeepsItsObjectOnTheDiagonal) {
   World world;
   auto* zoom = world.CreateObject("Zoom")->AddComponent<CameraZoom>();
