@@ -30,6 +30,8 @@
 #include "engine/routines/routine.h"
 #include "meta/notification_panel_view.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/animation/tweens.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_view.h"
@@ -385,8 +387,12 @@ void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
     m_TimeLeft = services_.user ? services_.user->UserModel().GetBonusTime(levelTime) : levelTime;
     previousSecond = std::trunc(m_TimeLeft);
   }
-  ShowClock(m_TimeLeft);
-  if (services_.user && services_.user->UserModel().GetIsBonusTimeActive()) Log::Debug("奖励");
+  if (services_.user && services_.user->UserModel().GetIsBonusTimeActive()) {
+    Log::Debug("奖励");
+    BounceClockToBonusTime();
+  } else {
+    ShowClock(m_TimeLeft);
+  }
   SetupInstructions();
   if (currentBombAmount == 0) tool = Tool::Hand;
   SetMusicVolume(1.f);
@@ -455,6 +461,38 @@ std::string BombGameManager::ClockText(float seconds) {
   std::string digits = std::to_string(whole < 0 ? -whole : whole);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
   return std::string("00:") + (whole < 0 ? "-" : "") + digits;
+}
+
+void BombGameManager::BounceClockToBonusTime() {
+  // The plain time first; the clock hops up and back, then shows the time
+  // the bonus gives.
+  ShowClock(levelTime);
+  RectTransform* rect = clockPanel ? clockPanel->GetComponent<RectTransform>() : nullptr;
+  if (!rect) {
+    ShowClock(m_TimeLeft);
+    return;
+  }
+  Tweens& tweens = Tweens::Of(world());
+  Tweens::Id id = clockBounce_;
+  tweens.Kill(id);
+  const glm::vec2 start = rect->anchoredPosition;
+  Ref<GameObject> self = gameObject().ref();
+  auto move = [rect](glm::vec2 from, glm::vec2 to) {
+    return [rect, from, to](float p) { rect->anchoredPosition = from + (to - from) * p; };
+  };
+  const glm::vec2 up = start + glm::vec2(0.f, 65.f);
+  clockBounce_ = tweens.Value(
+      0.3f, move(start, up),
+      [this, self, move, start, up] {
+        if (!self) return;
+        clockBounce_ = Tweens::Of(world()).Value(
+            0.3f, move(up, start),
+            [this, self] {
+              if (self) ShowClock(m_TimeLeft);
+            },
+            Ease::QuadOut, 0.1f, clockPanel->ref());
+      },
+      Ease::QuadOut, 1.f, clockPanel->ref());
 }
 
 void BombGameManager::ShowClock(float seconds) {

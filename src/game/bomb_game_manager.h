@@ -294,6 +294,8 @@ class BombGameManager : public Component {
   Event<>::Token menuToken_ = 0;
   RoutineHandle gameOverHide_;
   void ShowClock(float seconds);
+  void BounceClockToBonusTime();
+  std::uint64_t clockBounce_ = 0;
   void Vibrate(int milliseconds);
   Animator* ClockAnimator() const;
   Event<ModuleInstance*>::Token moduleShownToken_ = 0;

@@ -152,6 +152,19 @@ TEST_F(CountdownTest, TheOfferRefusesItselfWhenItRunsOutAndPaysThroughAWatchedVi
   EXPECT_EQ(EventCount("revive_use"), 1);
 }
 
+TEST_F(CountdownTest, WithBonusTimeTheClockShowsThePlainTimeThenHopsToTheLongerOne) {
+  WriteAssets({{.sublevel = 0, .modules = 4, .modulesToSolve = 3}}, {{0}});
+  beforeBoot = [](GameApp& game) { game.user().UserModel().SetBonusTime(30.f, 30.0); };
+  Boot();
+  ASSERT_GT(gm().levelTime, 0.f);
+  EXPECT_NEAR(gm().m_TimeLeft, gm().levelTime * 1.3f, 1e-3f);
+  EXPECT_EQ(gm().clockText, BombGameManager::ClockText(gm().levelTime));
+  Frames(60);  // the hop waits a second
+  EXPECT_EQ(gm().clockText, BombGameManager::ClockText(gm().levelTime));
+  Frames(60);
+  EXPECT_EQ(gm().clockText, BombGameManager::ClockText(gm().m_TimeLeft));
+}
+
 TEST_F(CountdownTest, BonusTimeOfferNeedsLevelTenALossAPlayedLevelAndNoRunningBonus) {
   Start(30.f);
   gm().m_isSessionPlayedOnce = true;
