@@ -27,7 +27,7 @@
 #include "screens/result_ui_screen.h"
 #include "engine/camera/camera.h"
 #include "engine/routines/routine.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/notification_panel_view.h"
 #include "workshop/workshop.h"
 
 namespace fw {

@@ -11,7 +11,7 @@
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
 #include "modules/wire_panel_components.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/meta_ui_components.h"
 #include "screens/extra_life_window.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
@@ -107,7 +107,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>().Field("extraLifeWindow", &GameScreen::extraLifeWindow);
   registry.Register<ExtraLifeWindow>();
-  registry.Register<NotificationPanelView>().Field("m_time", &NotificationPanelView::m_time);
+  RegisterMetaUiComponents(registry);
   registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();
   registry.Register<InstructionsPanel>();
