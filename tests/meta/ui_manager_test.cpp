@@ -178,7 +178,13 @@ TEST_F(UiManagerTest, DimmingLayerStaysWhileAnyWindowIsOpen) {
 }
 
 TEST_F(UiManagerTest, PanelsDoNotCountAsWindowsAndAnUnknownIdIsAnError) {
-  ui->ShowPanel("NotificationPanel", Message("hi"));
+  // A template in the list that builds no view is reported and passed over.
+  ui->views.insert(ui->views.begin(), "ui/shop_item");
+  {
+    LogCapture log;
+    ui->ShowPanel("NotificationPanel", Message("hi"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "template 'ui/shop_item' has no view on its root object"));
+  }
   ui->ShowPanel("ButtonsPanel");
   Frames(1);
   EXPECT_EQ(ui->GetOpenWindowsCount(), 0);

@@ -52,7 +52,10 @@ AbstractView* UIManager::CreateViewFrom(const std::string& id, std::shared_ptr<I
   }
   for (const std::string& name : views) {
     std::string error;
-    if (factory_->ViewIdOf(name, &error) != id) continue;
+    const std::string templateId = factory_->ViewIdOf(name, &error);
+    if (!error.empty()) Log::Errorf("[UIManager] View template '{}': {}", name, error);
+    if (templateId != id) continue;
+    error.clear();
     AbstractView* view = factory_->Create(std::move(properties), name, &error);
     if (!view) {
       Log::Errorf("[UIManager] Cannot create view \"{}\" from '{}': {}", id, name, error);
@@ -79,9 +82,10 @@ void UIManager::OnViewCreated(AbstractView* view) {
   }
   const Ref<AbstractView> ref = view->ref<AbstractView>();
   view->RemoveCloseEvent(open->closeToken);
-  open->closeToken = view->AddCloseEvent([this, ref](IView&) {
+  // A view may outlive the manager (another scene's teardown order).
+  open->closeToken = view->AddCloseEvent([self = this->ref<UIManager>(), ref](IView&) {
     // Closes the view that asked, even when another one has the same id.
-    if (AbstractView* v = ref.get()) CloseView(v);
+    if (UIManager* ui = self.get(); ui && ref.get()) ui->CloseView(ref.get());
   });
   open->started = true;
   view->Initialize();
