@@ -58,7 +58,9 @@ class UiManagerTest : public ::testing::Test {
     p->Message = std::move(text);
     return p;
   }
-  NotificationPanelView* Toast() { return dynamic_cast<NotificationPanelView*>(ui->FindOpenView("NotificationPanel")); }
+  NotificationPanelView* Toast() {
+    return dynamic_cast<NotificationPanelView*>(ui->FindOpenView("NotificationPanel"));
+  }
   int Count(const std::string& id) {
     int n = 0;
     for (AbstractView* v : ui->OpenViews()) n += v->ViewId() == id;
@@ -126,7 +128,8 @@ TEST_F(UiManagerTest, ToastShowsTheTemplateTextForAnEmptyMessageAndFadesInAndOut
 }
 
 TEST_F(UiManagerTest, ToastTakesTheAskedShowTimeOnlyWhenNotAlreadyShowing) {
-  auto* toast = app.assets().Instantiate(world, "ui/notification_panel", panels, nullptr)
+  auto* toast = app.assets()
+                    .Instantiate(world, "ui/notification_panel", panels, nullptr)
                     ->GetComponent<NotificationPanelView>();
   Frames(1);
   // A toast placed in the scene is the open notification panel once it starts.
@@ -183,7 +186,8 @@ TEST_F(UiManagerTest, PanelsDoNotCountAsWindowsAndAnUnknownIdIsAnError) {
   {
     LogCapture log;
     ui->ShowPanel("NotificationPanel", Message("hi"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "template 'ui/shop_item' has no view on its root object"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "template 'ui/shop_item' has no view on its root object"));
   }
   ui->ShowPanel("ButtonsPanel");
   Frames(1);
@@ -193,8 +197,10 @@ TEST_F(UiManagerTest, PanelsDoNotCountAsWindowsAndAnUnknownIdIsAnError) {
   LogCapture log;
   EXPECT_EQ(ui->ShowWindow("NoSuchWindow"), nullptr);
   EXPECT_EQ(ui->ShowPanel("NoSuchPanel"), nullptr);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "[UIManager] No view template with id \"NoSuchWindow\""));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "[UIManager] No view template with id \"NoSuchPanel\""));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "[UIManager] No view template with id \"NoSuchWindow\""));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "[UIManager] No view template with id \"NoSuchPanel\""));
   EXPECT_FALSE(fade->activeSelf());  // no window opened, nothing dimmed
   EXPECT_EQ(ui->OpenViews().size(), 2u);
 }

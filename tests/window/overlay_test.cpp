@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/world.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/game_app.h"
 #include "meta/ui/notification_panel_view.h"
@@ -46,7 +46,8 @@ TEST_F(OverlayTest, ToastAndDimmingLayerShowOnScreen) {
   const sdl_gl::Image shown = Shot();
   // Left of the text, inside the dark pill: the toast's navy, not the sky behind.
   const glm::vec2 pill{r.min.x + r.size.x * 0.12f, r.center().y};
-  const std::uint8_t* p = shown.At(static_cast<int>(pill.x), shown.height - 1 - static_cast<int>(pill.y));
+  const std::uint8_t* p =
+      shown.At(static_cast<int>(pill.x), shown.height - 1 - static_cast<int>(pill.y));
   EXPECT_NEAR(p[0], 0x1E, 12);
   EXPECT_NEAR(p[1], 0x2A, 12);
   EXPECT_NEAR(p[2], 0x44, 12);

@@ -17,7 +17,8 @@ class Transform;
 
 struct AnimationCurve {
   std::string path;      // "" for the animator's own object, else "Child/Grandchild"
-  std::string property;  // "localPosition.x", "localScale.y", "localEulerAngles.z", "active", "alpha", ...
+  // "localPosition.x", "localScale.y", "localEulerAngles.z", "active", "alpha", ...
+  std::string property;
   std::vector<glm::vec2> keys;
 
   float Evaluate(float seconds) const;

@@ -46,7 +46,8 @@ std::vector<UiElement> CollectUiElements(World& world) {
   std::vector<UiElement> out;
   for (Canvas* canvas : canvases) {
     const UiRect full{glm::vec2(0.f), canvas->Size(world.screen())};
-    Collect(canvas->gameObject(), *canvas, full, canvas->ScaleFactor(world.screen()), 1.f, true, out);
+    Collect(canvas->gameObject(), *canvas, full, canvas->ScaleFactor(world.screen()), 1.f, true,
+            out);
   }
   return out;
 }
@@ -54,8 +55,8 @@ std::vector<UiElement> CollectUiElements(World& world) {
 GameObject* UiRaycast(World& world, glm::vec2 screenPoint) {
   const std::vector<UiElement> elements = CollectUiElements(world);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const bool catches =
-        it->blocksRaycasts && ((it->image && it->image->raycastTarget) || (it->text && it->text->raycastTarget));
+    const bool catches = it->blocksRaycasts && ((it->image && it->image->raycastTarget) ||
+                                                (it->text && it->text->raycastTarget));
     if (catches && it->screenRect.Contains(screenPoint)) return it->object;
   }
   return nullptr;

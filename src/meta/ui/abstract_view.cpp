@@ -5,7 +5,9 @@
 
 namespace fw {
 
-void AbstractView::Inject(const ViewServices& services) { signals_ = services.signals; }
+void AbstractView::Inject(const ViewServices& services) {
+  signals_ = services.signals;
+}
 
 void AbstractView::Initialize() {
   if (Presenter) Presenter->Init(*this);
@@ -24,6 +26,8 @@ void AbstractView::Start() {
 }
 
 // The presenter lets go of what it subscribed to when the view's object goes.
-void AbstractView::OnDestroy() { Destroy(); }
+void AbstractView::OnDestroy() {
+  Destroy();
+}
 
 }  // namespace fw

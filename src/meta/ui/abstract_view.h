@@ -22,7 +22,9 @@ class AbstractView : public Component, public IView {
   // The injection step: the bus and, in subclasses, a fresh presenter.
   virtual void Inject(const ViewServices& services);
 
-  CloseToken AddCloseEvent(CloseHandler handler) override { return closeEvent_.Add(std::move(handler)); }
+  CloseToken AddCloseEvent(CloseHandler handler) override {
+    return closeEvent_.Add(std::move(handler));
+  }
   void RemoveCloseEvent(CloseToken& token) override { closeEvent_.Remove(token); }
   void SetProperties(std::shared_ptr<IViewProperties> properties) override {
     Properties = std::move(properties);

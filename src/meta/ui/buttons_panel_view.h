@@ -12,7 +12,8 @@ class UiButton;
 
 class ButtonsPanelPresenter : public AbstractPresenter {
  public:
-  explicit ButtonsPanelPresenter(std::function<UIManager*()> uiManager) : uiManager_(std::move(uiManager)) {}
+  explicit ButtonsPanelPresenter(std::function<UIManager*()> uiManager)
+      : uiManager_(std::move(uiManager)) {}
   void Init(IView& view) override;
   void Destroy() override;
 

@@ -22,7 +22,8 @@ void NotificationPanelView::Initialize() {
     ShowNotification(properties->Message);
 }
 
-void NotificationPanelView::ShowNotification(const std::string& message, std::optional<float> showTime) {
+void NotificationPanelView::ShowNotification(const std::string& message,
+                                             std::optional<float> showTime) {
   const std::string& shownText = message.empty() ? defaultText_ : message;
   shown.push_back(shownText);
   if (animator) animator->gameObject().SetActive(true);

@@ -14,8 +14,10 @@ void ShopView::Inject(const ViewServices& services) {
 GameObject* ShopView::ShowItems() {
   auto* assets = world().GetService<AssetLibrary>();
   std::string error = "no asset library";
-  GameObject* item = assets ? assets->Instantiate(world(), itemTemplate, itemsContainer ? itemsContainer : &transform(), &error)
-                            : nullptr;
+  GameObject* item =
+      assets ? assets->Instantiate(world(), itemTemplate,
+                                   itemsContainer ? itemsContainer : &transform(), &error)
+             : nullptr;
   if (!item) Log::Errorf("[ShopView] Cannot add a shop item from '{}': {}", itemTemplate, error);
   return item;
 }

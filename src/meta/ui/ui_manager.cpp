@@ -12,13 +12,16 @@ void UIManager::Inject(SignalBus& signals, ViewFactory& factory) {
   createdSubscription_.Dispose();
   signals_ = &signals;
   factory_ = &factory;
-  createdSubscription_ =
-      signals.Subscribe<ViewCreatedSignal>([this](const ViewCreatedSignal& s) { OnViewCreated(s.View); });
+  createdSubscription_ = signals.Subscribe<ViewCreatedSignal>(
+      [this](const ViewCreatedSignal& s) { OnViewCreated(s.View); });
 }
 
-void UIManager::OnDestroy() { createdSubscription_.Dispose(); }
+void UIManager::OnDestroy() {
+  createdSubscription_.Dispose();
+}
 
-AbstractView* UIManager::ShowPanelView(const std::string& id, std::shared_ptr<IViewProperties> properties) {
+AbstractView* UIManager::ShowPanelView(const std::string& id,
+                                       std::shared_ptr<IViewProperties> properties) {
   if (!properties) properties = std::make_shared<PanelProperties>();
   if (OpenView* open = Find(id)) {
     UpdateView(id, std::move(properties));
@@ -27,7 +30,8 @@ AbstractView* UIManager::ShowPanelView(const std::string& id, std::shared_ptr<IV
   return CreateViewFrom(id, std::move(properties));
 }
 
-AbstractView* UIManager::ShowWindowView(const std::string& id, std::shared_ptr<IViewProperties> properties) {
+AbstractView* UIManager::ShowWindowView(const std::string& id,
+                                        std::shared_ptr<IViewProperties> properties) {
   if (!properties) properties = std::make_shared<WindowProperties>();
   AbstractView* view = CreateViewFrom(id, std::move(properties));
   // Dimmed only when a window did open: a dimming layer over nothing would
@@ -45,7 +49,8 @@ void UIManager::UpdateView(const std::string& id, std::shared_ptr<IViewPropertie
   if (open->started) view->Initialize();
 }
 
-AbstractView* UIManager::CreateViewFrom(const std::string& id, std::shared_ptr<IViewProperties> properties) {
+AbstractView* UIManager::CreateViewFrom(const std::string& id,
+                                        std::shared_ptr<IViewProperties> properties) {
   if (!factory_) {
     Log::Errorf("[UIManager] Cannot create view \"{}\": no view factory", id);
     return nullptr;
@@ -110,7 +115,8 @@ void UIManager::CloseView(AbstractView* view) {
 int UIManager::GetOpenWindowsCount() const {
   int n = 0;
   for (const OpenView& o : _openingViews)
-    if (AbstractView* v = o.view.get(); v && !v->DestroyRequested() && dynamic_cast<WindowView*>(v)) ++n;
+    if (AbstractView* v = o.view.get(); v && !v->DestroyRequested() && dynamic_cast<WindowView*>(v))
+      ++n;
   return n;
 }
 

@@ -45,7 +45,8 @@ std::string CustomViewFactory::ViewIdOf(const std::string& templateName, std::st
         break;
       }
     }
-  if (id.empty() && error) *error = "template '" + templateName + "' has no view on its root object";
+  if (id.empty() && error)
+    *error = "template '" + templateName + "' has no view on its root object";
   viewIds_[templateName] = id;
   return id;
 }

@@ -17,8 +17,8 @@ class ViewFactory {
   // A new view from `templateName`, at the scene root, holding `properties`.
   // Null with the reason in `error` when the template cannot be built or is
   // not a view.
-  virtual AbstractView* Create(std::shared_ptr<IViewProperties> properties, const std::string& templateName,
-                               std::string* error) = 0;
+  virtual AbstractView* Create(std::shared_ptr<IViewProperties> properties,
+                               const std::string& templateName, std::string* error) = 0;
   // The ViewId of the view a template builds; empty when it is not a view.
   virtual std::string ViewIdOf(const std::string& templateName, std::string* error) = 0;
 };
