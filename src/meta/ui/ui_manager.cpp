@@ -23,9 +23,9 @@ void UIManager::OnDestroy() {
 AbstractView* UIManager::ShowPanelView(const std::string& id,
                                        std::shared_ptr<IViewProperties> properties) {
   if (!properties) properties = std::make_shared<PanelProperties>();
-  if (OpenView* open = Find(id)) {
+  if (AbstractView* open = FindOpenView(id)) {
     UpdateView(id, std::move(properties));
-    return open->view.get();
+    return open;
   }
   return CreateViewFrom(id, std::move(properties));
 }
