@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/world.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/notification_panel_view.h"
 
 namespace fw {
 

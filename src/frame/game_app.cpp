@@ -13,6 +13,8 @@
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
+#include "meta/ui/abstract_view.h"
+#include "meta/ui/ui_manager.h"
 #include "engine/settings/settings.h"
 #include "sdk/ads/simulated_mediation.h"
 #include "sdk/analytics/analytics_outboxes.h"
@@ -29,7 +31,11 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       loadSceneFactory_{&world},
       createUserFactory_{&storage_, &user_},
       loadUserFactory_{&storage_, &user_, createUserFactory_},
-      saveUserFactory_{&storage_, &user_} {
+      saveUserFactory_{&storage_, &user_},
+      viewFactory_(world, assets_) {
+  viewServices_.signals = &world_.signals();
+  viewServices_.user = &user_;
+  viewServices_.uiManager = [this] { return uiManager_.get(); };
   initAppFactory_.macroCommandsFactory = &macroCommandsFactory_;
   initAppFactory_.loadUserCommandFactory = [this]() -> CommandPtr { return loadUserFactory_.Create(); };
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
@@ -47,7 +53,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
-    if (auto* gm = dynamic_cast<BombGameManager*>(&c)) {
+    if (auto* view = dynamic_cast<AbstractView*>(&c)) {
+      view->Inject(viewServices_);
+    } else if (auto* ui = dynamic_cast<UIManager*>(&c)) {
+      // The one shared manager is the scene's.
+      ui->Inject(world_.signals(), viewFactory_);
+      uiManager_ = ui->ref<UIManager>();
+    } else if (auto* gm = dynamic_cast<BombGameManager*>(&c)) {
       BombGameServices s;
       s.assets = &assets_;
       s.config = &config_;

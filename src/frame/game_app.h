@@ -21,6 +21,8 @@
 #include "meta/storage.h"
 #include "meta/user.h"
 #include "meta/user_commands.h"
+#include "meta/ui/view.h"
+#include "meta/ui/view_factory.h"
 #include "remote_config/remote_config_values.h"
 #include "workshop/workshop.h"
 
@@ -38,6 +40,7 @@ class BombGameManager;
 class GameObject;
 class Settings;
 class TolmarAdsAnalytics;
+class UIManager;
 
 struct GameAppOptions {
   // The player's data folder: the analytics back-ends keep their outboxes
@@ -91,6 +94,10 @@ class GameApp {
   RemoteConfigValues& remoteConfig() { return remote_; }
   Vibrator& vibrator() { return vibrator_; }
   PointerOverUi& pointerOverUi() { return pointerOverUi_; }
+  // The overlay interface: the scene's UI manager (null until one has woken)
+  // and the factory that builds its views.
+  UIManager* uiManager() const { return uiManager_.get(); }
+  ViewFactory& viewFactory() { return viewFactory_; }
 
  private:
   World& world_;
@@ -116,6 +123,9 @@ class GameApp {
   RemoteConfigValues remote_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;
+  CustomViewFactory viewFactory_;
+  ViewServices viewServices_;
+  Ref<UIManager> uiManager_;
   Event<Component&>::Token awakingToken_ = 0;
   bool configLoaded_ = false;
 };

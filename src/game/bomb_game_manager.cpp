@@ -28,7 +28,7 @@
 #include "screens/result_ui_screen.h"
 #include "engine/camera/camera.h"
 #include "engine/routines/routine.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/notification_panel_view.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/animation/tweens.h"
 #include "engine/ui/rect_transform.h"

@@ -15,7 +15,7 @@
 #include "meta/coins_panel_view.h"
 #include "modules/tap_module.h"
 #include "modules/wire_panel_components.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/meta_ui_components.h"
 #include "screens/extra_life_window.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
@@ -124,7 +124,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<ToolBar>().Field("buttons", &ToolBar::buttons).Field("bar", &ToolBar::bar);
   registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
   registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
-  registry.Register<NotificationPanelView>().Field("m_time", &NotificationPanelView::m_time);
+  RegisterMetaUiComponents(registry);
   registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();
   registry.Register<InstructionsPanel>();

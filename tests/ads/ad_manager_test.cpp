@@ -9,7 +9,7 @@
 #include "ads/tolmar_ads_manager.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/notification_panel_view.h"
 #include "sdk/ads/simulated_mediation.h"
 
 namespace fw {

@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
@@ -141,6 +142,29 @@ TEST_F(UiTreeTest, RaycastAnswersTheTopmostElementThatCatchesPresses) {
   EXPECT_EQ(UiRaycast(world, {5.f, 5.f}), nullptr);  // outside every rectangle
   under->SetActive(false);
   EXPECT_EQ(UiRaycast(world, centre), nullptr);
+}
+
+TEST_F(UiTreeTest, CanvasGroupsMultiplyAlphaDownTheTreeAndCanLetPressesThrough) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* under = Box(canvas, "under", {}, {400.f, 400.f});
+  GameObject* outer = Box(canvas, "outer", {}, {400.f, 400.f});
+  GameObject* inner = Box(outer, "inner", {}, {400.f, 400.f});
+  outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  auto* innerGroup = inner->AddComponent<CanvasGroup>();
+  innerGroup->alpha = 0.5f;
+  float outerAlpha = 0.f, innerAlpha = 0.f;
+  for (const UiElement& e : CollectUiElements(world)) {
+    if (e.object == outer) outerAlpha = e.alpha;
+    if (e.object == inner) innerAlpha = e.alpha;
+  }
+  EXPECT_FLOAT_EQ(outerAlpha, 0.5f);
+  EXPECT_FLOAT_EQ(innerAlpha, 0.25f);
+
+  const glm::vec2 centre{270.f, 480.f};
+  EXPECT_EQ(UiRaycast(world, centre), inner);
+  // A see-through toast over a button must not take its press: nor its children.
+  outer->GetComponent<CanvasGroup>()->blocksRaycasts = false;
+  EXPECT_EQ(UiRaycast(world, centre), under);
 }
 
 }  // namespace

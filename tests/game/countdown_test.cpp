@@ -7,7 +7,8 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "game/game_screen.h"
-#include "meta/notification_panel_view.h"
+#include "meta/ui/notification_panel_view.h"
+#include "engine/ui/ui_text.h"
 #include "screens/extra_life_window.h"
 #include "screens/result_ui_screen.h"
 #include "support/game_fixture.h"
@@ -81,6 +82,10 @@ TEST_F(CountdownTest, AWrongStepCostsItsPenaltyWithFeedbackAndCanEmptyTheClock) 
   auto* toast = world->FindObjectOfType<NotificationPanelView>();
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->shown, std::vector<std::string>{"失误 "});
+  // The scene's toast is the drawn one, not a bare record.
+  ASSERT_NE(toast->text, nullptr);
+  EXPECT_EQ(toast->text->text, "失误 ");
+  EXPECT_TRUE(toast->IsShowing());
   EXPECT_EQ(gm().gameScreen->Count("ShowPenaltyTime(-3)"), 1);
   EXPECT_EQ(Pulses(100), 1);
   EXPECT_EQ(gm().currentGameState, GameState::Play);

@@ -29,6 +29,10 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
   std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json",
                              dir.path() / "scenes/Core.json",
                              std::filesystem::copy_options::overwrite_existing);
+  // The scene builds its overlay interface from the shipped view templates.
+  std::filesystem::create_directories(dir.path() / "templates/ui");
+  std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/ui", dir.path() / "templates/ui",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 void GameFixture::Boot(bool tutorial) {

@@ -6,12 +6,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas_group.h"
 
 namespace fw {
 
 namespace {
 
-enum class Channel { Position, Scale, Euler, Active, Unknown };
+enum class Channel { Position, Scale, Euler, Active, Alpha, Unknown };
 
 struct Target {
   Channel channel = Channel::Unknown;
@@ -22,6 +23,7 @@ Target Parse(std::string_view property) {
   static constexpr std::array<std::pair<std::string_view, Channel>, 3> kVectors{
       {{"localPosition.", Channel::Position}, {"localScale.", Channel::Scale}, {"localEulerAngles.", Channel::Euler}}};
   if (property == "active") return {Channel::Active, 0};
+  if (property == "alpha") return {Channel::Alpha, 0};
   for (auto [prefix, channel] : kVectors) {
     if (property.size() != prefix.size() + 1 || property.substr(0, prefix.size()) != prefix) continue;
     const char axis = property.back();
@@ -79,6 +81,9 @@ void AnimationClip::Sample(Transform& root, float seconds) const {
       case Channel::Active:
         // The animator's own object stays on: switching it off would stop the clip.
         if (t != &root) t->gameObject().SetActive(v > 0.5f);
+        break;
+      case Channel::Alpha:
+        if (auto* group = t->gameObject().GetComponent<CanvasGroup>()) group->alpha = v;
         break;
       case Channel::Unknown: break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Keyframed clips that pose an object tree: each curve drives one transform
-// channel (or the active flag) of the animator's object or of a descendant
-// named by path. Keys are (seconds, value) pairs, linearly interpolated and
+// channel (or the active flag, or the alpha of a CanvasGroup) of the
+// animator's object or of a descendant named by path. Keys are (seconds, value) pairs, linearly interpolated and
 // held beyond the first and last key. A clip that drives any Euler angle of
 // an object sets its whole local rotation (axes without a curve are 0).
 #include <glm/glm.hpp>
@@ -17,7 +17,8 @@ class Transform;
 
 struct AnimationCurve {
   std::string path;      // "" for the animator's own object, else "Child/Grandchild"
-  std::string property;  // "localPosition.x", "localScale.y", "localEulerAngles.z", "active", ...
+  // "localPosition.x", "localScale.y", "localEulerAngles.z", "active", "alpha", ...
+  std::string property;
   std::vector<glm::vec2> keys;
 
   float Evaluate(float seconds) const;

@@ -12,7 +12,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -77,6 +79,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Register<CanvasGroup>()
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  registry.Register<UiButton>().Field("interactable", &UiButton::interactable);
   registry.Register<RectTransform>()
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -11,8 +12,12 @@ namespace fw {
 namespace {
 
 void Collect(GameObject& object, const Canvas& canvas, const UiRect& parent, float scale,
-             std::vector<UiElement>& out) {
+             float alpha, bool blocks, std::vector<UiElement>& out) {
   if (!object.activeInHierarchy()) return;
+  if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    alpha *= group->alpha;
+    blocks = blocks && group->blocksRaycasts;
+  }
   UiRect rect = parent;
   if (object.GetComponent<Canvas>() != &canvas) {
     if (object.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
@@ -23,12 +28,12 @@ void Collect(GameObject& object, const Canvas& canvas, const UiRect& parent, flo
   for (const auto& c : object.components()) {
     if (c->DestroyRequested() || !c->enabled()) continue;
     if (auto* image = dynamic_cast<UiImage*>(c.get()))
-      out.push_back({&object, &canvas, image, nullptr, rect, screen, scale});
+      out.push_back({&object, &canvas, image, nullptr, rect, screen, scale, alpha, blocks});
     else if (auto* text = dynamic_cast<UiText*>(c.get()))
-      out.push_back({&object, &canvas, nullptr, text, rect, screen, scale});
+      out.push_back({&object, &canvas, nullptr, text, rect, screen, scale, alpha, blocks});
   }
   for (Transform* child : object.transform().children())
-    Collect(child->gameObject(), canvas, rect, scale, out);
+    Collect(child->gameObject(), canvas, rect, scale, alpha, blocks, out);
 }
 
 }  // namespace
@@ -41,7 +46,8 @@ std::vector<UiElement> CollectUiElements(World& world) {
   std::vector<UiElement> out;
   for (Canvas* canvas : canvases) {
     const UiRect full{glm::vec2(0.f), canvas->Size(world.screen())};
-    Collect(canvas->gameObject(), *canvas, full, canvas->ScaleFactor(world.screen()), out);
+    Collect(canvas->gameObject(), *canvas, full, canvas->ScaleFactor(world.screen()), 1.f, true,
+            out);
   }
   return out;
 }
@@ -49,8 +55,8 @@ std::vector<UiElement> CollectUiElements(World& world) {
 GameObject* UiRaycast(World& world, glm::vec2 screenPoint) {
   const std::vector<UiElement> elements = CollectUiElements(world);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const bool catches =
-        (it->image && it->image->raycastTarget) || (it->text && it->text->raycastTarget);
+    const bool catches = it->blocksRaycasts && ((it->image && it->image->raycastTarget) ||
+                                                (it->text && it->text->raycastTarget));
     if (catches && it->screenRect.Contains(screenPoint)) return it->object;
   }
   return nullptr;

@@ -22,6 +22,8 @@ struct UiElement {
   UiRect rect;        // reference units
   UiRect screenRect;  // pixels
   float scale = 1.f;  // pixels per reference unit
+  float alpha = 1.f;  // of the canvas groups above, to multiply into the colour
+  bool blocksRaycasts = true;  // false under a group that lets presses through
 };
 
 std::vector<UiElement> CollectUiElements(World& world);

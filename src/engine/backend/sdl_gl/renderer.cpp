@@ -464,7 +464,8 @@ void Renderer::DrawUi(World& world, int width, int height) {
   for (const UiElement& e : elements) {
     if (e.image) {
       const UiImage& im = *e.image;
-      if (im.color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
+      const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
+      if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
       if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
       uiProgram_.Use();
       const float soft = std::max(im.softness, 0.f) * e.scale;
@@ -473,7 +474,7 @@ void Renderer::DrawUi(World& world, int width, int height) {
       glUniform1f(uiProgram_.Uniform("uExpand"), soft + 1.f);
       glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
                   static_cast<float>(height));
-      SetVec4(uiProgram_.Uniform("uColor"), im.color);
+      SetVec4(uiProgram_.Uniform("uColor"), color);
       glUniform1f(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
       glUniform1f(uiProgram_.Uniform("uSoftness"), soft);
       const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
@@ -494,7 +495,7 @@ void Renderer::DrawUi(World& world, int width, int height) {
       glDrawArrays(GL_TRIANGLES, 0, 6);
       ++stats_.drawCalls;
       ++stats_.uiImages;
-    } else if (e.text && !e.text->text.empty() && e.text->color.a > 0.f) {
+    } else if (e.text && !e.text->text.empty() && e.text->color.a * e.alpha > 0.f) {
       const UiText& t = *e.text;
       TextStyle style;
       style.face = FontFaceByName(t.font);
@@ -509,7 +510,10 @@ void Renderer::DrawUi(World& world, int width, int height) {
       const float outlinePx = std::max(t.outlineWidth, 0.f) * FontAtlas::kBaseSize;
       const float outline = std::min(outlinePx, static_cast<float>(FontAtlas::kPadding) - 1.f) *
                             FontAtlas::kDistanceScale / 255.f;
-      DrawText(screen, t.color, t.outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
+      const glm::vec4 color{t.color.r, t.color.g, t.color.b, t.color.a * e.alpha};
+      const glm::vec4 outlineColor{t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
+                                   t.outlineColor.a * e.alpha};
+      DrawText(screen, color, outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
     }
   }
   glDisable(GL_BLEND);

@@ -1,0 +1,33 @@
+#include "engine/ui/ui_button.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/ui_elements.h"
+
+namespace fw {
+
+void UiButton::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  onClick();
+}
+
+void UiButton::Update() {
+  const Input& input = world().input();
+  if (input.GetMouseButtonDown(0)) {
+    pressed_ = interactable && IsUnder(input.mousePosition());
+  } else if (input.GetMouseButtonUp(0)) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (wasPressed && IsUnder(input.mousePosition())) Click();
+  }
+}
+
+bool UiButton::IsUnder(glm::vec2 screenPoint) const {
+  for (GameObject* hit = UiRaycast(world(), screenPoint); hit;) {
+    if (hit == &gameObject()) return true;
+    Transform* parent = hit->transform().parent();
+    hit = parent ? &parent->gameObject() : nullptr;
+  }
+  return false;
+}
+
+}  // namespace fw
