@@ -19,18 +19,18 @@ struct BombSpec {
   bool duplicatePart = false;  // module 0 lists its part twice
 };
 
-inline std::string BombTemplateJson(const BombSpec& spec) {
+inline std::string BombTemplateJson(const BombSpec& layout) {
   using J = nlohmann::ordered_json;
   J children = J::array();
   J modules = J::array();
-  const int total = spec.modules + spec.crateModules;
+  const int total = layout.modules + layout.crateModules;
   for (int i = 0; i < total; ++i) {
     const float x = -0.6f + 0.4f * static_cast<float>(i % 4);
     const float y = 0.25f - 0.5f * static_cast<float>(i / 4);
     J parts = J::array({J{{"ref", "part" + std::to_string(i)}}});
-    if (i == 0 && spec.duplicatePart) parts.push_back(J{{"ref", "part0"}});
+    if (i == 0 && layout.duplicatePart) parts.push_back(J{{"ref", "part0"}});
     J module = {{"type", "TapModule"}, {"label", "Module " + std::to_string(i)}, {"interactableObjects", parts}};
-    if (i >= spec.modules) {
+    if (i >= layout.modules) {
       module["specialEventModule"] = true;
       module["specialEventObject"] = J{{"ref", "crate"}};
     }
@@ -47,15 +47,15 @@ inline std::string BombTemplateJson(const BombSpec& spec) {
   J components = J::array();
   components.push_back(J{{"type", "BoxCollider"}, {"size", {2.0, 1.4, 1.2}}});
   J info = {{"type", "BombInfo"},
-            {"m_SublevelIndex", spec.sublevel},
-            {"modulesToSolve", spec.modulesToSolve},
+            {"m_SublevelIndex", layout.sublevel},
+            {"modulesToSolve", layout.modulesToSolve},
             {"_modules", modules},
-            {"mandatoryModulesID", spec.mandatory},
+            {"mandatoryModulesID", layout.mandatory},
             {"extraTime", 10.0},
-            {"fixedModuleOrder", spec.fixedOrder}};
-  if (spec.crateModules > 0 || !spec.crateGroup.empty()) {
+            {"fixedModuleOrder", layout.fixedOrder}};
+  if (layout.crateModules > 0 || !layout.crateGroup.empty()) {
     J group = J::array();
-    for (int i : spec.crateGroup) group.push_back(J{{"ref", "m" + std::to_string(i)}});
+    for (int i : layout.crateGroup) group.push_back(J{{"ref", "m" + std::to_string(i)}});
     components.push_back(J{{"type", "ModuleCompletionSpecialEvent"}, {"modules", group}});
     info["specialEvent"] = J{{"path", "."}, {"component", "ModuleCompletionSpecialEvent"}};
     children.push_back(J{{"name", "Crate"},

@@ -10,7 +10,7 @@ namespace fw {
 
 namespace detail {
 
-bool ReadRefSpec(const Json& j, RefSpec& spec, bool& isNull, LoadContext& ctx) {
+bool ReadRefSpec(const Json& j, RefSpec& refTarget, bool& isNull, LoadContext& ctx) {
   isNull = false;
   if (j.is_null()) {
     isNull = true;
@@ -27,10 +27,10 @@ bool ReadRefSpec(const Json& j, RefSpec& spec, bool& isNull, LoadContext& ctx) {
       return false;
     }
   }
-  if (j.contains("ref")) spec.id = j["ref"].get<std::string>();
-  if (j.contains("path")) spec.path = j["path"].get<std::string>();
-  if (j.contains("component")) spec.component = j["component"].get<std::string>();
-  if (spec.id.empty() == !j.contains("path")) {
+  if (j.contains("ref")) refTarget.id = j["ref"].get<std::string>();
+  if (j.contains("path")) refTarget.path = j["path"].get<std::string>();
+  if (j.contains("component")) refTarget.component = j["component"].get<std::string>();
+  if (refTarget.id.empty() == !j.contains("path")) {
     ctx.Error("a reference names either \"ref\" or \"path\"");
     return false;
   }
@@ -217,17 +217,17 @@ class TreeBuilder {
   bool Resolve() {
     for (auto& f : ctx_.fixups) {
       GameObject* target = nullptr;
-      if (!f.spec.id.empty()) {
-        auto it = ids_.find(f.spec.id);
+      if (!f.refTarget.id.empty()) {
+        auto it = ids_.find(f.refTarget.id);
         if (it == ids_.end()) {
-          ctx_.errors.push_back(f.where + ": no object with id \"" + f.spec.id + "\" in this file");
+          ctx_.errors.push_back(f.where + ": no object with id \"" + f.refTarget.id + "\" in this file");
           continue;
         }
         target = it->second;
       } else {
-        Transform* t = root_ ? root_->transform().Find(f.spec.path == "." ? "" : f.spec.path) : nullptr;
+        Transform* t = root_ ? root_->transform().Find(f.refTarget.path == "." ? "" : f.refTarget.path) : nullptr;
         if (!t) {
-          ctx_.errors.push_back(f.where + ": no object at path \"" + f.spec.path + "\"");
+          ctx_.errors.push_back(f.where + ": no object at path \"" + f.refTarget.path + "\"");
           continue;
         }
         target = &t->gameObject();

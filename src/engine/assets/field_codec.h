@@ -312,19 +312,19 @@ struct FieldCodec<std::map<std::string, T>> {
 
 namespace detail {
 // Parses {"ref": id} / {"path": p} (with an optional "component") or null.
-bool ReadRefSpec(const Json& j, RefSpec& spec, bool& isNull, LoadContext& ctx);
+bool ReadRefSpec(const Json& j, RefSpec& refTarget, bool& isNull, LoadContext& ctx);
 }  // namespace detail
 
 template <>
 struct FieldCodec<GameObject*> {
   static bool Read(const Json& j, GameObject*& out, LoadContext& ctx) {
-    RefSpec spec;
+    RefSpec refTarget;
     bool isNull = false;
-    if (!detail::ReadRefSpec(j, spec, isNull, ctx)) return false;
+    if (!detail::ReadRefSpec(j, refTarget, isNull, ctx)) return false;
     out = nullptr;
     if (isNull) return true;
     GameObject** slot = &out;
-    ctx.Defer(spec, [slot](GameObject* target, std::string*) {
+    ctx.Defer(refTarget, [slot](GameObject* target, std::string*) {
       *slot = target;
       return true;
     });
@@ -336,13 +336,13 @@ struct FieldCodec<GameObject*> {
 template <>
 struct FieldCodec<Transform*> {
   static bool Read(const Json& j, Transform*& out, LoadContext& ctx) {
-    RefSpec spec;
+    RefSpec refTarget;
     bool isNull = false;
-    if (!detail::ReadRefSpec(j, spec, isNull, ctx)) return false;
+    if (!detail::ReadRefSpec(j, refTarget, isNull, ctx)) return false;
     out = nullptr;
     if (isNull) return true;
     Transform** slot = &out;
-    ctx.Defer(spec, [slot](GameObject* target, std::string*) {
+    ctx.Defer(refTarget, [slot](GameObject* target, std::string*) {
       *slot = &target->transform();
       return true;
     });
@@ -356,14 +356,14 @@ struct FieldCodec<Transform*> {
 template <typename C>
 struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static bool Read(const Json& j, C*& out, LoadContext& ctx) {
-    RefSpec spec;
+    RefSpec refTarget;
     bool isNull = false;
-    if (!detail::ReadRefSpec(j, spec, isNull, ctx)) return false;
+    if (!detail::ReadRefSpec(j, refTarget, isNull, ctx)) return false;
     out = nullptr;
     if (isNull) return true;
     C** slot = &out;
-    const std::string wanted = spec.component;
-    ctx.Defer(spec, [slot, wanted](GameObject* target, std::string* error) {
+    const std::string wanted = refTarget.component;
+    ctx.Defer(refTarget, [slot, wanted](GameObject* target, std::string* error) {
       for (auto& c : target->components()) {
         if (!wanted.empty() && c->typeName() != wanted) continue;
         if (auto* t = dynamic_cast<C*>(c.get())) {

@@ -41,16 +41,16 @@ class LoadContext {
 
   // References are resolved once every object of the file exists.
   struct Fixup {
-    RefSpec spec;
+    RefSpec refTarget;
     std::string where;  // preformatted location for errors
     std::function<bool(GameObject* target, std::string* error)> apply;
   };
   std::vector<Fixup> fixups;
 
-  void Defer(RefSpec spec, std::function<bool(GameObject*, std::string*)> apply) {
+  void Defer(RefSpec refTarget, std::function<bool(GameObject*, std::string*)> apply) {
     std::string where = file + ": object '" + object + "' component '" + component + "' field '" +
                         field + "'";
-    fixups.push_back({std::move(spec), std::move(where), std::move(apply)});
+    fixups.push_back({std::move(refTarget), std::move(where), std::move(apply)});
   }
 };
 

@@ -72,15 +72,15 @@ void SdlAudio::AddClip(const std::string& name, std::vector<std::int16_t> sample
 }
 
 bool SdlAudio::LoadClipFile(const std::string& name, const std::string& path, std::string* error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audioFormat{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(path.c_str(), &audioFormat, &buf, &len)) {
     if (error) *error = "cannot read sound " + path + ": " + SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) <
+  if (SDL_BuildAudioCVT(&cvt, audioFormat.format, audioFormat.channels, audioFormat.freq, AUDIO_S16SYS, 1, audioFormat.freq) <
       0) {
     SDL_FreeWAV(buf);
     if (error) *error = "cannot convert sound " + path + ": " + SDL_GetError();
@@ -99,7 +99,7 @@ bool SdlAudio::LoadClipFile(const std::string& name, const std::string& path, st
   const int outLen = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
   std::vector<std::int16_t> samples(static_cast<std::size_t>(outLen) / 2);
   std::memcpy(samples.data(), work.data(), samples.size() * 2);
-  AddClip(name, std::move(samples), spec.freq);
+  AddClip(name, std::move(samples), audioFormat.freq);
   return true;
 }
 
