@@ -52,6 +52,11 @@ void PrefCounter::Set(IPreferences& prefs, int value) {
 
 IPreferences& BombGameManager::prefs() const { return world().preferences(); }
 
+const Config& BombGameManager::config() const {
+  static const Config defaults;
+  return services_.config ? services_.config->config : defaults;
+}
+
 int BombGameManager::ReviveCounter() { return reviveCounter_.Get(prefs()); }
 void BombGameManager::SetReviveCounter(int v) { reviveCounter_.Set(prefs(), v); }
 int BombGameManager::ReviveSessionCounter() { return reviveSessionCounter_.Get(prefs()); }
@@ -234,7 +239,7 @@ Routine AutoshowTutor(BombGameManager* gm, World* world, float delay) {
 
 void BombGameManager::StartAutoshowTutor() {
   StopRoutine(tutorHint_);
-  const float delay = services_.config ? services_.config->config.m_TutorAutoShowHintDelay : 5.f;
+  const float delay = config().m_TutorAutoShowHintDelay;
   // The handle stays held once the routine has run: the next one starts only
   // after a touch has begun (which stops this one).
   tutorHintHeld_ = true;
@@ -473,8 +478,7 @@ void BombGameManager::BounceClockToBonusTime() {
     return;
   }
   Tweens& tweens = Tweens::Of(world());
-  Tweens::Id id = clockBounce_;
-  tweens.Kill(id);
+  tweens.Kill(clockBounce_);
   const glm::vec2 start = rect->anchoredPosition;
   Ref<GameObject> self = gameObject().ref();
   auto move = [rect](glm::vec2 from, glm::vec2 to) {
@@ -590,10 +594,9 @@ void BombGameManager::TimeOver() {
   Vibrate(200);
   ShakeCamera(0.15f, 0.15f);
   if (m_CurrentBombObject) StartRoutine(HideAfter(m_CurrentBombObject->ref(), 1.f));
-  const float offer = services_.config ? services_.config->config.m_ReviveTimerDuration : 5.f;
-  const float bonus = services_.config ? services_.config->config.m_ReviveTimeOutBonusTime : 15.f;
-  const float noThanks = services_.config ? services_.config->config.m_ReviveShowNoThanksBtnDelay : 2.f;
-  if (gameScreen && gameScreen->extraLifeWindow) gameScreen->extraLifeWindow->Show(offer, bonus, noThanks, "revive");
+  if (gameScreen && gameScreen->extraLifeWindow)
+    gameScreen->extraLifeWindow->Show(config().m_ReviveTimerDuration, config().m_ReviveTimeOutBonusTime,
+                                      config().m_ReviveShowNoThanksBtnDelay, "revive");
   if (gameOverObject) {
     gameOverObject->SetActive(true);
     StopRoutine(gameOverHide_);
@@ -733,8 +736,7 @@ void BombGameManager::AddNewTool(Tool newTool) {
 }
 
 bool BombGameManager::IsCanShowBonusTimeRv() {
-  const int minLevel = services_.config ? services_.config->config.m_minStartLevelForBonusTimeRv : 10;
-  if (currentLevel < minLevel || !services_.user) return false;
+  if (currentLevel < config().m_minStartLevelForBonusTimeRv || !services_.user) return false;
   const UserModel& model = services_.user->UserModel();
   return !model.GetIsBonusTimeActive() && model.FailsCount > 0 && m_isSessionPlayedOnce;
 }

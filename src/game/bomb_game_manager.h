@@ -276,6 +276,8 @@ class BombGameManager : public Component {
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
   bool SoundOn() const;
   IPreferences& prefs() const;
+  // The level tuning in use: the loaded one, or the defaults without data.
+  const Config& config() const;
 
   BombGameServices services_;
   int _playerOverallProgress = 0;

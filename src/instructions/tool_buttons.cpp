@@ -45,6 +45,9 @@ void ToolBar::Update() {
   const bool shown = gm && gm->useTools;
   if (bar && bar->activeSelf() != shown) bar->SetActive(shown);
   if (!shown) return;
+  auto has = [gm](Tool t) {
+    return std::find(gm->availableTools.begin(), gm->availableTools.end(), t) != gm->availableTools.end();
+  };
   const Input& input = world().input();
   if (input.GetMouseButtonDown(0)) {
     // The button under the press, if any: the tool it carries becomes the
@@ -52,16 +55,14 @@ void ToolBar::Update() {
     for (GameObject* hit = UiRaycast(world(), input.mousePosition()); hit;
          hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr) {
       if (auto* button = hit->GetComponent<ToolChangeButtonInfo>()) {
-        const auto& tools = gm->availableTools;
-        if (std::find(tools.begin(), tools.end(), button->tool) != tools.end()) gm->tool = button->tool;
+        if (has(button->tool)) gm->tool = button->tool;
         break;
       }
     }
   }
   for (ToolChangeButtonInfo* b : buttons)
     if (b) {
-      const auto& tools = gm->availableTools;
-      b->gameObject().SetActive(std::find(tools.begin(), tools.end(), b->tool) != tools.end());
+      b->gameObject().SetActive(has(b->tool));
       b->SwitchButtonState(b->tool == gm->tool);
     }
 }
