@@ -17,7 +17,10 @@
 #include "game/bomb_info.h"
 #include "game/game_screen.h"
 #include "game/module_class.h"
+#include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_button.h"
 #include "meta/coins_panel_view.h"
 #include "meta/currency.h"
 #include "meta/user.h"
@@ -294,6 +297,11 @@ void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
     menuScreen->ToggleStartStartScreen(false, false);
   }
   if (gameScreen) gameScreen->SetScreen([this] { OnInstructionsClick(); }, isAnimate, selectTimer);
+  if (showInstructionButton)
+    if (auto* button = showInstructionButton->GetComponent<UiButton>()) {
+      button->onClick.Clear();
+      button->onClick.Add([this] { OnInstructionsButtonClick(); });
+    }
   currentGameState = GameState::Ready;
   if (m_CoinsPanelView) m_CoinsPanelView->Hide();
 }
@@ -406,12 +414,41 @@ void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
 }
 
 void BombGameManager::SetupInstructions() {
-  if (instructionsPanel) {
-    instructionsPanel->ClearInstructions();
-    if (instructionsPanel->gameObject().IsAlive()) instructionsPanel->gameObject().SetActive(true);
+  InstructionsPanel* panel = instructionsPanel;
+  if (panel) panel->ClearInstructions();
+  InstructionUIHelper::ResetInstructionsCounter();
+  ModuleCompletionSpecialEvent* crate = currentBomb ? currentBomb->specialEvent : nullptr;
+  if (panel && currentBomb) {
+    for (int i = 0; i < modulesToSolve && i < static_cast<int>(modulesOrder.size()); ++i) {
+      const int idx = modulesOrder[static_cast<size_t>(i)];
+      ModuleClass* module = idx >= 0 && idx < currentBomb->ModuleCount() ? currentBomb->_modules[static_cast<size_t>(idx)]
+                                                                         : nullptr;
+      if (module && module->isBlockedByPanel && crate && !crate->usedInstructions) {
+        if (InstructionUIHelper* entry = panel->InstantiateCrateInstruction()) entry->SetupOpenCrate(*crate);
+        crate->usedInstructions = true;
+        // Opening the crate swaps the crate entry for the steps.
+        crate->completionEvent.Clear();
+        crate->completionEvent.Add([panel] {
+          panel->ToggleShowInstructionSteps(true, true, 0.5f);
+          panel->ToggleShowOpenCrateInstructions(false, true, 0.f);
+        });
+      }
+      if (InstructionUIHelper* entry = panel->InstantiateInstruction()) entry->SetupInfo(module, i);
+    }
+    if (!allInstructionsTogether) panel->HideNextSteps(0);
+    if (crate) {
+      panel->ToggleShowOpenCrateInstructions(true, true, 0.f);
+      panel->ToggleShowInstructionSteps(false, false, 0.f);
+    }
   }
   instructionsShown = true;
   currentGameState = GameState::Ready;
+  ShowReadyWindow();
+}
+
+void BombGameManager::ShowReadyWindow() {
+  if (instructionsPanel && instructionsPanel->gameObject().IsAlive()) instructionsPanel->gameObject().SetActive(true);
+  if (instructionStepsArea) instructionStepsArea->SetActive(true);
 }
 
 void BombGameManager::StartLevel() {
@@ -421,7 +458,16 @@ void BombGameManager::StartLevel() {
   if (m_CurrentBombObject) m_CurrentBombObject->SetActive(true);
   for (GameObject* o : {showInstructionButton, mainGameWindow})
     if (o) o->SetActive(true);
+  ShowInstructionsButtonState();
   currentGameState = GameState::Ready;
+}
+
+void BombGameManager::ShowInstructionsButtonState() {
+  if (instructionsChecksText) instructionsChecksText->text = std::to_string(std::max(currentInstructionsChecksAvailable, 0));
+  if (!showInstructionButton) return;
+  auto* group = showInstructionButton->GetComponent<CanvasGroup>();
+  if (!group) group = showInstructionButton->AddComponent<CanvasGroup>();
+  group->alpha = currentInstructionsChecksAvailable <= 0 ? 0.5f : 1.f;
 }
 
 void BombGameManager::OnInstructionsButtonClick() {
@@ -429,6 +475,7 @@ void BombGameManager::OnInstructionsButtonClick() {
   --currentInstructionsChecksAvailable;
   inGameInstructions = true;
   instructionsChecksNumber = currentInstructionsChecksAvailable;
+  ShowInstructionsButtonState();
   instructionsShown = true;
   if (instructionsPanel) instructionsPanel->gameObject().SetActive(true);
 }
@@ -760,7 +807,9 @@ void BombGameManager::OnToMenuButtonClicked() {
   RestartGame(true);
 }
 
-void BombGameManager::BoxOpened(int) {}
+void BombGameManager::BoxOpened(int numberOfModules) {
+  if (!allInstructionsTogether && instructionsPanel) instructionsPanel->InstructionAfterOpening(numberOfModules);
+}
 
 void BombGameManager::CompleteCurrentLevel(float delay) {
   currentGameState = GameState::Transition;

@@ -27,6 +27,7 @@ class BombInfo;
 class CoinsPanelView;
 class ComponentRegistry;
 class GameScreen;
+class UiText;
 class IPreferences;
 class InstructionsPanel;
 class MenuScreen;
@@ -108,6 +109,7 @@ class BombGameManager : public Component {
   bool extraInstructionsShown = false;
   std::string tipsText;
   int instructionsChecksNumber = 0;
+  UiText* instructionsChecksText = nullptr;  // reopenings left, on the button
 
   // ---- audio (scene) ----
   AudioSource* musicAudioSource = nullptr;
@@ -212,6 +214,9 @@ class BombGameManager : public Component {
   void StartLevel();  // the player closed the instructions
   void OnInstructionsClick() { StartLevel(); }
   void OnInstructionsButtonClick();
+  void ShowReadyWindow();
+  // The reopen button: the count left, drawn half transparent when none are.
+  void ShowInstructionsButtonState();
   bool CheckIsTutorialLevel();
   void StopAutoshowTutor();
   // (Re)starts the idle-hint routine.

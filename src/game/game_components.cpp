@@ -10,6 +10,12 @@
 #include "game/camera_zoom.h"
 #include "game/game_screen.h"
 #include "workshop/workshop_view.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "instructions/instruction_step_item.h"
+#include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
 #include "instructions/tool_buttons.h"
 #include "meta/coins_panel_view.h"
@@ -64,6 +70,7 @@ void RegisterManager(ComponentRegistry& registry) {
       .Field("mainGameWindow", &T::mainGameWindow)
       .Field("instructionStepsArea", &T::instructionStepsArea)
       .Field("showInstructionButton", &T::showInstructionButton)
+      .Field("instructionsChecksText", &T::instructionsChecksText)
       .Field("musicAudioSource", &T::musicAudioSource)
       .Field("bombAudioSource", &T::bombAudioSource)
       .Field("explosion", &T::explosion)
@@ -110,7 +117,16 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Field("m_ui", &ModuleRegistrar::m_ui)
       .Field("m_hideOnLoad", &ModuleRegistrar::m_hideOnLoad);
   registry.Register<MenuScreen>();
-  registry.Register<GameScreen>().Field("extraLifeWindow", &GameScreen::extraLifeWindow);
+  registry.Register<GameScreen>()
+      .Field("instructions", &GameScreen::instructions)
+      .Field("clock", &GameScreen::clock)
+      .Field("clockText", &GameScreen::clockText)
+      .Field("m_PenaltyText", &GameScreen::m_PenaltyText)
+      .Field("penaltyAnimator", &GameScreen::penaltyAnimator)
+      .Field("mainGameWindow", &GameScreen::mainGameWindow)
+      .Field("extraLifeWindow", &GameScreen::extraLifeWindow)
+      .Field("animator", &GameScreen::animator)
+      .Field("elements", &GameScreen::elements);
   registry.Register<ExtraLifeWindow>();
   registry.Register<ToolChangeButtonInfo>()
       .Field("tool", &ToolChangeButtonInfo::tool)
@@ -127,7 +143,38 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterMetaUiComponents(registry);
   registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();
-  registry.Register<InstructionsPanel>();
+  registry.Register<InstructionsPanel>()
+      .Field("instructionsTouchScreen", &InstructionsPanel::instructionsTouchScreen)
+      .Field("stepInstruction", &InstructionsPanel::stepInstruction)
+      .Field("crateInstruction", &InstructionsPanel::crateInstruction)
+      .Field("instructionStepsParent", &InstructionsPanel::instructionStepsParent)
+      .Field("instructionsStepsPanel", &InstructionsPanel::instructionsStepsPanel)
+      .Field("screenlocker", &InstructionsPanel::screenlocker);
+  registry.Register<InstructionStepItem>()
+      .Field("moduleType", &InstructionStepItem::moduleType)
+      .Field("image", &InstructionStepItem::image)
+      .Field("normalText", &InstructionStepItem::normalText)
+      .Field("text", &InstructionStepItem::text)
+      .Field("groupInfo", &InstructionStepItem::groupInfo)
+      .Field("imageToColor", &InstructionStepItem::imageToColor);
+  registry.Register<InstructionStepItemOpenCrate>()
+      .Field("moduleType", &InstructionStepItemOpenCrate::moduleType)
+      .Field("image", &InstructionStepItemOpenCrate::image)
+      .Field("text", &InstructionStepItemOpenCrate::text)
+      .Field("baseItem", &InstructionStepItemOpenCrate::baseItem);
+  registry.Register<InstructionUIHelper>()
+      .Field("m_defaultTextBgColor", &InstructionUIHelper::m_defaultTextBgColor)
+      .Field("m_defaultTextColor", &InstructionUIHelper::m_defaultTextColor)
+      .Field("m_selectTextBgColor", &InstructionUIHelper::m_selectTextBgColor)
+      .Field("m_selectTextColor", &InstructionUIHelper::m_selectTextColor)
+      .Field("numberBgImage", &InstructionUIHelper::numberBgImage)
+      .Field("number", &InstructionUIHelper::number)
+      .Field("itens", &InstructionUIHelper::itens)
+      .Field("selectBackgrounds", &InstructionUIHelper::selectBackgrounds)
+      .Field("hideElement", &InstructionUIHelper::hideElement)
+      .Field("checkMark", &InstructionUIHelper::checkMark)
+      .Field("openCrate", &InstructionUIHelper::openCrate)
+      .Field("m_HideInstructionStepDuration", &InstructionUIHelper::m_HideInstructionStepDuration);
   registry.Register<ProgressionBarUIHelper>();
 }
 

@@ -1,30 +1,45 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "game/call_journal.h"
 
 namespace fw {
 
+class Animator;
 class ExtraLifeWindow;
+class GameObject;
+class InstructionsPanel;
+class UiText;
 
-// The in-game screen around the bomb.
+// The in-game screen around the bomb: the instructions, the clock, the
+// penalty read-out and the second-chance window. Its elements are switched on
+// and off as a whole.
 class GameScreen : public Component, public CallJournal {
   FW_COMPONENT(GameScreen)
  public:
+  InstructionsPanel* instructions = nullptr;
+  GameObject* clock = nullptr;
+  UiText* clockText = nullptr;
+  UiText* m_PenaltyText = nullptr;
+  Animator* penaltyAnimator = nullptr;
+  GameObject* mainGameWindow = nullptr;
+  ExtraLifeWindow* extraLifeWindow = nullptr;
+  Animator* animator = nullptr;
+  std::vector<GameObject*> elements;
+
   std::function<void()> onInstructionsClick;
   bool timerHighlighted = false;
-  void SetScreen(std::function<void()> onClick, bool isAnimate, bool selectTimer) {
-    onInstructionsClick = std::move(onClick);
-    timerHighlighted = selectTimer;
-    Record(std::string("SetScreen(") + BoolText(isAnimate) + "," + BoolText(selectTimer) + ")");
-  }
-  void DisableScreen(bool isAnimate) { Record(std::string("DisableScreen(") + BoolText(isAnimate) + ")"); }
-  // A wrong step's cost, as "-3", with its "show" animation.
-  void ShowPenaltyTime(float seconds) { Record("ShowPenaltyTime(-" + std::to_string(static_cast<int>(seconds)) + ")"); }
 
-  ExtraLifeWindow* extraLifeWindow = nullptr;
+  // A release on the instructions' touch area calls `onClick`.
+  void SetScreen(std::function<void()> onClick, bool isAnimate, bool selectTimer);
+  void DisableScreen(bool isAnimate);
+  // A wrong step's cost, as "-3", with its "show" animation.
+  void ShowPenaltyTime(float seconds);
+
+  static std::string PenaltyText(float seconds);
 };
 
 }  // namespace fw

@@ -1,28 +1,58 @@
 #pragma once
-#include <string>
+// The on-screen list of a bomb's steps: which modules to work and in which
+// order, with the crate entry first while the bomb's crate is closed.
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/call_journal.h"
 
 namespace fw {
 
-// The panel listing a bomb's steps.
-class InstructionsPanel : public Component, public CallJournal {
+class GameObject;
+class InstructionUIHelper;
+class PointerHandler;
+
+class InstructionsPanel : public Component {
   FW_COMPONENT(InstructionsPanel)
  public:
-  std::vector<bool> ticked;
-  void ShowInstructionCheckMark(int index, bool animate) {
-    if (index >= 0) {
-      if (ticked.size() <= static_cast<size_t>(index)) ticked.resize(static_cast<size_t>(index) + 1);
-      ticked[static_cast<size_t>(index)] = true;
-    }
-    Record("ShowInstructionCheckMark(" + std::to_string(index) + "," + BoolText(animate) + ")");
-  }
-  void ClearInstructions() {
-    ticked.clear();
-    Record("ClearInstructions");
-  }
+  InstructionsPanel();
+
+  PointerHandler* instructionsTouchScreen = nullptr;
+  GameObject* stepInstruction = nullptr;   // template of a step entry
+  GameObject* crateInstruction = nullptr;  // template of a crate entry
+  GameObject* instructionStepsParent = nullptr;
+  GameObject* instructionsStepsPanel = nullptr;  // parent of the entries; "Intro" and "End"
+  GameObject* screenlocker = nullptr;
+  std::vector<InstructionUIHelper*> instructionSteps;
+  std::vector<InstructionUIHelper*> openCrateInstructions;
+  int instructionsNotShown = 0;
+  int checkMarksSkipped = 0;
+
+  InstructionUIHelper* InstantiateInstruction();
+  InstructionUIHelper* InstantiateCrateInstruction();
+  void ClearInstructions();
+  void ToggleShowInstructionSteps(bool show, bool animate, float delayToAnimate);
+  void ShowNormalInstructions();
+  void ToggleShowOpenCrateInstructions(bool show, bool animate, float delayToAnimate);
+  void ShowOpenCrateInstructions();
+  void HideOpenCrateInstructions();
+  void ShowInstructionCheckMark(int completedModule, bool isSameStep);
+  void ShowNextInstructionStep(int completedModule, bool isSameStep);
+  void InstructionAfterOpening(int modules);
+  void SelectInstruction(int currentModule);
+  void UnselectInstruction(int currentModule);
+  void HideNextSteps(int stepToShow);
+
+  // The x the list is scrolled to (the entries' parent's local x).
+  float PanelX() const;
+
+ private:
+  InstructionUIHelper* Instantiate(GameObject* tpl, std::vector<InstructionUIHelper*>& list);
+  void ShowSteps(bool shown);
+  void ShowCrates(bool shown);
+  // Reveals a step and scrolls the list when the step sits far right.
+  void Reveal(int index);
+  void SetPanelX(float x);
+  GameObject& Panel() const;
 };
 
 }  // namespace fw

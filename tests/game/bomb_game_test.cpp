@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "instructions/instruction_ui_helper.h"
+#include "instructions/instructions_panel.h"
+
 #include "ads/tolmar_ads_analytics.h"
 #include "engine/animation/animator.h"
 #include "engine/log/log.h"
@@ -56,7 +59,8 @@ TEST_F(BombGameTest, RequiredModulesInAnyOrderDefuseTheBombAndTheNextBombFollows
   EXPECT_EQ(gm().currentGameState, GameState::Transition);
   EXPECT_EQ(gm().failedSteps, 0);
   auto* panel = gm().instructionsPanel;
-  EXPECT_EQ(panel->Count("ShowInstructionCheckMark(2,false)"), 1);
+  ASSERT_EQ(panel->instructionSteps.size(), 3u);
+  for (InstructionUIHelper* step : panel->instructionSteps) EXPECT_TRUE(step->checkMark->activeSelf());
 
   GameObject* first = gm().m_CurrentBombObject;
   Ref<GameObject> firstRef = first->ref();
@@ -227,7 +231,9 @@ TEST_F(BombGameTest, ModulesActOnlyInPlayAndStayInactiveWhileInstructionsAreReop
   Frames(2);
   EXPECT_FALSE(Module(1)->moduleActive);  // an inactive one stays inactive
   EXPECT_TRUE(Module(0)->moduleActive);   // an active one keeps taking taps
-  TapPart(0);
+  // The reopened panel covers the bomb (a press on it closes the panel), so
+  // the module is worked directly.
+  Module(0)->Interact(Part(0));
   EXPECT_TRUE(Module(0)->completed);
   gm().OnInstructionsButtonClick();  // only one reopen per bomb
   EXPECT_EQ(gm().currentInstructionsChecksAvailable, 0);

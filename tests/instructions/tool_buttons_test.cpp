@@ -56,6 +56,7 @@ TEST_F(ToolsTest, TheToolBarAppearsWithToolsAndAPressOnAButtonPicksItsTool) {
   gm().useTools = true;
   gm().AddNewTool(Tool::Cutter);
   gm().AddNewTool(Tool::Screwdriver);
+  gm().OnInstructionsClick();  // the instructions cover the screen until closed
   Frames(1);
   GameObject* cutter = world->Find("Cutter Button");
   ASSERT_NE(cutter, nullptr);

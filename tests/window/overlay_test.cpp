@@ -28,6 +28,7 @@ class OverlayTest : public WindowFixture {};
 TEST_F(OverlayTest, ToastAndDimmingLayerShowOnScreen) {
   Open(540, 960);
   UntilBomb();
+  CloseInstructions();
   UIManager* ui = game->game().uiManager();
   ASSERT_NE(ui, nullptr);
   auto* toast = dynamic_cast<NotificationPanelView*>(ui->FindOpenView("NotificationPanel"));

@@ -71,6 +71,7 @@ class ScreenshotTest : public WindowFixture {
 TEST_F(ScreenshotTest, MainSceneShowsTheBombItsButtonsAndItsTexts) {
   Open(540, 960);
   UntilBomb();
+  CloseInstructions();
   GameObject* english = AddLabel("DEFUSE", {0.f, -60.f});
   GameObject* chinese = AddLabel("失误 ", {0.f, -240.f});
   Frames(20);

@@ -38,6 +38,11 @@ void WindowFixture::UntilBomb() {
   FAIL() << "no bomb after 10 s of boot";
 }
 
+void WindowFixture::CloseInstructions() {
+  if (BombGameManager* gm = game->game().manager()) gm->OnInstructionsClick();
+  Frames(2);
+}
+
 glm::vec2 WindowFixture::ScreenPoint(const glm::vec3& world) {
   const glm::vec3 p = Camera::main(game->world())->WorldToScreenPoint(world);
   return {p.x, p.y};

@@ -24,6 +24,8 @@ class WindowFixture : public ::testing::Test {
   // With frame times measured from the clock, as when a person plays.
   void OpenMeasured(int width, int height) { OpenWith(width, height, 0.f); }
   void OpenWith(int width, int height, float fixedDt);
+  // Closes the instructions shown before each bomb, so the bomb is in view.
+  void CloseInstructions();
   void Frames(int n);
   // Frames until the boot scenes have handed over to the game and its first
   // bomb is on screen.

@@ -6,7 +6,10 @@
 // an object sets its whole local rotation (axes without a curve are 0).
 #include <glm/glm.hpp>
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/field_codec.h"
@@ -49,13 +52,48 @@ struct AnimationClip {
   }
 };
 
-// Firing `trigger` plays `state` from its start.
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+template <>
+struct EnumNames<ConditionMode> {
+  static constexpr std::array<std::pair<std::string_view, ConditionMode>, 6> values{{
+      {"If", ConditionMode::If},
+      {"IfNot", ConditionMode::IfNot},
+      {"Greater", ConditionMode::Greater},
+      {"Less", ConditionMode::Less},
+      {"Equals", ConditionMode::Equals},
+      {"NotEqual", ConditionMode::NotEqual},
+  }};
+};
+
+// A test of one parameter: If/IfNot read a bool, the others compare an int or
+// a float (whichever the parameter was set as) with `threshold`.
+struct AnimatorCondition {
+  std::string parameter;
+  ConditionMode mode = ConditionMode::If;
+  float threshold = 0.f;
+
+  static void Describe(RecordFields<AnimatorCondition>& f) {
+    f.Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+  }
+};
+
+// Plays `state` from its start when `trigger` fires (or, without a trigger,
+// as soon as the conditions hold), from `from` only if it is named, and only
+// while every condition holds.
 struct AnimatorTransition {
   std::string trigger;
   std::string state;
+  std::string from;
+  std::vector<AnimatorCondition> conditions;
 
   static void Describe(RecordFields<AnimatorTransition>& f) {
-    f.Field("trigger", &AnimatorTransition::trigger).Field("state", &AnimatorTransition::state);
+    f.Field("trigger", &AnimatorTransition::trigger)
+        .Field("state", &AnimatorTransition::state)
+        .Field("from", &AnimatorTransition::from)
+        .Field("conditions", &AnimatorTransition::conditions);
   }
 };
 

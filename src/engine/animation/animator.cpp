@@ -9,7 +9,7 @@ namespace fw {
 void Animator::SetTrigger(std::string_view name) {
   journal_.push_back("trigger:" + std::string(name));
   for (const AnimatorTransition& t : transitions)
-    if (t.trigger == name) {
+    if (t.trigger == name && Holds(t)) {
       // A transition consumes its trigger.
       triggers_[std::string(name)] = false;
       Play(t.state);
@@ -56,7 +56,48 @@ const AnimationClip* Animator::FindClip(std::string_view name) const {
   return nullptr;
 }
 
+bool Animator::Holds(const AnimatorTransition& t) const {
+  if (!t.from.empty() && t.from != currentState_) return false;
+  for (const AnimatorCondition& c : t.conditions) {
+    const float v = HasFloat(c.parameter) ? GetFloat(c.parameter) : static_cast<float>(GetInteger(c.parameter));
+    bool ok = false;
+    switch (c.mode) {
+      case ConditionMode::If: ok = GetBool(c.parameter); break;
+      case ConditionMode::IfNot: ok = !GetBool(c.parameter); break;
+      case ConditionMode::Greater: ok = v > c.threshold; break;
+      case ConditionMode::Less: ok = v < c.threshold; break;
+      case ConditionMode::Equals: ok = v == c.threshold; break;
+      case ConditionMode::NotEqual: ok = v != c.threshold; break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Animator::OnEnable() {
+  if (currentState_.empty() && !defaultState.empty()) {
+    currentState_ = defaultState;
+    normalizedTime_ = 0.f;
+  }
+  Pose();
+}
+
+void Animator::OnDisable() {
+  if (keepAnimatorStateOnDisable) return;
+  triggers_.clear();
+  bools_.clear();
+  ints_.clear();
+  floats_.clear();
+  currentState_ = defaultState;
+  normalizedTime_ = 0.f;
+}
+
 void Animator::Update() {
+  for (const AnimatorTransition& t : transitions)
+    if (t.trigger.empty() && !t.conditions.empty() && t.state != currentState_ && Holds(t)) {
+      Play(t.state);
+      break;
+    }
   const AnimationClip* clip = FindClip(currentState_);
   if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) return;
   normalizedTime_ = clip->length > 0.f ? std::min(1.f, normalizedTime_ + clip->speed *

@@ -16,7 +16,10 @@ class Animator : public Component {
   FW_COMPONENT(Animator)
  public:
   std::string controller;  // name of the controller asset
+  // Without it, switching the object off forgets the parameters and goes back
+  // to the entry state, as a freshly shown element expects.
   bool keepAnimatorStateOnDisable = false;
+  std::string defaultState;  // the entry state
   // States that pose the object tree: a state plays the clip of its name.
   std::vector<AnimationClip> clips;
   std::vector<AnimatorTransition> transitions;
@@ -42,10 +45,14 @@ class Animator : public Component {
   int TriggerCount(std::string_view name) const;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
   void Pose();
+  bool Holds(const AnimatorTransition& t) const;
+  bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
 
   std::map<std::string, bool, std::less<>> triggers_;
   std::map<std::string, bool, std::less<>> bools_;

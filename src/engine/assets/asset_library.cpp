@@ -430,6 +430,19 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
   return root;
 }
 
+GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error) {
+  AssetLibrary* library = world.GetService<AssetLibrary>();
+  if (!library) {
+    const std::string msg = "cannot copy '" + original.name() + "': the world has no asset library";
+    Log::Warning(msg);
+    if (error) *error = msg;
+    return nullptr;
+  }
+  GameObject* copy = CloneObject(world, library->registry(), original, parent, error);
+  if (copy) copy->SetActive(true);
+  return copy;
+}
+
 GameObject* InstantiateCopy(World& world, GameObject& original, const glm::vec3& position,
                             const glm::quat& rotation, std::string* error) {
   AssetLibrary* library = world.GetService<AssetLibrary>();

@@ -93,6 +93,10 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
 GameObject* InstantiateCopy(World& world, GameObject& original, const glm::vec3& position,
                             const glm::quat& rotation, std::string* error = nullptr);
 
+// Copies a live object under `parent` (keeping its local pose) and makes the
+// copy active: an entry made from a template object of a list.
+GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error = nullptr);
+
 // Scene source reading scene files from an asset library.
 class AssetSceneSource final : public ISceneSource {
  public:

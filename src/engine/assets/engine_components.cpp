@@ -13,6 +13,8 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -33,6 +35,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Animator>()
       .Field("controller", &Animator::controller)
       .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
+      .Field("defaultState", &Animator::defaultState)
       .Field("clips", &Animator::clips)
       .Field("transitions", &Animator::transitions);
   registry.Register<AudioSource>()
@@ -83,6 +86,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("alpha", &CanvasGroup::alpha)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
   registry.Register<UiButton>().Field("interactable", &UiButton::interactable);
+  registry.Register<PointerHandler>();
+  registry.Register<LayoutGroup>()
+      .Field("vertical", &LayoutGroup::vertical)
+      .Field("spacing", &LayoutGroup::spacing)
+      .Field("padding", &LayoutGroup::padding);
   registry.Register<RectTransform>()
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

@@ -21,13 +21,6 @@ void UiButton::Update() {
   }
 }
 
-bool UiButton::IsUnder(glm::vec2 screenPoint) const {
-  for (GameObject* hit = UiRaycast(world(), screenPoint); hit;) {
-    if (hit == &gameObject()) return true;
-    Transform* parent = hit->transform().parent();
-    hit = parent ? &parent->gameObject() : nullptr;
-  }
-  return false;
-}
+bool UiButton::IsUnder(glm::vec2 screenPoint) const { return IsUiUnder(gameObject(), screenPoint); }
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_elements.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -11,29 +12,46 @@
 namespace fw {
 namespace {
 
-void Collect(GameObject& object, const Canvas& canvas, const UiRect& parent, float scale,
-             float alpha, bool blocks, std::vector<UiElement>& out) {
+// Maps an element's own reference units into its canvas's: the local scales
+// of the elements above shrink or grow a branch about each one's pivot.
+struct Frame {
+  glm::vec2 k{1.f};
+  glm::vec2 o{0.f};
+  glm::vec2 operator()(glm::vec2 p) const { return k * p + o; }
+};
+
+void Collect(GameObject& object, const Canvas& canvas, const UiRect& parent, const Frame& frame,
+             float scale, float alpha, bool blocks, std::vector<UiElement>& out) {
   if (!object.activeInHierarchy()) return;
   if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
     alpha *= group->alpha;
     blocks = blocks && group->blocksRaycasts;
   }
   UiRect rect = parent;
+  Frame inner = frame;
   if (object.GetComponent<Canvas>() != &canvas) {
     if (object.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
-    if (const auto* rt = object.GetComponent<RectTransform>(); rt && rt->enabled())
-      rect = rt->Place(parent);
+    const auto* rt = object.GetComponent<RectTransform>();
+    if (rt && rt->enabled()) rect = rt->Place(parent);
+    const glm::vec2 s(object.transform().localScale());
+    if (s != glm::vec2(1.f)) {
+      const glm::vec2 pivotAt = rect.min + (rt ? rt->pivot : glm::vec2(0.5f)) * rect.size;
+      inner.k = frame.k * s;
+      inner.o = frame.o + frame.k * pivotAt * (1.f - s);
+    }
   }
-  const UiRect screen{rect.min * scale, rect.size * scale};
+  const UiRect placed{inner(rect.min), rect.size * inner.k};
+  const UiRect screen{placed.min * scale, placed.size * scale};
+  const float unitScale = scale * std::abs(inner.k.y);
   for (const auto& c : object.components()) {
     if (c->DestroyRequested() || !c->enabled()) continue;
     if (auto* image = dynamic_cast<UiImage*>(c.get()))
-      out.push_back({&object, &canvas, image, nullptr, rect, screen, scale, alpha, blocks});
+      out.push_back({&object, &canvas, image, nullptr, placed, screen, unitScale, alpha, blocks});
     else if (auto* text = dynamic_cast<UiText*>(c.get()))
-      out.push_back({&object, &canvas, nullptr, text, rect, screen, scale, alpha, blocks});
+      out.push_back({&object, &canvas, nullptr, text, placed, screen, unitScale, alpha, blocks});
   }
   for (Transform* child : object.transform().children())
-    Collect(child->gameObject(), canvas, rect, scale, alpha, blocks, out);
+    Collect(child->gameObject(), canvas, rect, inner, scale, alpha, blocks, out);
 }
 
 }  // namespace
@@ -46,7 +64,7 @@ std::vector<UiElement> CollectUiElements(World& world) {
   std::vector<UiElement> out;
   for (Canvas* canvas : canvases) {
     const UiRect full{glm::vec2(0.f), canvas->Size(world.screen())};
-    Collect(canvas->gameObject(), *canvas, full, canvas->ScaleFactor(world.screen()), 1.f, true,
+    Collect(canvas->gameObject(), *canvas, full, Frame{}, canvas->ScaleFactor(world.screen()), 1.f, true,
             out);
   }
   return out;
@@ -60,6 +78,15 @@ GameObject* UiRaycast(World& world, glm::vec2 screenPoint) {
     if (catches && it->screenRect.Contains(screenPoint)) return it->object;
   }
   return nullptr;
+}
+
+bool IsUiUnder(GameObject& object, glm::vec2 screenPoint) {
+  for (GameObject* hit = UiRaycast(object.world(), screenPoint); hit;) {
+    if (hit == &object) return true;
+    Transform* parent = hit->transform().parent();
+    hit = parent ? &parent->gameObject() : nullptr;
+  }
+  return false;
 }
 
 }  // namespace fw

@@ -30,5 +30,7 @@ std::vector<UiElement> CollectUiElements(World& world);
 
 // The topmost element under a screen point that catches presses, or null.
 GameObject* UiRaycast(World& world, glm::vec2 screenPoint);
+// Whether that topmost element is `object` or one of its descendants.
+bool IsUiUnder(GameObject& object, glm::vec2 screenPoint);
 
 }  // namespace fw

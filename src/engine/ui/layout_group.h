@@ -1,0 +1,25 @@
+#pragma once
+// Lays the active children of an element out one after another, each keeping
+// its own rectangle size: top to bottom (centred) or left to right (from the
+// left edge). Runs every frame after the game's updates; call Rebuild to see
+// the new places at once (a list closing up while an entry shrinks).
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace fw {
+
+class LayoutGroup : public Component {
+  FW_COMPONENT(LayoutGroup)
+ public:
+  bool vertical = true;
+  float spacing = 0.f;
+  float padding = 0.f;  // before the first child
+
+  void Rebuild();
+
+ protected:
+  void LateUpdate() override { Rebuild(); }
+};
+
+}  // namespace fw

@@ -1,0 +1,225 @@
+#include "instructions/instruction_ui_helper.h"
+
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/assets/asset_library.h"
+#include "engine/log/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/bomb_info.h"
+#include "game/module_class.h"
+#include "instructions/instruction_step_item.h"
+#include "modules/button_module_script.h"
+#include "modules/clock_script.h"
+#include "modules/covered_button_module_script.h"
+#include "modules/pressure_meter_module.h"
+#include "modules/removable_parts_scripts.h"
+#include "modules/toggle_switch_module_script.h"
+#include "modules/wire_script.h"
+
+namespace fw {
+
+int InstructionUIHelper::instanciatedInstructions = 0;
+
+InstructionUIHelper::InstructionUIHelper() { ++instanciatedInstructions; }
+
+void InstructionUIHelper::OnEnable() { transform().SetLocalScale(glm::vec3(1.f)); }
+
+void InstructionUIHelper::LoadItems() {
+  for (InstructionStepItem* item : itens)
+    if (item) itemsDictionary[item->moduleType] = item;
+}
+
+void InstructionUIHelper::Hide() {
+  if (hideElement) hideElement->SetActive(true);
+}
+
+void InstructionUIHelper::Unhide() {
+  if (hideElement) hideElement->SetActive(false);
+}
+
+void InstructionUIHelper::SelectStepItem() {
+  for (GameObject* o : selectBackgrounds)
+    if (o) o->SetActive(true);
+  if (number) number->color = m_selectTextColor;
+  if (numberBgImage) numberBgImage->color = m_selectTextBgColor;
+}
+
+void InstructionUIHelper::UnselectStepItem() {
+  for (GameObject* o : selectBackgrounds)
+    if (o) o->SetActive(false);
+  if (number) number->color = m_defaultTextColor;
+  if (numberBgImage) numberBgImage->color = m_defaultTextBgColor;
+}
+
+void InstructionUIHelper::DisableUIs() {
+  for (InstructionStepItem* item : itens)
+    if (item) item->gameObject().SetActive(false);
+}
+
+InstructionStepItem* InstructionUIHelper::ShowOnly(ModuleType kind) {
+  DisableUIs();
+  auto it = itemsDictionary.find(kind);
+  if (it == itemsDictionary.end()) {
+    Log::Errorf("Instruction entry '{}' has no item for module kind {}", gameObject().name(),
+                static_cast<int>(kind));
+    return nullptr;
+  }
+  it->second->gameObject().SetActive(true);
+  return it->second;
+}
+
+void InstructionUIHelper::SetupInfo(ModuleClass* module, int) {
+  UnselectStepItem();
+  if (number) number->text = std::to_string(instanciatedInstructions);
+  LoadItems();
+  if (!module) {
+    currentItem = ShowOnly(ModuleType::Screws);
+    return;
+  }
+  ModuleType kind = module->moduleType;
+  auto* part = dynamic_cast<RemovablePartsScripts*>(module);
+  // A plain part (no toy) reads as a coloured button to the player.
+  if (kind == ModuleType::RemovablePart && part && !part->toyPart) kind = ModuleType::ColoredButton;
+  switch (kind) {
+    case ModuleType::Button:
+    case ModuleType::CoveredButton:
+    case ModuleType::Wire:
+    case ModuleType::Keypad:
+    case ModuleType::Clock:
+    case ModuleType::Batteries:
+    case ModuleType::RemovablePart:
+    case ModuleType::PressureMeter:
+    case ModuleType::Switch:
+    case ModuleType::Toggle:
+    case ModuleType::PullPin:
+    case ModuleType::KeyButton:
+    case ModuleType::ColoredButton:
+    case ModuleType::HoldButton:
+      break;
+    default:
+      DisableUIs();
+      currentItem = nullptr;
+      return;
+  }
+  currentItem = ShowOnly(kind);
+  InstructionStepItem* item = currentItem;
+  if (!item) return;
+  item->ClearText();
+  switch (kind) {
+    case ModuleType::CoveredButton:
+      item->SetPicture(module->instructionImage);
+      if (auto* covered = dynamic_cast<CoveredButtonModuleScript*>(module)) item->SetCaption(covered->instructionsName);
+      break;
+    case ModuleType::Wire:
+      if (auto* wire = dynamic_cast<WireScript*>(module)) item->ColorImage(wire->color);
+      break;
+    case ModuleType::Keypad:
+      break;  // the code is on the bomb's clue
+    case ModuleType::Clock:
+      if (auto* clock = dynamic_cast<ClockScript*>(module)) {
+        char hour[16];
+        std::snprintf(hour, sizeof hour, "%02d:00", clock->desiredHour);
+        item->SetCaption(hour);
+      }
+      break;
+    case ModuleType::PressureMeter:
+      item->SetPicture(module->instructionImage);
+      if (auto* meter = dynamic_cast<PressureMeterModule*>(module)) item->SetCaption(ToUpperAscii(meter->pressureLabel));
+      break;
+    case ModuleType::Switch:
+    case ModuleType::Toggle:
+      item->SetPicture(module->instructionImage);
+      if (auto* sw = dynamic_cast<ToggleSwitchModuleScript*>(module)) item->SetCaption(sw->switchLabel);
+      break;
+    case ModuleType::ColoredButton:
+      if (module->moduleType == ModuleType::RemovablePart) item->SetPicture(module->instructionImage);
+      if (part) item->ColorImage(part->imageColor);
+      break;
+    case ModuleType::HoldButton:
+      if (auto* button = dynamic_cast<ButtonModuleScript*>(module)) item->SetCaption(button->colorName);
+      break;
+    default:  // Button, Batteries, toy parts, PullPin, KeyButton: the picture says it
+      item->SetPicture(module->instructionImage);
+      break;
+  }
+}
+
+void InstructionUIHelper::AddInfo(const std::string& info) {
+  if (currentItem && currentItem->groupInfo &&
+      (currentItem->moduleType == ModuleType::Toggle || currentItem->moduleType == ModuleType::Switch))
+    currentItem->AppendText(info);
+}
+
+void InstructionUIHelper::SetupOpenCrate(ModuleCompletionSpecialEvent& specialEvent) {
+  if (specialEvent.usedInstructions) return;
+  specialEvent.usedInstructions = true;
+  LoadItems();
+  DisableUIs();
+  if (!openCrate || !openCrate->baseItem) {
+    Log::Errorf("Crate entry '{}' has no item to copy", gameObject().name());
+    return;
+  }
+  InstructionStepItem* base = openCrate->baseItem;
+  currentItem = base;
+  m_CrateInstructionStepItems.assign(specialEvent.modules.size(), nullptr);
+  for (size_t i = 0; i < specialEvent.modules.size(); ++i) {
+    ModuleClass* module = specialEvent.modules[i];
+    if (!module) continue;
+    if (i > 0) {
+      if (currentItem->moduleType == module->moduleType && currentItem->groupInfo) {
+        AddInfo(module->GetLabel());
+        continue;  // the slot stays empty: the item is shared
+      }
+      GameObject* copy = InstantiateUnder(world(), base->gameObject(), &openCrate->transform());
+      currentItem = copy ? copy->GetComponent<InstructionStepItem>() : nullptr;
+      if (!currentItem) return;
+      currentItem->ClearText();
+    } else {
+      currentItem->ClearText();
+    }
+    currentItem->moduleType = module->moduleType;
+    currentItem->SetPicture(module->instructionImage);
+    currentItem->AppendText(module->GetLabel());
+    currentItem->groupInfo = module->groupInfo;
+    currentItem->gameObject().SetActive(true);
+    m_CrateInstructionStepItems[i] = currentItem;
+  }
+  openCrate->gameObject().SetActive(true);
+}
+
+void InstructionUIHelper::ShowCheckMark() {
+  if (checkMark) checkMark->SetActive(true);
+  auto* rect = gameObject().GetComponent<RectTransform>();
+  shrinkFrom_ = rect ? rect->sizeDelta : glm::vec2(0.f);
+  Tweens& tweens = Tweens::Of(world());
+  tweens.Kill(m_tweener);
+  m_tweener = tweens.Value(
+      m_HideInstructionStepDuration, [this](float p) { OnUpdateResize(p); }, [this] { OnDoneAnimationEnd(); },
+      Ease::Linear, 0.f, gameObject().ref());
+}
+
+void InstructionUIHelper::OnUpdateResize(float progress) {
+  if (auto* rect = gameObject().GetComponent<RectTransform>()) rect->sizeDelta = shrinkFrom_ * (1.f - progress);
+  transform().SetLocalScale(glm::vec3(1.f - progress));
+  RebuildParentLayout();
+}
+
+void InstructionUIHelper::OnDoneAnimationEnd() {
+  m_tweener = 0;
+  gameObject().SetActive(false);
+  RebuildParentLayout();
+}
+
+bool InstructionUIHelper::shrinking() const { return m_tweener != 0; }
+
+void InstructionUIHelper::RebuildParentLayout() {
+  if (Transform* parent = transform().parent())
+    if (auto* layout = parent->gameObject().GetComponent<LayoutGroup>()) layout->Rebuild();
+}
+
+}  // namespace fw

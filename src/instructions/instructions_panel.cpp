@@ -1,0 +1,166 @@
+#include "instructions/instructions_panel.h"
+
+#include "engine/animation/animator.h"
+#include "engine/assets/asset_library.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "instructions/instruction_ui_helper.h"
+
+namespace fw {
+namespace {
+
+float LocalX(const GameObject& o) {
+  if (const auto* rect = o.GetComponent<RectTransform>()) return rect->anchoredPosition.x;
+  return o.transform().localPosition().x;
+}
+
+// A step this far right is off the list's visible width: scroll by one entry.
+constexpr float kRevealScrollX = 500.f;
+constexpr float kScrollStep = 120.f;
+
+}  // namespace
+
+InstructionsPanel::InstructionsPanel() {
+  RegisterOperation("ShowNormalInstructions", [this] { ShowNormalInstructions(); });
+  RegisterOperation("ShowOpenCrateInstructions", [this] { ShowOpenCrateInstructions(); });
+  RegisterOperation("HideOpenCrateInstructions", [this] { HideOpenCrateInstructions(); });
+}
+
+GameObject& InstructionsPanel::Panel() const {
+  return instructionsStepsPanel ? *instructionsStepsPanel : gameObject();
+}
+
+float InstructionsPanel::PanelX() const { return LocalX(Panel()); }
+
+void InstructionsPanel::SetPanelX(float x) {
+  GameObject& panel = Panel();
+  if (auto* rect = panel.GetComponent<RectTransform>()) {
+    rect->anchoredPosition.x = x;
+  } else {
+    glm::vec3 p = panel.transform().localPosition();
+    p.x = x;
+    panel.transform().SetLocalPosition(p);
+  }
+}
+
+InstructionUIHelper* InstructionsPanel::Instantiate(GameObject* tpl, std::vector<InstructionUIHelper*>& list) {
+  if (!tpl) {
+    Log::Error("Instructions panel has no entry template");
+    return nullptr;
+  }
+  GameObject* copy = InstantiateUnder(world(), *tpl, &Panel().transform());
+  InstructionUIHelper* entry = copy ? copy->GetComponent<InstructionUIHelper>() : nullptr;
+  if (entry) list.push_back(entry);
+  if (auto* layout = Panel().GetComponent<LayoutGroup>()) layout->Rebuild();
+  return entry;
+}
+
+InstructionUIHelper* InstructionsPanel::InstantiateInstruction() { return Instantiate(stepInstruction, instructionSteps); }
+
+InstructionUIHelper* InstructionsPanel::InstantiateCrateInstruction() {
+  return Instantiate(crateInstruction, openCrateInstructions);
+}
+
+void InstructionsPanel::ClearInstructions() {
+  for (auto* list : {&instructionSteps, &openCrateInstructions}) {
+    for (InstructionUIHelper* entry : *list)
+      if (entry) {
+        entry->gameObject().SetActive(false);  // out of the layout before it is gone
+        world().Destroy(&entry->gameObject());
+      }
+    list->clear();
+  }
+  instructionsNotShown = 0;
+  checkMarksSkipped = 0;
+  SetPanelX(0.f);
+}
+
+void InstructionsPanel::ShowSteps(bool shown) {
+  for (InstructionUIHelper* entry : instructionSteps)
+    if (entry) entry->gameObject().SetActive(shown);
+}
+
+void InstructionsPanel::ShowCrates(bool shown) {
+  for (InstructionUIHelper* entry : openCrateInstructions)
+    if (entry) entry->gameObject().SetActive(shown);
+}
+
+void InstructionsPanel::ToggleShowInstructionSteps(bool show, bool animate, float delayToAnimate) {
+  if (animate && show)
+    Invoke("ShowNormalInstructions", delayToAnimate);
+  else
+    ShowSteps(show);
+}
+
+void InstructionsPanel::ShowNormalInstructions() {
+  if (auto* animator = Panel().GetComponent<Animator>()) animator->SetTrigger("Intro");
+  ShowSteps(true);
+}
+
+void InstructionsPanel::ToggleShowOpenCrateInstructions(bool show, bool animate, float delayToAnimate) {
+  if (animate && show) {
+    Invoke("ShowOpenCrateInstructions", delayToAnimate);
+  } else if (animate) {
+    if (auto* animator = Panel().GetComponent<Animator>()) animator->SetTrigger("End");
+    Invoke("HideOpenCrateInstructions", 0.5f);
+  } else {
+    ShowCrates(show);
+  }
+}
+
+void InstructionsPanel::ShowOpenCrateInstructions() { ShowCrates(true); }
+void InstructionsPanel::HideOpenCrateInstructions() { ShowCrates(false); }
+
+void InstructionsPanel::ShowInstructionCheckMark(int completedModule, bool isSameStep) {
+  if (isSameStep) {
+    ++checkMarksSkipped;
+    return;
+  }
+  const int index = completedModule - checkMarksSkipped;
+  if (index >= 0 && index < static_cast<int>(instructionSteps.size()) && instructionSteps[static_cast<size_t>(index)])
+    instructionSteps[static_cast<size_t>(index)]->ShowCheckMark();
+}
+
+void InstructionsPanel::Reveal(int index) {
+  if (index < 0 || index >= static_cast<int>(instructionSteps.size())) return;
+  InstructionUIHelper* step = instructionSteps[static_cast<size_t>(index)];
+  if (!step) return;
+  step->Unhide();
+  if (LocalX(step->gameObject()) >= kRevealScrollX) SetPanelX(PanelX() - kScrollStep);
+}
+
+void InstructionsPanel::ShowNextInstructionStep(int completedModule, bool isSameStep) {
+  Log::Debug("Completed: " + std::to_string(completedModule));
+  if (isSameStep) {
+    ++instructionsNotShown;
+    return;
+  }
+  Reveal(completedModule - instructionsNotShown);
+}
+
+void InstructionsPanel::InstructionAfterOpening(int) {
+  --instructionsNotShown;
+  Reveal(1);
+}
+
+void InstructionsPanel::SelectInstruction(int currentModule) {
+  const int index = currentModule - checkMarksSkipped;
+  if (index >= 0 && index < static_cast<int>(instructionSteps.size()) && instructionSteps[static_cast<size_t>(index)])
+    instructionSteps[static_cast<size_t>(index)]->SelectStepItem();
+}
+
+void InstructionsPanel::UnselectInstruction(int currentModule) {
+  const int index = currentModule - checkMarksSkipped;
+  if (index >= 0 && index < static_cast<int>(instructionSteps.size()) && instructionSteps[static_cast<size_t>(index)])
+    instructionSteps[static_cast<size_t>(index)]->UnselectStepItem();
+}
+
+void InstructionsPanel::HideNextSteps(int stepToShow) {
+  for (size_t i = 0; i < instructionSteps.size(); ++i)
+    if (static_cast<int>(i) > stepToShow && instructionSteps[i]) instructionSteps[i]->Hide();
+}
+
+}  // namespace fw
