@@ -10,6 +10,10 @@
 #include "game/module_class.h"
 #include "screens/extra_life_window.h"
 #include "screens/result_ui_screen.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+#include "instructions/instructions_panel.h"
+#include "sim/autoplay_instructions.h"
 
 namespace fw {
 
@@ -56,13 +60,19 @@ void AutoplayBot::Step() {
   switch (gm->currentGameState) {
     case GameState::Ready:
       if (gm->instructionsShown) {
-        gm->OnInstructionsClick();  // the panel's touch area (no UI input layer yet)
+        ReadSteps(*gm);
+        CloseInstructions(*gm);
       } else {
         runner_.script().Tap(center);  // the press that starts play
         ++taps_;
       }
       break;
     case GameState::Play:
+      if (gm->inGameInstructions) {
+        CloseInstructions(*gm);
+        break;
+      }
+      if (MaybeReopenInstructions(*gm)) break;
       if (!WorkNextModule(*gm)) {
         // Nothing in sight: turn the bomb half way round.
         runner_.script().Drag(center - glm::vec2(180.f, 0.f), center + glm::vec2(180.f, 0.f), 12);
@@ -88,16 +98,48 @@ void AutoplayBot::Step() {
   }
 }
 
+void AutoplayBot::ReadSteps(BombGameManager& gm) {
+  if (gm.instructionsPanel && gm.currentBomb)
+    plan_ = ReadInstructionSteps(*gm.instructionsPanel, *gm.currentBomb, gm.modulesOrder);
+  else
+    plan_.clear();
+  planBomb_ = gm.currentBomb;
+}
+
+void AutoplayBot::CloseInstructions(BombGameManager& gm) {
+  PointerHandler* area = gm.instructionsPanel ? gm.instructionsPanel->instructionsTouchScreen : nullptr;
+  UiRect r;
+  if (area && area->isActiveAndEnabled() && UiScreenRect(area->gameObject(), &r)) {
+    // Low on the screen, below the list, where a thumb rests.
+    runner_.script().Tap({r.center().x, r.min.y + r.size.y * 0.08f});
+    ++taps_;
+  } else {
+    gm.OnInstructionsClick();
+  }
+}
+
+bool AutoplayBot::MaybeReopenInstructions(BombGameManager& gm) {
+  // Once per bomb, after the first step, the bot checks the list again.
+  if (!gm.currentBomb || reopenedBomb_ == gm.currentBomb || gm.m_ModulesSolvedHashSet.empty() ||
+      gm.currentInstructionsChecksAvailable <= 0 || !gm.showInstructionButton ||
+      !gm.showInstructionButton->activeInHierarchy())
+    return false;
+  UiRect r;
+  if (!UiScreenRect(*gm.showInstructionButton, &r)) return false;
+  reopenedBomb_ = gm.currentBomb;
+  runner_.script().Tap(r.center());
+  ++taps_;
+  ++reopens_;
+  return true;
+}
+
 bool AutoplayBot::WorkNextModule(BombGameManager& gm) {
   if (!gm.currentBomb) return false;
   Camera* cam = Camera::main(world_);
   if (!cam) return false;
+  if (planBomb_ != gm.currentBomb) ReadSteps(gm);  // instructions skipped: read them now
   AutoplayContext ctx{world_, runner_.script(), *cam, gm};
-  const auto& modules = gm.currentBomb->modules();
-  for (int i = 0; i < gm.modulesToSolve && i < static_cast<int>(gm.modulesOrder.size()); ++i) {
-    const int idx = gm.modulesOrder[static_cast<size_t>(i)];
-    if (idx < 0 || idx >= static_cast<int>(modules.size())) continue;
-    ModuleClass* m = modules[static_cast<size_t>(idx)];
+  for (ModuleClass* m : plan_) {
     if (!m || m->completed || gm.m_ModulesSolvedHashSet.count(m)) continue;
     auto it = strategies_.find(std::string(m->typeName()));
     const bool acted = it != strategies_.end() ? it->second(*m, ctx) : TapFirstVisiblePart(*m, ctx);

@@ -1,6 +1,7 @@
 #pragma once
 // A bot that plays as a person would, through the input layer only: it closes
-// the instructions, presses the bomb to start, works the required modules at
+// the instructions (reading the steps off them) with a tap on their touch area,
+// looks at them again once per bomb, presses the bomb to start, works the required modules at
 // their screen points and turns the bomb by dragging when nothing it needs is
 // in sight. How to work each module kind is a strategy registered by the
 // module's type name; the default taps the module's first visible part.
@@ -8,12 +9,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 namespace fw {
 class World;
 class BombGameManager;
+class BombInfo;
 class Camera;
 class GameObject;
 class ModuleClass;
@@ -47,16 +50,25 @@ class AutoplayBot {
 
   int taps() const { return taps_; }
   int drags() const { return drags_; }
+  int instructionReopens() const { return reopens_; }
   void CountTap() { ++taps_; }
 
  private:
   bool WorkNextModule(BombGameManager& gm);
+  void ReadSteps(BombGameManager& gm);
+  void CloseInstructions(BombGameManager& gm);
+  bool MaybeReopenInstructions(BombGameManager& gm);
   World& world_;
   headless::HeadlessRunner& runner_;
   std::map<std::string, ModuleStrategy> strategies_;
   float waitUntil_ = 0.f;
   int taps_ = 0;
   int drags_ = 0;
+  int reopens_ = 0;
+  // The modules in the order the instructions list them, for `planBomb_`.
+  std::vector<ModuleClass*> plan_;
+  const BombInfo* planBomb_ = nullptr;
+  const BombInfo* reopenedBomb_ = nullptr;
 };
 
 // Taps the first visible entry of the module's interactable objects.

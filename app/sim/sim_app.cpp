@@ -176,6 +176,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   report["events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts) report["events"][name] = count;
   if (bot) report["autoplay_taps"] = bot->taps();
+  if (bot) report["instructions_reopened"] = bot->instructionReopens();
   report["errors"] = capture.Texts(LogLevel::Error);
 
   if (!o.reportFile.empty()) {

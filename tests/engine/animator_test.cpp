@@ -60,5 +60,47 @@ TEST_F(AnimatorClipTest, PlayAtANormalisedTimePosesAtOnceAndASpeedlessClipStaysT
   EXPECT_FLOAT_EQ(Height(), 1.f);
 }
 
+TEST_F(AnimatorClipTest, SwitchedOffItForgetsItsStateUnlessToldToKeepIt) {
+  animator->defaultState = "Scrub";
+  animator->SetBool("lit", true);
+  animator->SetTrigger("Open");
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(animator->currentState(), "Scrub");  // back to the entry state
+  EXPECT_FALSE(animator->GetBool("lit"));
+
+  animator->keepAnimatorStateOnDisable = true;
+  animator->SetBool("lit", true);
+  animator->SetTrigger("Open");
+  Frames(2);
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_EQ(animator->currentState(), "Fill");
+  EXPECT_FLOAT_EQ(animator->normalizedTime(), 0.5f);
+  EXPECT_TRUE(animator->GetBool("lit"));
+  EXPECT_FLOAT_EQ(Height(), 1.f);  // posed where it stood
+}
+
+TEST_F(AnimatorClipTest, TransitionsWaitForTheirConditionsAndSourceState) {
+  animator->transitions = {
+      {.trigger = "Open", .state = "Fill", .conditions = {{.parameter = "unlocked", .mode = ConditionMode::If}}},
+      {.state = "Scrub", .from = "Fill", .conditions = {{.parameter = "level", .mode = ConditionMode::Greater, .threshold = 2.f},
+                                                       {.parameter = "speed", .mode = ConditionMode::Less, .threshold = 0.5f}}},
+  };
+  animator->SetTrigger("Open");
+  EXPECT_EQ(animator->currentState(), "");  // locked: the trigger waits
+  EXPECT_TRUE(animator->IsTriggerSet("Open"));
+  animator->SetBool("unlocked", true);
+  animator->SetTrigger("Open");
+  EXPECT_EQ(animator->currentState(), "Fill");
+  animator->SetInteger("level", 2);
+  animator->SetFloat("speed", 0.f);
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");  // 2 is not greater than 2
+  animator->SetInteger("level", 3);
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Scrub");
+}
+
 }  // namespace
 }  // namespace fw

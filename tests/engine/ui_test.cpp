@@ -167,5 +167,33 @@ TEST_F(UiTreeTest, CanvasGroupsMultiplyAlphaDownTheTreeAndCanLetPressesThrough) 
   EXPECT_EQ(UiRaycast(world, centre), under);
 }
 
+TEST_F(UiTreeTest, ALocalScaleShrinksTheBranchAboutItsPivotForDrawingAndPresses) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* box = Box(canvas, "box", {200.f, 0.f}, {400.f, 200.f});
+  box->GetComponent<RectTransform>()->pivot = {0.f, 0.5f};  // shrinks towards its left edge
+  GameObject* child = Box(box, "child", {100.f, 0.f}, {100.f, 100.f});
+  box->transform().SetLocalScale(glm::vec3(0.5f));
+  UiRect b, c;
+  ASSERT_TRUE(UiCanvasRect(*box, &b));
+  ASSERT_TRUE(UiCanvasRect(*child, &c));
+  // The box's left edge (the pivot) stays at 540 + 200; it is half as wide.
+  EXPECT_NEAR(b.min.x, 740.f, 1e-3f);
+  EXPECT_NEAR(b.size.x, 200.f, 1e-3f);
+  EXPECT_NEAR(b.size.y, 100.f, 1e-3f);
+  // The child keeps its place relative to the box: half the size, half the offset.
+  EXPECT_NEAR(c.size.x, 50.f, 1e-3f);
+  EXPECT_NEAR(c.center().x, 740.f + 0.5f * (200.f + 100.f), 1e-3f);
+  float drawnScale = 0.f;
+  for (const UiElement& e : CollectUiElements(world))
+    if (e.object == child) {
+      EXPECT_NEAR(e.rect.min.x, c.min.x, 1e-3f);
+      drawnScale = e.scale;
+    }
+  EXPECT_NEAR(drawnScale, 0.25f, 1e-5f);  // half the canvas's pixels per unit: text shrinks too
+  // Presses follow the drawn rectangle: the old right half no longer answers.
+  EXPECT_EQ(UiRaycast(world, {(740.f + 350.f) * 0.5f, 480.f}), nullptr);
+  EXPECT_EQ(UiRaycast(world, {c.center().x * 0.5f, 480.f}), child);
+}
+
 }  // namespace
 }  // namespace fw

@@ -17,6 +17,7 @@ struct BombSpec {
   int crateModules = 0;        // extra special-event modules that open the crate
   std::vector<int> crateGroup;  // modules whose joint completion opens the crate
   bool duplicatePart = false;  // module 0 lists its part twice
+  std::vector<int> blocked;     // modules that sit in the crate
 };
 
 inline std::string BombTemplateJson(const BombSpec& layout) {
@@ -30,6 +31,8 @@ inline std::string BombTemplateJson(const BombSpec& layout) {
     J parts = J::array({J{{"ref", "part" + std::to_string(i)}}});
     if (i == 0 && layout.duplicatePart) parts.push_back(J{{"ref", "part0"}});
     J module = {{"type", "TapModule"}, {"label", "Module " + std::to_string(i)}, {"interactableObjects", parts}};
+    for (int b : layout.blocked)
+      if (b == i) module["isBlockedByPanel"] = true;
     if (i >= layout.modules) {
       module["specialEventModule"] = true;
       module["specialEventObject"] = J{{"ref", "crate"}};
