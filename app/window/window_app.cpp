@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 #include "common/game_session.h"
@@ -61,6 +62,8 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   bool mute = false;
   app.add_flag("--mute", mute, "no sound");
   app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
+  std::vector<std::string> taps;
+  app.add_option("--tap", taps, "press the mouse at window pixel X,Y on frame F (X,Y@F); repeatable");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -73,6 +76,17 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   if (shot->count() > 0 && o->frames < 0) {
     err << "fuseworks: --screenshot needs --frames N\n";
     return kExitUsage;
+  }
+  for (const std::string& t : taps) {
+    WindowAppOptions::Tap tap;
+    long long frame = 0;
+    char end = 0;
+    if (std::sscanf(t.c_str(), "%d,%d@%lld%c", &tap.x, &tap.y, &frame, &end) != 3 || frame < 0) {
+      err << "fuseworks: --tap wants X,Y@FRAME, got \"" << t << "\"\n";
+      return kExitUsage;
+    }
+    tap.frame = frame;
+    o->taps.push_back(tap);
   }
   if (seedOpt->count() > 0) o->seed = seed;
   o->sound = !mute;
@@ -171,6 +185,44 @@ bool WindowGame::Screenshot(const std::string& path, std::string* error) {
   return sdl_gl::WritePng(path, runner_->captured(), error);
 }
 
+namespace {
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+// Runs `frames` frames (-1: until closed), playing the scripted presses; a
+// press lasts two frames, as a quick tap.
+void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAppOptions::Tap>& taps) {
+  if (taps.empty()) {
+    game.runner().Run(frames);
+    return;
+  }
+  for (std::int64_t f = 0; frames < 0 || f < frames; ++f) {
+    for (const auto& t : taps) {
+      if (t.frame == f) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = t.x;
+        m.motion.y = t.y;
+        SDL_PushEvent(&m);
+        PushMouse(SDL_MOUSEBUTTONDOWN, t.x, t.y);
+      }
+      if (t.frame + 2 == f) PushMouse(SDL_MOUSEBUTTONUP, t.x, t.y);
+    }
+    if (game.runner().Run(1) < 1) return;
+  }
+}
+
+}  // namespace
+
 int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
   Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
   std::string error;
@@ -183,7 +235,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
   }
   int code = 0;
   if (!o.screenshot.empty()) {
-    game->runner().Run(std::max<std::int64_t>(o.frames - 1, 0));
+    RunFrames(*game, std::max<std::int64_t>(o.frames - 1, 0), o.taps);
     if (!game->Screenshot(o.screenshot, &error)) {
       err << "fuseworks: " << error << "\n";
       code = kExitData;
@@ -191,7 +243,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
       out << "fuseworks: saved " << o.screenshot << "\n";
     }
   } else {
-    game->runner().Run(o.frames);
+    RunFrames(*game, o.frames, o.taps);
   }
   game.reset();
   SDL_Quit();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 class World;
@@ -38,6 +39,13 @@ struct WindowAppOptions {
   float fixedDt = 0.f;
   bool sound = true;
   bool verbose = false;
+  // Presses played into the window for demos and screenshots: a mouse press
+  // at window pixel (x, y) (top-left origin) starting at frame `frame`.
+  struct Tap {
+    int x = 0, y = 0;
+    std::int64_t frame = 0;
+  };
+  std::vector<Tap> taps;
 };
 
 // Parses the command line. Returns the exit code to use when the program

@@ -376,7 +376,7 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool) {
 void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
   OnTimePenaltyEvent.Replace(penaltyToken_, [this](float s) { OnTimePenalty(s); });
   StartAutoshowTutor();
-  tipsText.clear();
+  HideToolMessage();
   currentInstructionsChecksAvailable = instructionsChecksAvailable;
   instructionsChecksNumber = currentInstructionsChecksAvailable;
   if (currentBomb) {
@@ -444,6 +444,14 @@ void BombGameManager::SetupInstructions() {
   instructionsShown = true;
   currentGameState = GameState::Ready;
   ShowReadyWindow();
+}
+
+void BombGameManager::HideToolMessage() {
+  if (tipsText) tipsText->text.clear();
+}
+
+void BombGameManager::SetTipText(std::string text) {
+  if (tipsText) tipsText->text = std::move(text);
 }
 
 void BombGameManager::ShowReadyWindow() {

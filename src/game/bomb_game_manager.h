@@ -107,7 +107,7 @@ class BombGameManager : public Component {
   GameObject* showInstructionButton = nullptr;
   std::string extraInstructionsText;
   bool extraInstructionsShown = false;
-  std::string tipsText;
+  UiText* tipsText = nullptr;  // the tip line under the bomb
   int instructionsChecksNumber = 0;
   UiText* instructionsChecksText = nullptr;  // reopenings left, on the button
 
@@ -246,8 +246,8 @@ class BombGameManager : public Component {
   void OnToMenuButtonClicked();
   // "00:45" for 45.7 s, "00:07" for 7.2 s, "00:125" for 125 s.
   static std::string ClockText(float seconds);
-  void HideToolMessage() { tipsText.clear(); }
-  void SetTipText(std::string text) { tipsText = std::move(text); }
+  void HideToolMessage();
+  void SetTipText(std::string text);
   void BoxOpened(int numberOfModules);
   void OnTimePenalty(float seconds);
 

@@ -71,6 +71,7 @@ void RegisterManager(ComponentRegistry& registry) {
       .Field("instructionStepsArea", &T::instructionStepsArea)
       .Field("showInstructionButton", &T::showInstructionButton)
       .Field("instructionsChecksText", &T::instructionsChecksText)
+      .Field("tipsText", &T::tipsText)
       .Field("musicAudioSource", &T::musicAudioSource)
       .Field("bombAudioSource", &T::bombAudioSource)
       .Field("explosion", &T::explosion)

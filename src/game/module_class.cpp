@@ -97,6 +97,15 @@ void ModuleClass::CompletedModule() {
   }
 }
 
+void ModuleClass::ShowTip(Tool ntool) {
+  BombGameManager* gm = Manager();
+  if (!gm) return;
+  if (ntool == Tool::Cutter)
+    gm->SetTipText("USE THE CUTTER");
+  else if (ntool == Tool::Screwdriver)
+    gm->SetTipText("USE THE SCREWDRIVER");
+}
+
 void ModuleClass::FailedModule() {
   moduleActive = false;
   Log::Debug("Module Failed");

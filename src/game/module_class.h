@@ -52,7 +52,8 @@ class ModuleClass : public Component {
   virtual void SetInteractionArray(std::vector<GameObject*> newArray) { interactableObjects = std::move(newArray); }
   virtual void CompletedModule();
   virtual void FailedModule();
-  virtual void ShowTip(Tool) {}
+  // Tells the player which tool the action needs (the tip line under the bomb).
+  virtual void ShowTip(Tool ntool);
   virtual void HideTip();
   virtual void HoldModule(bool isHolding);
   virtual void ResetModule();

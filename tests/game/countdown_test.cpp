@@ -87,6 +87,9 @@ TEST_F(CountdownTest, AWrongStepCostsItsPenaltyWithFeedbackAndCanEmptyTheClock) 
   EXPECT_EQ(toast->text->text, "失误 ");
   EXPECT_TRUE(toast->IsShowing());
   EXPECT_EQ(gm().gameScreen->Count("ShowPenaltyTime(-3)"), 1);
+  EXPECT_EQ(gm().gameScreen->m_PenaltyText->text, "-3");
+  EXPECT_TRUE(gm().gameScreen->m_PenaltyText->gameObject().activeSelf());
+  EXPECT_EQ(gm().gameScreen->penaltyAnimator->TriggerCount("show"), 1);
   EXPECT_EQ(Pulses(100), 1);
   EXPECT_EQ(gm().currentGameState, GameState::Play);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_text.h"
+
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/physics/sphere_collider.h"
@@ -130,6 +132,8 @@ TEST_F(BlockingPanelTest, OnlyTheScrewdriverUnscrewsWhileToolsAreInUse) {
     EXPECT_EQ(Screw(0)->transform().position() != before, c.turns);
     EXPECT_EQ(Played(gm().cutWire), c.turns ? 1 : 0);
     EXPECT_EQ(gm().failedSteps, 0);
+    // The wrong tool is told which one it takes; a turn clears the tip.
+    EXPECT_EQ(gm().tipsText->text, c.turns ? "" : "USE THE SCREWDRIVER");
   }
 }
 
