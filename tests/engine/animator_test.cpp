@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_image.h"
 
 namespace fw {
 namespace {
@@ -100,6 +101,32 @@ TEST_F(AnimatorClipTest, TransitionsWaitForTheirConditionsAndSourceState) {
   animator->SetInteger("level", 3);
   Frames(1);
   EXPECT_EQ(animator->currentState(), "Scrub");
+}
+
+class EndOfFill : public Component {
+  FW_COMPONENT(EndOfFill)
+ public:
+  EndOfFill() { RegisterOperation("OnFilled", [this] { ++calls; }); }
+  int calls = 0;
+};
+
+TEST_F(AnimatorClipTest, ClipsColourTheirTargetAndCallTheirEndEventsOnce) {
+  bar->AddComponent<UiImage>();
+  AnimationClip& fill = animator->clips[0];
+  fill.curves.push_back({.path = "Bar", .property = "color.a", .keys = {{0.f, 0.f}, {1.f, 1.f}}});
+  fill.endEvents = {"OnFilled"};
+  auto* listener = root->AddComponent<EndOfFill>();
+  std::vector<std::string> entered;
+  animator->onStateEnter.Add([&](const std::string& s) { entered.push_back(s); });
+  animator->SetTrigger("Open");
+  Frames(2);
+  EXPECT_FLOAT_EQ(bar->GetComponent<UiImage>()->color.a, 0.5f);
+  EXPECT_EQ(listener->calls, 0);
+  Frames(4);
+  EXPECT_EQ(listener->calls, 1);
+  EXPECT_EQ(entered, (std::vector<std::string>{"Fill"}));
+  EXPECT_TRUE(AnimationCurve::IsKnownProperty("color.r"));
+  EXPECT_FALSE(AnimationCurve::IsKnownProperty("color.q"));
 }
 
 }  // namespace

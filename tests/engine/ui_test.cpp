@@ -1,6 +1,12 @@
 // Interface rectangles, canvas scaling, draw order and UI ray casts.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_scroll_view.h"
+
+#include "engine/ui/ui_slider.h"
+
+#include "engine/ui/layout_group.h"
+
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -193,6 +199,101 @@ TEST_F(UiTreeTest, ALocalScaleShrinksTheBranchAboutItsPivotForDrawingAndPresses)
   // Presses follow the drawn rectangle: the old right half no longer answers.
   EXPECT_EQ(UiRaycast(world, {(740.f + 350.f) * 0.5f, 480.f}), nullptr);
   EXPECT_EQ(UiRaycast(world, {c.center().x * 0.5f, 480.f}), child);
+}
+
+TEST_F(UiTreeTest, SliderFollowsThePressedPointerAndClampsWhatCodeSets) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* bar = Box(canvas, "bar", {}, {800.f, 80.f});  // screen x 70 .. 470
+  GameObject* fill = Box(bar, "fill", {}, {0.f, 0.f});
+  auto* slider = bar->AddComponent<UiSlider>();
+  slider->maxValue = 10.f;
+  slider->wholeNumbers = true;
+  slider->fillRect = fill->GetComponent<RectTransform>();
+  std::vector<float> heard;
+  slider->onValueChanged.Add([&](float v) { heard.push_back(v); });
+  world.Frame(0.1f);
+  world.input().PushPointerButton(0, true, {170.f, 480.f});  // a quarter along
+  world.Frame(0.1f);
+  EXPECT_FLOAT_EQ(slider->value(), 3.f);  // 2.5 rounded
+  world.input().PushPointerMove({470.f, 480.f});
+  world.Frame(0.1f);
+  world.input().PushPointerButton(0, false, {900.f, 480.f});  // released past the end
+  world.Frame(0.1f);
+  EXPECT_FLOAT_EQ(slider->value(), 10.f);
+  EXPECT_EQ(heard, (std::vector<float>{3.f, 10.f}));
+  UiRect f;
+  ASSERT_TRUE(UiCanvasRect(*fill, &f));
+  EXPECT_NEAR(f.size.x, 800.f, 1e-3f);
+  slider->SetValueWithoutNotify(-4.f);
+  EXPECT_FLOAT_EQ(slider->value(), 0.f);
+  ASSERT_TRUE(UiCanvasRect(*fill, &f));
+  EXPECT_NEAR(f.size.x, 0.f, 1e-3f);
+  EXPECT_EQ(heard.size(), 2u);
+  slider->interactable = false;
+  world.input().PushPointerButton(0, true, {470.f, 480.f});
+  world.Frame(0.1f);
+  EXPECT_FLOAT_EQ(slider->value(), 0.f);
+}
+
+TEST_F(UiTreeTest, GridLayoutFillsRowsFromTheTopLeft) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* grid = Box(canvas, "grid", {}, {600.f, 600.f});
+  auto* layout = grid->AddComponent<LayoutGroup>();
+  layout->gridColumns = 3;
+  layout->cellSize = {100.f, 50.f};
+  layout->spacing = 10.f;
+  std::vector<GameObject*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(Box(grid, "cell", {}, {1.f, 1.f}));
+  cells[1]->SetActive(false);  // inactive children take no cell
+  layout->Rebuild();
+  UiRect g, c;
+  ASSERT_TRUE(UiCanvasRect(*grid, &g));
+  ASSERT_TRUE(UiCanvasRect(*cells[4], &c));  // the fourth active one: row 2, column 1
+  EXPECT_NEAR(c.min.x - g.min.x, 0.f, 1e-3f);
+  EXPECT_NEAR(g.max().y - c.max().y, 60.f, 1e-3f);
+  EXPECT_NEAR(c.size.x, 100.f, 1e-3f);
+  ASSERT_TRUE(UiCanvasRect(*cells[3], &c));
+  EXPECT_NEAR(c.min.x - g.min.x, 220.f, 1e-3f);
+}
+
+TEST_F(UiTreeTest, ScrollViewDragsItsContentWithinTheViewportAndGlidesAfterAFlick) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* view = Box(canvas, "view", {}, {800.f, 300.f});  // screen x 70 .. 470
+  GameObject* strip = Box(view, "strip", {}, {2000.f, 300.f});
+  auto* rt = strip->GetComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0.f, 0.5f};
+  rt->pivot = {0.f, 0.5f};
+  strip->GetComponent<UiImage>()->raycastTarget = false;
+  auto* scroll = view->AddComponent<UiScrollView>();
+  scroll->content = rt;
+  int begins = 0, ends = 0;
+  scroll->onBeginDrag.Add([&](glm::vec2) { ++begins; });
+  scroll->onEndDrag.Add([&](glm::vec2) { ++ends; });
+  const float dt = 1.f / 60.f;
+  world.input().PushPointerButton(0, true, {400.f, 480.f});
+  world.Frame(dt);
+  world.input().PushPointerMove({350.f, 480.f});  // 50 px left = 100 units
+  world.Frame(dt);
+  EXPECT_NEAR(rt->anchoredPosition.x, -100.f, 1e-3f);
+  world.input().PushPointerMove({100.f, 480.f});  // far left: held at the right end
+  world.Frame(dt);
+  world.input().PushPointerMove({-400.f, 480.f});
+  world.Frame(dt);
+  EXPECT_NEAR(rt->anchoredPosition.x, -1200.f, 1e-3f);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.f, 1e-5f);
+  // A flick to the right, released: it glides on and slows down.
+  world.input().PushPointerMove({-390.f, 480.f});
+  world.Frame(dt);
+  world.input().PushPointerButton(0, false, {-390.f, 480.f});
+  world.Frame(dt);
+  const float released = rt->anchoredPosition.x;
+  for (int i = 0; i < 30; ++i) world.Frame(dt);
+  EXPECT_GT(rt->anchoredPosition.x, released + 20.f);
+  for (int i = 0; i < 600; ++i) world.Frame(dt);
+  EXPECT_EQ(scroll->velocity(), 0.f);
+  EXPECT_LE(rt->anchoredPosition.x, 0.f);
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
 }
 
 }  // namespace

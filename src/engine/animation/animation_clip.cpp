@@ -6,13 +6,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace fw {
 
 namespace {
 
-enum class Channel { Position, Scale, Euler, Active, Alpha, Unknown };
+enum class Channel { Position, Scale, Euler, Active, Alpha, Color, Unknown };
 
 struct Target {
   Channel channel = Channel::Unknown;
@@ -24,6 +27,11 @@ Target Parse(std::string_view property) {
       {{"localPosition.", Channel::Position}, {"localScale.", Channel::Scale}, {"localEulerAngles.", Channel::Euler}}};
   if (property == "active") return {Channel::Active, 0};
   if (property == "alpha") return {Channel::Alpha, 0};
+  if (property.size() == 7 && property.substr(0, 6) == "color.") {
+    constexpr std::string_view kAxes = "rgba";
+    const size_t axis = kAxes.find(property.back());
+    if (axis != std::string_view::npos) return {Channel::Color, static_cast<int>(axis)};
+  }
   for (auto [prefix, channel] : kVectors) {
     if (property.size() != prefix.size() + 1 || property.substr(0, prefix.size()) != prefix) continue;
     const char axis = property.back();
@@ -84,6 +92,12 @@ void AnimationClip::Sample(Transform& root, float seconds) const {
         break;
       case Channel::Alpha:
         if (auto* group = t->gameObject().GetComponent<CanvasGroup>()) group->alpha = v;
+        break;
+      case Channel::Color:
+        // The colour of whatever the object shows: an image, a text or a mesh.
+        if (auto* image = t->gameObject().GetComponent<UiImage>()) image->color[target.axis] = v;
+        if (auto* text = t->gameObject().GetComponent<UiText>()) text->color[target.axis] = v;
+        if (auto* mesh = t->gameObject().GetComponent<MeshRenderer>()) mesh->color[target.axis] = v;
         break;
       case Channel::Unknown: break;
     }

@@ -21,7 +21,7 @@ class Transform;
 struct AnimationCurve {
   std::string path;      // "" for the animator's own object, else "Child/Grandchild"
   // "localPosition.x", "localScale.y", "localEulerAngles.z", "active", "alpha", ...
-  std::string property;
+  std::string property;  // ... "active", "alpha" (CanvasGroup), "color.r" .. "color.a"
   std::vector<glm::vec2> keys;
 
   float Evaluate(float seconds) const;
@@ -40,6 +40,9 @@ struct AnimationClip {
   // it (a gauge scrubbed by game code).
   float speed = 1.f;
   std::vector<AnimationCurve> curves;
+  // Operations called on the animator's object when the clip reaches its end
+  // (components register them by name, as for delayed calls).
+  std::vector<std::string> endEvents;
 
   // Poses `root` and its descendants as the clip stands at `seconds`.
   void Sample(Transform& root, float seconds) const;
@@ -48,7 +51,8 @@ struct AnimationClip {
     f.Field("name", &AnimationClip::name)
         .Field("length", &AnimationClip::length)
         .Field("speed", &AnimationClip::speed)
-        .Field("curves", &AnimationClip::curves);
+        .Field("curves", &AnimationClip::curves)
+        .Field("endEvents", &AnimationClip::endEvents);
   }
 };
 

@@ -48,6 +48,8 @@ void Animator::Play(std::string_view state, int, float normalizedTime) {
   normalizedTime_ = normalizedTime;
   journal_.push_back("play:" + currentState_);
   if (isActiveAndEnabled()) Pose();
+  const std::string entered = currentState_;
+  onStateEnter(entered);
 }
 
 const AnimationClip* Animator::FindClip(std::string_view name) const {
@@ -105,6 +107,13 @@ void Animator::Update() {
                                                                             clip->length)
                                        : 1.f;
   Pose();
+  if (normalizedTime_ >= 1.f && !clip->endEvents.empty()) {
+    // Copied: an event may play another state and change the clip.
+    const std::vector<std::string> events = clip->endEvents;
+    for (const std::string& op : events)
+      for (const auto& c : gameObject().components())
+        if (c.get() != this && !c->DestroyRequested() && c->HasOperation(op)) c->CallOperation(op);
+  }
 }
 
 void Animator::Pose() {

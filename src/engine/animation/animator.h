@@ -9,6 +9,7 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 
 namespace fw {
 
@@ -39,6 +40,8 @@ class Animator : public Component {
 
   const AnimationClip* FindClip(std::string_view name) const;
   const std::string& currentState() const { return currentState_; }
+  // Told the name of every state entered (state-enter behaviours).
+  Event<const std::string&> onStateEnter;
   float normalizedTime() const { return normalizedTime_; }
   // "trigger:Name", "reset:Name", "play:State" in the order they happened.
   const std::vector<std::string>& journal() const { return journal_; }

@@ -15,6 +15,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/ui_scroll_view.h"
+#include "engine/ui/ui_slider.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -90,7 +92,19 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<LayoutGroup>()
       .Field("vertical", &LayoutGroup::vertical)
       .Field("spacing", &LayoutGroup::spacing)
-      .Field("padding", &LayoutGroup::padding);
+      .Field("padding", &LayoutGroup::padding)
+      .Field("gridColumns", &LayoutGroup::gridColumns)
+      .Field("cellSize", &LayoutGroup::cellSize);
+  registry.Register<UiSlider>()
+      .Field("minValue", &UiSlider::minValue)
+      .Field("maxValue", &UiSlider::maxValue)
+      .Field("wholeNumbers", &UiSlider::wholeNumbers)
+      .Field("interactable", &UiSlider::interactable)
+      .Field("fillRect", &UiSlider::fillRect);
+  registry.Register<UiScrollView>()
+      .Field("content", &UiScrollView::content)
+      .Field("decelerationRate", &UiScrollView::decelerationRate)
+      .Field("inertia", &UiScrollView::inertia);
   registry.Register<RectTransform>()
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

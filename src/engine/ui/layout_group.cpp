@@ -7,11 +7,19 @@ namespace fw {
 
 void LayoutGroup::Rebuild() {
   float at = padding;
+  int index = 0;
   for (Transform* child : transform().children()) {
     GameObject& object = child->gameObject();
     auto* rect = object.GetComponent<RectTransform>();
     if (!object.activeSelf() || !rect) continue;
-    if (vertical) {
+    if (gridColumns > 0) {
+      const int col = index % gridColumns, row = index / gridColumns;
+      rect->anchorMin = rect->anchorMax = {0.f, 1.f};
+      rect->pivot = {0.f, 1.f};
+      rect->sizeDelta = cellSize;
+      rect->anchoredPosition = {padding + static_cast<float>(col) * (cellSize.x + spacing),
+                                -padding - static_cast<float>(row) * (cellSize.y + spacing)};
+    } else if (vertical) {
       rect->anchorMin = rect->anchorMax = {0.5f, 1.f};
       rect->pivot = {0.5f, 1.f};
       rect->anchoredPosition = {0.f, -at};
@@ -22,6 +30,7 @@ void LayoutGroup::Rebuild() {
       rect->anchoredPosition = {at, 0.f};
       at += rect->sizeDelta.x + spacing;
     }
+    ++index;
   }
 }
 
