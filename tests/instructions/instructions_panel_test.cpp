@@ -154,8 +154,12 @@ TEST_F(InstructionsPanelTest, EachModuleKindIsDrawnByItsItemWithItsDetail) {
     EXPECT_EQ(item->moduleType, c.item);
     EXPECT_EQ(item->caption(), c.caption);
     EXPECT_EQ(item->text->gameObject().activeSelf(), !c.caption.empty());
-    if (c.tint) EXPECT_EQ(item->imageToColor->color, *c.tint);
-    if (!c.picture.empty()) EXPECT_EQ(item->image->sprite, c.picture);
+    if (c.tint) {
+      EXPECT_EQ(item->imageToColor->color, *c.tint);
+    }
+    if (!c.picture.empty()) {
+      EXPECT_EQ(item->image->sprite, c.picture);
+    }
   }
 }
 
