@@ -119,14 +119,11 @@ void InstructionsPanel::ShowInstructionCheckMark(int completedModule, bool isSam
     ++checkMarksSkipped;
     return;
   }
-  const int index = completedModule - checkMarksSkipped;
-  if (index >= 0 && index < static_cast<int>(instructionSteps.size()) && instructionSteps[static_cast<size_t>(index)])
-    instructionSteps[static_cast<size_t>(index)]->ShowCheckMark();
+  if (InstructionUIHelper* step = StepAt(completedModule - checkMarksSkipped)) step->ShowCheckMark();
 }
 
 void InstructionsPanel::Reveal(int index) {
-  if (index < 0 || index >= static_cast<int>(instructionSteps.size())) return;
-  InstructionUIHelper* step = instructionSteps[static_cast<size_t>(index)];
+  InstructionUIHelper* step = StepAt(index);
   if (!step) return;
   step->Unhide();
   if (LocalX(step->gameObject()) >= kRevealScrollX) SetPanelX(PanelX() - kScrollStep);
@@ -147,15 +144,17 @@ void InstructionsPanel::InstructionAfterOpening(int) {
 }
 
 void InstructionsPanel::SelectInstruction(int currentModule) {
-  const int index = currentModule - checkMarksSkipped;
-  if (index >= 0 && index < static_cast<int>(instructionSteps.size()) && instructionSteps[static_cast<size_t>(index)])
-    instructionSteps[static_cast<size_t>(index)]->SelectStepItem();
+  if (InstructionUIHelper* step = StepAt(currentModule - checkMarksSkipped)) step->SelectStepItem();
 }
 
 void InstructionsPanel::UnselectInstruction(int currentModule) {
-  const int index = currentModule - checkMarksSkipped;
-  if (index >= 0 && index < static_cast<int>(instructionSteps.size()) && instructionSteps[static_cast<size_t>(index)])
-    instructionSteps[static_cast<size_t>(index)]->UnselectStepItem();
+  if (InstructionUIHelper* step = StepAt(currentModule - checkMarksSkipped)) step->UnselectStepItem();
+}
+
+InstructionUIHelper* InstructionsPanel::StepAt(int index) const {
+  // An index past the list is ignored rather than read outside it.
+  if (index < 0 || index >= static_cast<int>(instructionSteps.size())) return nullptr;
+  return instructionSteps[static_cast<size_t>(index)];
 }
 
 void InstructionsPanel::HideNextSteps(int stepToShow) {

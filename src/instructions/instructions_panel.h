@@ -52,6 +52,7 @@ class InstructionsPanel : public Component {
   // Reveals a step and scrolls the list when the step sits far right.
   void Reveal(int index);
   void SetPanelX(float x);
+  InstructionUIHelper* StepAt(int index) const;
   GameObject& Panel() const;
 };
 

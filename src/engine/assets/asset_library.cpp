@@ -430,7 +430,11 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
   return root;
 }
 
-GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error) {
+namespace {
+
+// A copy made with the component types of the world's asset library, not yet
+// active; null (and a warning) without a library.
+GameObject* CopyWithLibrary(World& world, GameObject& original, Transform* parent, std::string* error) {
   AssetLibrary* library = world.GetService<AssetLibrary>();
   if (!library) {
     const std::string msg = "cannot copy '" + original.name() + "': the world has no asset library";
@@ -438,21 +442,20 @@ GameObject* InstantiateUnder(World& world, GameObject& original, Transform* pare
     if (error) *error = msg;
     return nullptr;
   }
-  GameObject* copy = CloneObject(world, library->registry(), original, parent, error);
+  return CloneObject(world, library->registry(), original, parent, error);
+}
+
+}  // namespace
+
+GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error) {
+  GameObject* copy = CopyWithLibrary(world, original, parent, error);
   if (copy) copy->SetActive(true);
   return copy;
 }
 
 GameObject* InstantiateCopy(World& world, GameObject& original, const glm::vec3& position,
                             const glm::quat& rotation, std::string* error) {
-  AssetLibrary* library = world.GetService<AssetLibrary>();
-  if (!library) {
-    const std::string msg = "cannot copy '" + original.name() + "': the world has no asset library";
-    Log::Warning(msg);
-    if (error) *error = msg;
-    return nullptr;
-  }
-  GameObject* copy = CloneObject(world, library->registry(), original, nullptr, error);
+  GameObject* copy = CopyWithLibrary(world, original, nullptr, error);
   if (!copy) return nullptr;
   copy->transform().SetPosition(position);
   copy->transform().SetRotation(rotation);
