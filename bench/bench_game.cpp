@@ -2,42 +2,58 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preferences.h"
 #include "frame/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "game/bomb_info.h"
+#include "engine/ui/ui_elements.h"
 #include "support/bomb_template_json.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+// A booted game on a bomb of 12 tap modules, all required.
+struct BombGame {
+  fw::test::TempDir dir;
+  fw::MemoryPreferences prefs;
+  std::unique_ptr<fw::World> world;
+  std::unique_ptr<fw::GameApp> app;
+
+  bool Boot() {
+    dir.Write("templates/bombs/b.json", fw::test::BombTemplateJson({.modules = 12, .modulesToSolve = 12}));
+    dir.Write("config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0]}]})");
+    dir.Write("config/level_bombs.json", R"([{"bombs": ["bombs/b"]}])");
+    dir.Write("config/max_rank_bombs.json", "{}");
+    dir.Write("config/config.json", "{}");
+    dir.Write("config/game_config.json", "{}");
+    dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
+    dir.Write("config/multipliers.json", "{}");
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");
+    std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/ui", dir.path() / "templates/ui",
+                          std::filesystem::copy_options::recursive);
+    prefs.SetInt("tutorial", 1);
+    world = std::make_unique<fw::World>(fw::WorldServices{.preferences = &prefs});
+    app = std::make_unique<fw::GameApp>(*world, dir.str());
+    if (!app->Boot(nullptr, fw::GameApp::kGameScene)) return false;
+    world->Frame(1.f / 60.f);
+    return true;
+  }
+};
+
 // One frame of play with a bomb of 12 active modules: the controller's step,
 // every module's tap check, routines and delayed calls.
 void BM_PlayFrameWith12Modules(benchmark::State& state) {
-  fw::test::TempDir dir;
-  dir.Write("templates/bombs/b.json", fw::test::BombTemplateJson({.modules = 12, .modulesToSolve = 12}));
-  dir.Write("config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0]}]})");
-  dir.Write("config/level_bombs.json", R"([{"bombs": ["bombs/b"]}])");
-  dir.Write("config/max_rank_bombs.json", "{}");
-  dir.Write("config/config.json", "{}");
-  dir.Write("config/game_config.json", "{}");
-  dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
-  dir.Write("config/multipliers.json", "{}");
-  std::filesystem::create_directories(dir.path() / "scenes");
-  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");
-
-  fw::MemoryPreferences prefs;
-  prefs.SetInt("tutorial", 1);
-  fw::World world(fw::WorldServices{.preferences = &prefs});
-  fw::GameApp app(world, dir.str());
-  if (!app.Boot(nullptr, fw::GameApp::kGameScene)) {
+  BombGame game;
+  if (!game.Boot()) {
     state.SkipWithError("boot failed");
     return;
   }
-  world.Frame(1.f / 60.f);
-  auto* gm = app.manager();
+  fw::World& world = *game.world;
+  auto* gm = game.app->manager();
   gm->OnInstructionsClick();
   world.input().PushPointerButton(0, true, {5, 5});
   world.Frame(1.f / 60.f);
@@ -47,9 +63,48 @@ void BM_PlayFrameWith12Modules(benchmark::State& state) {
     state.SkipWithError("not in play");
     return;
   }
+  // Long runs must stay in play: the clock would run out after the bomb's time.
+  gm->m_TimeLeft = 1e9f;
+  const int modules = gm->currentBomb->ModuleCount();
   for (auto _ : state) world.Frame(1.f / 60.f);
-  state.counters["modules"] = static_cast<double>(gm->currentBomb->ModuleCount());
+  if (gm->currentGameState != fw::GameState::Play) state.SkipWithError("play ended during the run");
+  state.counters["modules"] = static_cast<double>(modules);
 }
 BENCHMARK(BM_PlayFrameWith12Modules);
+
+// Building the instruction list of a 12-step bomb (old entries cleared, 12
+// entries copied from the template and filled), as at every bomb start.
+void BM_SetupInstructions12Steps(benchmark::State& state) {
+  BombGame game;
+  if (!game.Boot()) {
+    state.SkipWithError("boot failed");
+    return;
+  }
+  auto* gm = game.app->manager();
+  for (auto _ : state) {
+    gm->SetupInstructions();
+    game.world->Frame(1.f / 60.f);  // the cleared entries go at the frame's end
+  }
+  state.SetLabel("with one frame");
+}
+BENCHMARK(BM_SetupInstructions12Steps)->Unit(benchmark::kMicrosecond);
+
+// The interface tree walked for drawing and ray casts with the 12-step list open.
+void BM_CollectUiWithInstructionsOpen(benchmark::State& state) {
+  BombGame game;
+  if (!game.Boot()) {
+    state.SkipWithError("boot failed");
+    return;
+  }
+  game.world->screen().Resize(720, 1280);
+  size_t elements = 0;
+  for (auto _ : state) {
+    auto list = fw::CollectUiElements(*game.world);
+    elements = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_CollectUiWithInstructionsOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

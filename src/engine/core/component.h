@@ -84,6 +84,8 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // waiting in the world's start list
+  size_t worldSlot_ = 0;      // place in the world's component list
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   std::unordered_map<std::string, std::function<void()>> operations_;
 };

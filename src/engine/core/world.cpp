@@ -65,7 +65,9 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::RegisterComponent(Component* c) {
+  c->worldSlot_ = components_.size();
   components_.push_back(c);
+  c->startQueued_ = true;
   pendingStart_.push_back(c);
   if (batchDepth_ > 0) {
     batchPending_.push_back(c);
@@ -86,6 +88,10 @@ void World::ActivateComponent(Component* c) {
   if (c->enabled_ && !c->enabledCalled_) {
     c->enabledCalled_ = true;
     c->OnEnable();
+  }
+  if (!c->started_ && !c->startQueued_ && !c->DestroyRequested()) {
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
   }
 }
 
@@ -145,9 +151,13 @@ void World::DestroyComponentNow(Component* c) {
   delayedCalls_.RemoveHost(c);
   c->MarkDestroyRequested();
   c->MarkDead();
-  for (auto& p : components_)
-    if (p == c) p = nullptr;
-  std::erase(pendingStart_, c);
+  if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) {
+    components_[c->worldSlot_] = nullptr;
+  } else {
+    for (auto& p : components_)
+      if (p == c) p = nullptr;
+  }
+  if (c->startQueued_) std::erase(pendingStart_, c);
   std::erase(batchPending_, c);
   componentsDirty_ = true;
 }
@@ -219,6 +229,7 @@ void World::ProcessDestroys() {
 void World::CompactComponents() {
   if (!componentsDirty_) return;
   std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
   componentsDirty_ = false;
 }
 
@@ -403,10 +414,18 @@ void World::RunStarts() {
   // Start runs once, before a component's first Update, only while it is
   // active and enabled; the rest wait. Components added by a Start are
   // started in the same pass.
+  // Switched-off components leave the list (activation queues them again), so
+  // a scene with many hidden objects does not pay for them every frame.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (!c || c->started_ || !c->isActiveAndEnabled() || !c->awoken_) continue;
+    if (!c || c->started_) continue;
+    if (!c->isActiveAndEnabled() || !c->awoken_) {
+      c->startQueued_ = false;
+      pendingStart_[i] = nullptr;
+      continue;
+    }
     c->started_ = true;
+    c->startQueued_ = false;
     pendingStart_[i] = nullptr;
     c->Start();
   }
