@@ -8,7 +8,7 @@
 #include "game/bomb_info.h"
 #include "game/game_screen.h"
 #include "game/module_class.h"
-#include "screens/extra_life_window.h"
+#include "engine/ui/ui_button.h"
 #include "screens/result_ui_screen.h"
 
 namespace fw {
@@ -50,6 +50,7 @@ void AutoplayBot::Step() {
   const float now = static_cast<float>(world_.time().unscaledTime);
   if (now < waitUntil_) return;
   waitUntil_ = now + kThinkTime;
+  if (AdOnScreen()) return;  // watched to its end
 
   const Screen& screen = world_.screen();
   const glm::vec2 center{screen.width * 0.5f, screen.height * 0.5f};
@@ -63,6 +64,7 @@ void AutoplayBot::Step() {
       }
       break;
     case GameState::Play:
+      if (LetsThisBombTimeOut(*gm)) break;
       if (!WorkNextModule(*gm)) {
         // Nothing in sight: turn the bomb half way round.
         runner_.script().Drag(center - glm::vec2(180.f, 0.f), center + glm::vec2(180.f, 0.f), 12);
@@ -70,19 +72,16 @@ void AutoplayBot::Step() {
       }
       break;
     case GameState::ExtraEventTimeOut:
-      // A second chance: watched about half the time, else declined.
-      if (ExtraLifeWindow* offer = gm->gameScreen ? gm->gameScreen->extraLifeWindow : nullptr;
-          offer && offer->offering()) {
-        if (world_.random().value() < 0.5f)
-          offer->TakeOffer();
-        else
-          offer->Decline();
-      }
+      AnswerOffer(*gm);
       break;
     case GameState::Transition:
       // A lost attempt: play the level again.
-      if (gm->gameOverObject && gm->gameOverObject->activeSelf() && gm->m_ResultUIScreen)
-        gm->m_ResultUIScreen->OnToReplayButtonClickedEvent();
+      if (gm->gameOverObject && gm->gameOverObject->activeSelf() && gm->m_ResultUIScreen) {
+        ResultUIScreen& result = *gm->m_ResultUIScreen;
+        // The drawn screen's button; a screen without one is answered directly.
+        if (!(result.replayButton && TapUi(&result.replayButton->gameObject())))
+          result.OnToReplayButtonClickedEvent();
+      }
       break;
     default: break;
   }

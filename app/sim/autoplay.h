@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object_ref.h"
+
 namespace fw {
 class World;
 class BombGameManager;
@@ -45,12 +47,26 @@ class AutoplayBot {
     strategies_[std::move(moduleTypeName)] = std::move(strategy);
   }
 
+  // The share of bombs on which the bot does nothing, so that their clock runs
+  // out and the second chance is offered (0: it works every bomb).
+  float timeOutShare = 0.f;
+
   int taps() const { return taps_; }
   int drags() const { return drags_; }
   void CountTap() { ++taps_; }
 
  private:
   bool WorkNextModule(BombGameManager& gm);
+  // Second chances and ads (autoplay_offers.cpp).
+  void AnswerOffer(BombGameManager& gm);
+  bool LetsThisBombTimeOut(BombGameManager& gm);
+  bool AdOnScreen() const;
+  bool TapUi(GameObject* object);
+  Ref<GameObject> rolledBomb_;
+  bool idleBomb_ = false;
+  bool triedVideo_ = false;
+  bool takesOffer_ = false;
+  int offerShows_ = 0;
   World& world_;
   headless::HeadlessRunner& runner_;
   std::map<std::string, ModuleStrategy> strategies_;

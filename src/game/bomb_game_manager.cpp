@@ -743,6 +743,8 @@ bool BombGameManager::IsCanShowBonusTimeRv() {
 
 void BombGameManager::OnToReplayButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToReplayButtonClickedEvent.Remove(replayToken_);
+  // The lost bomb's delayed explosion must not reach the bomb set up now.
+  CancelInvoke("ExplodeBomb");
   SetCurrentLevelProgression(0);
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   secondChanceUsed = false;
@@ -753,6 +755,7 @@ void BombGameManager::OnToReplayButtonClicked() {
 
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
+  CancelInvoke("ExplodeBomb");  // done below, before the lobby may set up a bomb
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   // After a loss there are no coins to fly: the lobby follows at once.
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();

@@ -20,6 +20,7 @@
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
+#include "screens/screen_components.h"
 
 namespace fw {
 
@@ -111,7 +112,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Field("m_hideOnLoad", &ModuleRegistrar::m_hideOnLoad);
   registry.Register<MenuScreen>();
   registry.Register<GameScreen>().Field("extraLifeWindow", &GameScreen::extraLifeWindow);
-  registry.Register<ExtraLifeWindow>();
+  RegisterScreenComponents(registry);
   registry.Register<ToolChangeButtonInfo>()
       .Field("tool", &ToolChangeButtonInfo::tool)
       .Field("selectedGraphics", &ToolChangeButtonInfo::selectedGraphics)
@@ -125,7 +126,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
   registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
   RegisterMetaUiComponents(registry);
-  registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();
   registry.Register<InstructionsPanel>();
   registry.Register<ProgressionBarUIHelper>();
