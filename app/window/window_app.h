@@ -37,6 +37,7 @@ struct WindowAppOptions {
   // Fixed frame steps instead of measured ones (screenshots default to 1/60).
   float fixedDt = 0.f;
   bool sound = true;
+  std::string preview;  // a state to show at once (see preview.h); empty: none
   bool verbose = false;
 };
 

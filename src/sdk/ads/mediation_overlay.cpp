@@ -89,10 +89,10 @@ void MediationOverlay::Build() {
   Paint(art, 0x2F7DE1FF, 120.f, false);
   GameObject* inner = Element(w, "Inner", &art->transform(), {0.f, 0.f}, {1.f, 1.f}, {-90.f, -90.f});
   Paint(inner, 0x5CA3F5FF, 90.f, false);
-  title_ = Label(w, inner, "AD", 220.f, 0xFFFFFFFF);
+  title_ = Label(w, inner, "AD", 170.f, 0xFFFFFFFF);
   GameObject* caption = Element(w, "Caption", &fullScreen_->transform(), {0.f, 0.5f}, {1.f, 0.5f},
                                 {-120.f, 120.f}, {0.f, -420.f});
-  Label(w, caption, "Simulated ad network", 56.f, 0xC8D2E6FF);
+  caption_ = Label(w, caption, "", 52.f, 0xC8D2E6FF);
   GameObject* count = Element(w, "Countdown", &fullScreen_->transform(), {0.f, 0.5f}, {1.f, 0.5f},
                               {-120.f, 110.f}, {0.f, -540.f});
   countdown_ = Label(w, count, "", 64.f, 0xFFB23AFF);
@@ -128,7 +128,10 @@ void MediationOverlay::Mirror() {
   const bool full = showing != SimulatedMediation::Showing::None;
   if (fullScreen_->activeSelf() != full) fullScreen_->SetActive(full);
   if (full) {
-    title_->text = showing == SimulatedMediation::Showing::RewardedVideo ? "VIDEO" : "AD";
+    const bool video = showing == SimulatedMediation::Showing::RewardedVideo;
+    title_->text = video ? "VIDEO" : "AD";
+    // Closing a video early forfeits its reward: the viewer is told so.
+    caption_->text = video ? "Watch to the end for the reward" : "Simulated ad network";
     countdown_->text = CountdownText(network_->secondsLeft());
   }
   const bool strip = network_ && network_->bannerVisible();

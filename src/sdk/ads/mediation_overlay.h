@@ -47,6 +47,7 @@ class MediationOverlay : public Component {
   GameObject* banner_ = nullptr;
   UiText* title_ = nullptr;
   UiText* countdown_ = nullptr;
+  UiText* caption_ = nullptr;
   UiButton* closeButton_ = nullptr;
   Event<>::Token closeToken_ = 0;
 };
