@@ -28,11 +28,6 @@ void ExtraLifeWindow::Awake() {
   if (m_ReviveNoThanksButton) m_ReviveNoThanksButton->onClick.Replace(noThanksToken_, [this] { Refuse(); });
 }
 
-void ExtraLifeWindow::OnDestroy() {
-  // The buttons are this window's own children and go with it.
-  reviveToken_ = noThanksToken_ = 0;
-}
-
 void ExtraLifeWindow::Show(float offerDuration, float timeTimeAdd, float showNoThanksBtnDelay,
                            const std::string& placement) {
   m_placement = placement;

@@ -55,7 +55,6 @@ class ExtraLifeWindow : public Component, public CallJournal {
  protected:
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   Routine ShowNoThanksAfter(float seconds);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/world.h"
+#include "frame/game_app.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_text.h"
 #include "meta/user.h"
@@ -96,6 +97,30 @@ TEST_F(RvStateButtonTest, AnInactiveButtonNeitherFollowsTheFlagNorCounts) {
   EXPECT_EQ(text->text, "--:--");
   button->gameObject().SetActive(true);  // the current flag at once
   EXPECT_EQ(shown(), (Shown{true, false, false}));
+}
+
+// The shipped button builds, and its parts follow the player's bonus.
+TEST(RvStateButtonTemplateTest, TheShippedButtonFollowsThePlayersBonus) {
+  ManualClock clock;
+  World world{WorldServices{.clock = &clock}};
+  GameApp app(world, FW_SOURCE_DIR "/assets");
+  std::string error;
+  GameObject* root = app.assets().Instantiate(world, "ui/bonus_time_button", nullptr, &error);
+  ASSERT_NE(root, nullptr) << error;
+  auto* button = root->GetComponent<RvStateButton>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(button->m_bonusActiveDummies.size(), 1u);
+  ASSERT_EQ(button->m_freeAvailableDummies.size(), 1u);
+  ASSERT_NE(button->m_bonusActiveLeftTime, nullptr);
+  GameObject* active = button->m_bonusActiveDummies[0];
+  GameObject* free = button->m_freeAvailableDummies[0];
+  EXPECT_FALSE(active->activeSelf());
+  EXPECT_TRUE(free->activeInHierarchy());
+  app.user().UserModel().SetBonusTime(30.f, 30.0);
+  EXPECT_TRUE(active->activeInHierarchy());
+  EXPECT_FALSE(free->activeInHierarchy());
+  for (int i = 0; i < 4; ++i) world.Frame(0.25f);
+  EXPECT_EQ(button->m_bonusActiveLeftTime->text, "30:00");
 }
 
 }  // namespace
