@@ -755,7 +755,8 @@ void BombGameManager::OnToReplayButtonClicked() {
 
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
-  CancelInvoke("ExplodeBomb");  // done below, before the lobby may set up a bomb
+  // The bomb explodes below at once; the delayed call would reach the lobby's next bomb.
+  CancelInvoke("ExplodeBomb");
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   // After a loss there are no coins to fly: the lobby follows at once.
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();

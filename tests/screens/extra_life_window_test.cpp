@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/tolmar_ads_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
@@ -153,6 +154,26 @@ TEST_F(ExtraLifeTest, AVideoHoldsTheOfferItsOverlayComesAndGoesAndClosingItEarly
   EXPECT_EQ(gm().currentGameState, GameState::Transition);
   EXPECT_TRUE(result().panel->activeInHierarchy());
   EXPECT_EQ(result().titleText->text, "BOOM!");
+}
+
+TEST_F(ExtraLifeTest, WithoutAVideoTheRevivePressToastsAndTheOfferRunsOn) {
+  TimeOut();
+  // Another video takes the network's only one: none is available now.
+  TolmarAdsManagerProxy::TryShowRewardedVideo(*world, nullptr, nullptr, nullptr, nullptr, "gift");
+  Frames(1);
+  ASSERT_FALSE(TolmarAdsManager::Instance(*world)->IsRewardedVideoAvailable());
+  auto* toast = world->FindObjectOfType<NotificationPanelView>();
+  ASSERT_NE(toast, nullptr);
+  const size_t toasts = toast->shown.size();
+  const float stood = window().m_offerTime;
+  window().Use();
+  EXPECT_FALSE(window().videoRunning());
+  ASSERT_EQ(toast->shown.size(), toasts + 1);
+  EXPECT_EQ(toast->shown.back(), "错误!请稍后重试 ");
+  EXPECT_TRUE(toast->IsShowing());
+  Frames(1);
+  EXPECT_GT(window().m_offerTime, stood);
+  EXPECT_EQ(EventCount("rewarded_start"), 1);  // the other video's only
 }
 
 TEST_F(ExtraLifeTest, AVideoWatchedToTheEndRevivesOnceAndTheOverlayGoes) {
