@@ -50,7 +50,10 @@ void AutoplayBot::Step() {
   const float now = static_cast<float>(world_.time().unscaledTime);
   if (now < waitUntil_) return;
   waitUntil_ = now + kThinkTime;
-  if (AdOnScreen()) return;  // watched to its end
+  if (AdOnScreen()) {
+    MaybeCloseVideo();  // else watched to its end
+    return;
+  }
 
   const Screen& screen = world_.screen();
   const glm::vec2 center{screen.width * 0.5f, screen.height * 0.5f};

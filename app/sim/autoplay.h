@@ -61,11 +61,14 @@ class AutoplayBot {
   void AnswerOffer(BombGameManager& gm);
   bool LetsThisBombTimeOut(BombGameManager& gm);
   bool AdOnScreen() const;
+  // Closes the video of a revive early when the bot chose so (it pays nothing).
+  void MaybeCloseVideo();
   bool TapUi(GameObject* object);
   Ref<GameObject> rolledBomb_;
   bool idleBomb_ = false;
   bool triedVideo_ = false;
   bool takesOffer_ = false;
+  bool closesVideoEarly_ = false;
   int offerShows_ = 0;
   World& world_;
   headless::HeadlessRunner& runner_;

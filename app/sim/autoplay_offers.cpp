@@ -1,7 +1,7 @@
 // The bot and the second chance: on some bombs it does nothing, so that the
 // clock runs out; the offer is then taken about half the time (the revive
-// button, then the video watched to its end) or declined once the decline
-// button shows.
+// button, then the video, mostly watched to its end, sometimes closed early)
+// or declined once the decline button shows.
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/rect_transform.h"
@@ -28,6 +28,12 @@ bool AutoplayBot::AdOnScreen() const {
   return overlay && overlay->fullScreen() && overlay->fullScreen()->activeInHierarchy();
 }
 
+void AutoplayBot::MaybeCloseVideo() {
+  if (!closesVideoEarly_) return;
+  auto* overlay = world_.FindObjectOfType<sdk::MediationOverlay>();
+  if (overlay && overlay->closeButton() && TapUi(&overlay->closeButton()->gameObject())) closesVideoEarly_ = false;
+}
+
 bool AutoplayBot::LetsThisBombTimeOut(BombGameManager& gm) {
   if (timeOutShare <= 0.f || !gm.m_CurrentBombObject) return false;
   if (rolledBomb_.get() != gm.m_CurrentBombObject) {
@@ -49,6 +55,7 @@ void AutoplayBot::AnswerOffer(BombGameManager& gm) {
   }
   if (takesOffer_ && !triedVideo_ && offer->m_ReviveAdButton) {
     triedVideo_ = TapUi(&offer->m_ReviveAdButton->gameObject());
+    closesVideoEarly_ = triedVideo_ && world_.random().value() < 0.25f;
     return;
   }
   // Declined, or no video came: the decline button, once it shows.

@@ -77,13 +77,14 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
 }
 
 // With every bomb left to run out, the bot meets the second chance again and
-// again: it watches the video for some (each watched video revives once) and
-// declines others; the report counts the ad steps apart.
+// again: it watches the video for some (each watched video revives once),
+// closes one early (no revive) and declines others; the report counts the ad
+// steps apart.
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
   Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "150",
-                       "--seed", "3", "--data-dir", dir.str() + "/data", "--report", report});
+                       "--seed", "1", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -94,6 +95,8 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
   EXPECT_EQ(ads.value("rewarded_show", 0), revives);
+  EXPECT_GE(ads.value("rewarded_closed", 0), 1);
+  EXPECT_EQ(ads.value("rewarded_start", 0), revives + ads.value("rewarded_closed", 0));
   EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
   for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
 }
