@@ -2,11 +2,11 @@
 // clock runs out; the offer is then taken about half the time (the revive
 // button, then the video, mostly watched to its end, sometimes closed early)
 // or declined once the decline button shows.
+#include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
-#include "engine/backend/headless/headless_runner.h"
 #include "game/bomb_game_manager.h"
 #include "game/game_screen.h"
 #include "screens/extra_life_window.h"
@@ -31,7 +31,8 @@ bool AutoplayBot::AdOnScreen() const {
 void AutoplayBot::MaybeCloseVideo() {
   if (!closesVideoEarly_) return;
   auto* overlay = world_.FindObjectOfType<sdk::MediationOverlay>();
-  if (overlay && overlay->closeButton() && TapUi(&overlay->closeButton()->gameObject())) closesVideoEarly_ = false;
+  if (overlay && overlay->closeButton() && TapUi(&overlay->closeButton()->gameObject()))
+    closesVideoEarly_ = false;
 }
 
 bool AutoplayBot::LetsThisBombTimeOut(BombGameManager& gm) {

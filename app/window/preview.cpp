@@ -11,7 +11,8 @@
 namespace fw::window {
 
 const std::vector<std::string>& PreviewNames() {
-  static const std::vector<std::string> names = {"offer", "result", "rewarded", "interstitial", "banner"};
+  static const std::vector<std::string> names = {"offer", "result", "rewarded", "interstitial",
+                                                 "banner"};
   return names;
 }
 
@@ -30,7 +31,8 @@ void InstallPreview(GameApp& game, const std::string& what) {
       gm->GameOver();
     } else if (what == "rewarded") {
       if (!ads || !ads->isRewardedVideoAvailable()) return;  // not loaded yet
-      TolmarAdsManagerProxy::TryShowRewardedVideo(world, nullptr, nullptr, nullptr, nullptr, "preview");
+      TolmarAdsManagerProxy::TryShowRewardedVideo(world, nullptr, nullptr, nullptr, nullptr,
+                                                  "preview");
     } else if (what == "interstitial") {
       if (!ads || !ads->isInterstitialReady()) return;
       ads->ShowInterstitialStartSession(nullptr, nullptr, "preview");

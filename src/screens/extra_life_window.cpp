@@ -25,7 +25,8 @@ std::string ExtraLifeWindow::TimeToAddText(float seconds) {
 
 void ExtraLifeWindow::Awake() {
   if (m_ReviveAdButton) m_ReviveAdButton->onClick.Replace(reviveToken_, [this] { Use(); });
-  if (m_ReviveNoThanksButton) m_ReviveNoThanksButton->onClick.Replace(noThanksToken_, [this] { Refuse(); });
+  if (m_ReviveNoThanksButton)
+    m_ReviveNoThanksButton->onClick.Replace(noThanksToken_, [this] { Refuse(); });
 }
 
 void ExtraLifeWindow::Show(float offerDuration, float timeTimeAdd, float showNoThanksBtnDelay,
@@ -90,7 +91,8 @@ void ExtraLifeWindow::Notify(const std::string& message) {
     properties->Message = message;
     if (ui->ShowPanel(PanelIds::NotificationPanel, properties)) return;
   }
-  if (auto* toast = world().FindObjectOfType<NotificationPanelView>()) toast->ShowNotification(message);
+  if (auto* toast = world().FindObjectOfType<NotificationPanelView>())
+    toast->ShowNotification(message);
 }
 
 void ExtraLifeWindow::Use() {
@@ -129,7 +131,8 @@ void ExtraLifeWindow::Refuse() {
   World& w = world();
   BombGameManager* gm = BombGameManager::Instance(w);
   if (gm && gm->IsCanShowInterstitial())
-    if (TolmarAdsManager* ads = TolmarAdsManager::Instance(w)) ads->ShowInterstitial(nullptr, nullptr, "revive_skip");
+    if (TolmarAdsManager* ads = TolmarAdsManager::Instance(w))
+      ads->ShowInterstitial(nullptr, nullptr, "revive_skip");
   if (gm) gm->RefuseSecondChance();
   Hide();
 }

@@ -27,15 +27,16 @@ class ExtraLifeWindow : public Component, public CallJournal {
   float m_offerTime = 0.f;
   float m_timeToAdd = 15.f;
   float m_showNoThanksBtnDelay = 2.f;
-  UiText* timeText = nullptr;    // optional: "+15s"
+  UiText* timeText = nullptr;     // optional: "+15s"
   UiImage* timerImage = nullptr;  // radial fill: the share of the offer left
   UiButton* m_ReviveAdButton = nullptr;
   Animator* m_ReviveAdButtonAnimator = nullptr;  // bools "active", "can_idle"
-  UiButton* m_ReviveNoThanksButton = nullptr;     // optional
+  UiButton* m_ReviveNoThanksButton = nullptr;    // optional
   bool used = false;
   std::string m_placement;
 
-  void Show(float offerDuration, float timeTimeAdd, float showNoThanksBtnDelay, const std::string& placement);
+  void Show(float offerDuration, float timeTimeAdd, float showNoThanksBtnDelay,
+            const std::string& placement);
   // The revive button: a rewarded video buys the extra time.
   void Use();
   // The decline button, and the offer running out.

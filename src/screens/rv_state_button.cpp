@@ -23,7 +23,8 @@ void RvStateButton::OnEnable() {
   stateSubscription_.Dispose();
   if (!m_user) return;
   // The subscription hands over the current flag at once.
-  stateSubscription_ = m_user->UserModel().IsBonusTimeActive().Subscribe([this](const bool& active) { SetState(active); });
+  stateSubscription_ = m_user->UserModel().IsBonusTimeActive().Subscribe(
+      [this](const bool& active) { SetState(active); });
 }
 
 void RvStateButton::OnDisable() {
@@ -47,7 +48,8 @@ void RvStateButton::SetState(bool isBonusActive) {
     if (o) o->SetActive(free);
   if (!isBonusActive) return;
   // Bonus time is wall-clock time: the count-down ignores the time scale.
-  timerSubscription_ = world().timers().Every(1.f, [this](long) { RefreshTimer(); }, /*ignore_time_scale=*/true);
+  timerSubscription_ = world().timers().Every(
+      1.f, [this](long) { RefreshTimer(); }, /*ignore_time_scale=*/true);
 }
 
 void RvStateButton::RefreshTimer() {
@@ -55,6 +57,8 @@ void RvStateButton::RefreshTimer() {
   m_bonusActiveLeftTime->text = LeftTimeText(m_user->UserModel().GetBonusTimeLeft());
 }
 
-void RvStateButton::TryStopTimer() { timerSubscription_.Dispose(); }
+void RvStateButton::TryStopTimer() {
+  timerSubscription_.Dispose();
+}
 
 }  // namespace fw

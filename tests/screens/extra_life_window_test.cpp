@@ -28,7 +28,8 @@ TEST(ExtraLifeTextTest, TheExtraTimeIsAPlusTheWholeSecondsAndAnS) {
     float seconds;
     const char* text;
   } cases[] = {{15.f, "+15s"}, {19.5f, "+20s"}, {30.f, "+30s"}, {0.4f, "+0s"}};
-  for (const Case& c : cases) EXPECT_EQ(ExtraLifeWindow::TimeToAddText(c.seconds), c.text) << c.seconds;
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtraLifeWindow::TimeToAddText(c.seconds), c.text) << c.seconds;
 }
 
 // The window alone, on exact frame steps.
@@ -45,7 +46,8 @@ struct LoneWindow : ::testing::Test {
 
 TEST_F(LoneWindow, AnOfferOfFiveSecondsRefusesItselfInTheFirstFrameAfterFiveSeconds) {
   window->Show(5.f, 15.f, 2.f, "revive");
-  for (int i = 0; i < 21; ++i) world.Frame(kDt);  // 5.25 s: the 22nd frame is the first to start past 5 s
+  for (int i = 0; i < 21; ++i)
+    world.Frame(kDt);  // 5.25 s: the 22nd frame is the first to start past 5 s
   EXPECT_TRUE(window->offering());
   EXPECT_EQ(window->Count("Refuse"), 0);
   world.Frame(kDt);
@@ -96,7 +98,8 @@ class ExtraLifeTest : public GameFixture {
   void Press(UiButton* button) { Press(&button->gameObject()); }
 };
 
-TEST_F(ExtraLifeTest, TheOfferShowsItsExtraTimeShrinksItsRingAndShowsTheDeclineButtonAfterItsDelay) {
+TEST_F(ExtraLifeTest,
+       TheOfferShowsItsExtraTimeShrinksItsRingAndShowsTheDeclineButtonAfterItsDelay) {
   TimeOut();
   ExtraLifeWindow& w = window();
   ASSERT_NE(w.timeText, nullptr);

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/core/world.h"
-#include "frame/game_app.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_text.h"
+#include "frame/game_app.h"
 #include "meta/user.h"
 #include "screens/rv_state_button.h"
 

@@ -20,7 +20,8 @@ struct OverlayTest : ::testing::Test {
     return p;
   }
   void SetUp() override {
-    for (AdUnit u : {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner}) network.Init("key", u);
+    for (AdUnit u : {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner})
+      network.Init("key", u);
     network.LoadInterstitial();
     overlay = world.CreateObject("Overlay")->AddComponent<MediationOverlay>();
     overlay->Attach(&network);

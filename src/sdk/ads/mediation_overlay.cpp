@@ -20,12 +20,13 @@ constexpr int kUiLayer = 5;
 constexpr int kSortingOrder = 1000;
 
 glm::vec4 Rgba(unsigned rgba) {
-  return {((rgba >> 24) & 0xFF) / 255.f, ((rgba >> 16) & 0xFF) / 255.f, ((rgba >> 8) & 0xFF) / 255.f,
-          (rgba & 0xFF) / 255.f};
+  return {((rgba >> 24) & 0xFF) / 255.f, ((rgba >> 16) & 0xFF) / 255.f,
+          ((rgba >> 8) & 0xFF) / 255.f, (rgba & 0xFF) / 255.f};
 }
 
-GameObject* Element(World& world, const char* name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                    glm::vec2 sizeDelta, glm::vec2 position = {0.f, 0.f}, glm::vec2 pivot = {0.5f, 0.5f}) {
+GameObject* Element(World& world, const char* name, Transform* parent, glm::vec2 anchorMin,
+                    glm::vec2 anchorMax, glm::vec2 sizeDelta, glm::vec2 position = {0.f, 0.f},
+                    glm::vec2 pivot = {0.5f, 0.5f}) {
   GameObject* o = world.CreateObject(name, parent);
   o->SetLayer(kUiLayer);
   auto* rect = o->AddComponent<RectTransform>();
@@ -64,8 +65,12 @@ std::string MediationOverlay::CountdownText(double secondsLeft) {
   return "Ad ends in " + std::to_string(static_cast<long long>(std::ceil(secondsLeft)));
 }
 
-const std::string& MediationOverlay::countdownText() const { return countdown_ ? countdown_->text : kEmpty; }
-const std::string& MediationOverlay::titleText() const { return title_ ? title_->text : kEmpty; }
+const std::string& MediationOverlay::countdownText() const {
+  return countdown_ ? countdown_->text : kEmpty;
+}
+const std::string& MediationOverlay::titleText() const {
+  return title_ ? title_->text : kEmpty;
+}
 
 void MediationOverlay::Attach(SimulatedMediation* network) {
   network_ = network;
@@ -84,10 +89,11 @@ void MediationOverlay::Build() {
   // The full-screen ad: it catches every press, so the game behind gets none.
   fullScreen_ = Element(w, "Full Screen Ad", root, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
   Paint(fullScreen_, 0x101624FF);
-  GameObject* art = Element(w, "Art", &fullScreen_->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {820.f, 820.f},
-                            {0.f, 120.f});
+  GameObject* art = Element(w, "Art", &fullScreen_->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                            {820.f, 820.f}, {0.f, 120.f});
   Paint(art, 0x2F7DE1FF, 120.f, false);
-  GameObject* inner = Element(w, "Inner", &art->transform(), {0.f, 0.f}, {1.f, 1.f}, {-90.f, -90.f});
+  GameObject* inner =
+      Element(w, "Inner", &art->transform(), {0.f, 0.f}, {1.f, 1.f}, {-90.f, -90.f});
   Paint(inner, 0x5CA3F5FF, 90.f, false);
   title_ = Label(w, inner, "AD", 170.f, 0xFFFFFFFF);
   GameObject* caption = Element(w, "Caption", &fullScreen_->transform(), {0.f, 0.5f}, {1.f, 0.5f},
@@ -106,25 +112,29 @@ void MediationOverlay::Build() {
   });
 
   // The banner: the standard strip along the bottom edge.
-  banner_ = Element(w, "Banner Ad", root, {0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {0.f, 0.f}, {0.5f, 0.f});
+  banner_ =
+      Element(w, "Banner Ad", root, {0.f, 0.f}, {1.f, 0.f}, {0.f, 150.f}, {0.f, 0.f}, {0.5f, 0.f});
   Paint(banner_, 0xF4EBDCFF);
-  GameObject* edge = Element(w, "Edge", &banner_->transform(), {0.f, 1.f}, {1.f, 1.f}, {0.f, 6.f}, {0.f, 0.f},
-                             {0.5f, 1.f});
+  GameObject* edge = Element(w, "Edge", &banner_->transform(), {0.f, 1.f}, {1.f, 1.f}, {0.f, 6.f},
+                             {0.f, 0.f}, {0.5f, 1.f});
   Paint(edge, 0x2F7DE1FF, 0.f, false);
-  GameObject* tag = Element(w, "Tag", &banner_->transform(), {0.f, 0.5f}, {0.f, 0.5f}, {100.f, 64.f},
-                            {70.f, 0.f});
+  GameObject* tag = Element(w, "Tag", &banner_->transform(), {0.f, 0.5f}, {0.f, 0.5f},
+                            {100.f, 64.f}, {70.f, 0.f});
   Paint(tag, 0x2F7DE1FF, 16.f, false);
   Label(w, tag, "AD", 40.f, 0xFFFFFFFF);
-  GameObject* line = Element(w, "Text", &banner_->transform(), {0.f, 0.f}, {1.f, 1.f}, {-260.f, 0.f},
-                             {40.f, 0.f});
+  GameObject* line =
+      Element(w, "Text", &banner_->transform(), {0.f, 0.f}, {1.f, 1.f}, {-260.f, 0.f}, {40.f, 0.f});
   Label(w, line, "Banner - simulated ad network", 48.f, 0x1E2A44FF);
 }
 
-void MediationOverlay::LateUpdate() { Mirror(); }
+void MediationOverlay::LateUpdate() {
+  Mirror();
+}
 
 void MediationOverlay::Mirror() {
   if (!fullScreen_) return;
-  const SimulatedMediation::Showing showing = network_ ? network_->showing() : SimulatedMediation::Showing::None;
+  const SimulatedMediation::Showing showing =
+      network_ ? network_->showing() : SimulatedMediation::Showing::None;
   const bool full = showing != SimulatedMediation::Showing::None;
   if (fullScreen_->activeSelf() != full) fullScreen_->SetActive(full);
   if (full) {
