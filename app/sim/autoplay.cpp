@@ -8,7 +8,7 @@
 #include "game/bomb_info.h"
 #include "game/game_screen.h"
 #include "game/module_class.h"
-#include "screens/extra_life_window.h"
+#include "engine/ui/ui_button.h"
 #include "screens/result_ui_screen.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
@@ -54,6 +54,10 @@ void AutoplayBot::Step() {
   const float now = static_cast<float>(world_.time().unscaledTime);
   if (now < waitUntil_) return;
   waitUntil_ = now + kThinkTime;
+  if (AdOnScreen()) {
+    MaybeCloseVideo();  // else watched to its end
+    return;
+  }
 
   const Screen& screen = world_.screen();
   const glm::vec2 center{screen.width * 0.5f, screen.height * 0.5f};
@@ -72,6 +76,7 @@ void AutoplayBot::Step() {
         CloseInstructions(*gm);
         break;
       }
+      if (LetsThisBombTimeOut(*gm)) break;
       if (MaybeReopenInstructions(*gm)) break;
       if (!WorkNextModule(*gm)) {
         // Nothing in sight: turn the bomb half way round.
@@ -80,19 +85,16 @@ void AutoplayBot::Step() {
       }
       break;
     case GameState::ExtraEventTimeOut:
-      // A second chance: watched about half the time, else declined.
-      if (ExtraLifeWindow* offer = gm->gameScreen ? gm->gameScreen->extraLifeWindow : nullptr;
-          offer && offer->offering()) {
-        if (world_.random().value() < 0.5f)
-          offer->TakeOffer();
-        else
-          offer->Decline();
-      }
+      AnswerOffer(*gm);
       break;
     case GameState::Transition:
       // A lost attempt: play the level again.
-      if (gm->gameOverObject && gm->gameOverObject->activeSelf() && gm->m_ResultUIScreen)
-        gm->m_ResultUIScreen->OnToReplayButtonClickedEvent();
+      if (gm->gameOverObject && gm->gameOverObject->activeSelf() && gm->m_ResultUIScreen) {
+        ResultUIScreen& result = *gm->m_ResultUIScreen;
+        // The drawn screen's button; a screen without one is answered directly.
+        if (!(result.replayButton && TapUi(&result.replayButton->gameObject())))
+          result.OnToReplayButtonClickedEvent();
+      }
       break;
     default: break;
   }

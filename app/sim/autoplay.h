@@ -13,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object_ref.h"
+
 namespace fw {
 class World;
 class BombGameManager;
@@ -48,6 +50,10 @@ class AutoplayBot {
     strategies_[std::move(moduleTypeName)] = std::move(strategy);
   }
 
+  // The share of bombs on which the bot does nothing, so that their clock runs
+  // out and the second chance is offered (0: it works every bomb).
+  float timeOutShare = 0.f;
+
   int taps() const { return taps_; }
   int drags() const { return drags_; }
   int instructionReopens() const { return reopens_; }
@@ -58,6 +64,19 @@ class AutoplayBot {
   void ReadSteps(BombGameManager& gm);
   void CloseInstructions(BombGameManager& gm);
   bool MaybeReopenInstructions(BombGameManager& gm);
+  // Second chances and ads (autoplay_offers.cpp).
+  void AnswerOffer(BombGameManager& gm);
+  bool LetsThisBombTimeOut(BombGameManager& gm);
+  bool AdOnScreen() const;
+  // Closes the video of a revive early when the bot chose so (it pays nothing).
+  void MaybeCloseVideo();
+  bool TapUi(GameObject* object);
+  Ref<GameObject> rolledBomb_;
+  bool idleBomb_ = false;
+  bool triedVideo_ = false;
+  bool takesOffer_ = false;
+  bool closesVideoEarly_ = false;
+  int offerShows_ = 0;
   World& world_;
   headless::HeadlessRunner& runner_;
   std::map<std::string, ModuleStrategy> strategies_;

@@ -50,6 +50,9 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
   auto* secondsOpt = app.add_option("--seconds", o->seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
   framesOpt->excludes(secondsOpt);
   app.add_flag("--autoplay", o->autoplay, "a bot plays through the input layer");
+  app.add_option("--time-outs", o->timeOutShare,
+                 "with --autoplay: share of bombs the bot leaves to run out of time (default 0.2)")
+      ->check(CLI::Range(0.0, 1.0));
   app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
   app.add_flag("--validate", o->validate, "check the configuration and the bomb templates, then stop");
   app.add_option("--clock-offset", o->clockOffsetSeconds, "moves the wall clock by this many seconds");
@@ -151,7 +154,10 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
   headless::HeadlessRunner runner(world, o.dt);
   std::optional<AutoplayBot> bot;
-  if (o.autoplay) bot.emplace(world, runner);
+  if (o.autoplay) {
+    bot.emplace(world, runner);
+    bot->timeOutShare = o.timeOutShare;
+  }
   const std::int64_t frames =
       o.frames >= 0 ? o.frames
                     : static_cast<std::int64_t>(std::ceil((o.seconds >= 0 ? o.seconds : 10.0) / o.dt - 1e-4));
@@ -177,6 +183,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   for (const auto& [name, count] : eventCounts) report["events"][name] = count;
   if (bot) report["autoplay_taps"] = bot->taps();
   if (bot) report["instructions_reopened"] = bot->instructionReopens();
+  // The ad steps and second chances of the run, apart from the other events.
+  report["ad_events"] = nlohmann::ordered_json::object();
+  for (const auto& [name, count] : eventCounts)
+    for (const char* prefix : {"rewarded_", "interstitial_", "banner_", "revive_"})
+      if (name.rfind(prefix, 0) == 0) report["ad_events"][name] = count;
   report["errors"] = capture.Texts(LogLevel::Error);
 
   if (!o.reportFile.empty()) {

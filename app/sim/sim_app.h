@@ -18,6 +18,8 @@ struct SimOptions {
   std::int64_t frames = -1;
   double seconds = -1.0;
   bool autoplay = false;
+  // With --autoplay: the share of bombs left to run out of time.
+  float timeOutShare = 0.2f;
   bool validate = false;
   bool verbose = false;   // print debug lines too  // check the configuration and data, then stop
   double clockOffsetSeconds = 0.0;

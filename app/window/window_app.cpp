@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "frame/game_app.h"
+#include "window/preview.h"
 #include "window/sound_bank.h"
 
 namespace fw::window {
@@ -59,6 +60,9 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   app.add_option("--dt", o->fixedDt,
                  "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
       ->check(CLI::Range(0.0001, 0.25));
+  app.add_option("--preview", o->preview,
+                 "show a state at once: offer, result, rewarded, interstitial or banner")
+      ->check(CLI::IsMember(PreviewNames()));
   bool mute = false;
   app.add_flag("--mute", mute, "no sound");
   app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
@@ -155,6 +159,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
     if (error) *error = all;
     return nullptr;
   }
+  if (!o.preview.empty()) InstallPreview(g->session_->game(), o.preview);
   return g;
 }
 

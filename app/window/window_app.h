@@ -38,6 +38,7 @@ struct WindowAppOptions {
   // Fixed frame steps instead of measured ones (screenshots default to 1/60).
   float fixedDt = 0.f;
   bool sound = true;
+  std::string preview;  // a state to show at once (see preview.h); empty: none
   bool verbose = false;
   // Presses played into the window for demos and screenshots: a mouse press
   // at window pixel (x, y) (top-left origin) starting at frame `frame`.

@@ -16,6 +16,7 @@
 #include "meta/ui/abstract_view.h"
 #include "meta/ui/ui_manager.h"
 #include "engine/settings/settings.h"
+#include "sdk/ads/mediation_overlay.h"
 #include "sdk/ads/simulated_mediation.h"
 #include "sdk/analytics/analytics_outboxes.h"
 
@@ -121,6 +122,10 @@ AdManager* GameApp::ads(std::string* error) {
   AdManager* manager = InstallAds(world_, adNetwork_.get(), data, TolmarAdsConfig{},
                                   [this](float volume) { AudioListener::Of(world_).volume = volume; });
   AdManager::Of(world_).IsSkipAd = profile.instantRewards;
+  // The network's own face: full-screen ads and the banner strip.
+  GameObject* overlay = world_.CreateObject("Ad Network Overlay");
+  world_.DontDestroyOnLoad(overlay);
+  overlay->AddComponent<sdk::MediationOverlay>()->Attach(adNetwork_.get());
   return manager;
 }
 

@@ -644,6 +644,11 @@ void BombGameManager::TimeOver() {
   StopAutoshowTutor();
   for (GameObject* o : {mainGameWindow, instructionStepsArea})
     if (o) o->SetActive(false);
+  // The list drawn over the screen (reopened, or still open before play)
+  // would hide the offer and catch its presses.
+  if (instructionsPanel && !instructionsAlwaysVisible) instructionsPanel->gameObject().SetActive(false);
+  inGameInstructions = false;
+  instructionsShown = instructionsAlwaysVisible;
   currentGameState = GameState::ExtraEventTimeOut;
   PlayExplosionSound();
   Vibrate(200);
@@ -798,6 +803,8 @@ bool BombGameManager::IsCanShowBonusTimeRv() {
 
 void BombGameManager::OnToReplayButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToReplayButtonClickedEvent.Remove(replayToken_);
+  // The lost bomb's delayed explosion must not reach the bomb set up now.
+  CancelInvoke("ExplodeBomb");
   SetCurrentLevelProgression(0);
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   secondChanceUsed = false;
@@ -808,6 +815,8 @@ void BombGameManager::OnToReplayButtonClicked() {
 
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
+  // The bomb explodes below at once; the delayed call would reach the lobby's next bomb.
+  CancelInvoke("ExplodeBomb");
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   // After a loss there are no coins to fly: the lobby follows at once.
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();

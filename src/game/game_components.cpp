@@ -26,6 +26,7 @@
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
+#include "screens/screen_components.h"
 
 namespace fw {
 
@@ -128,7 +129,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Field("extraLifeWindow", &GameScreen::extraLifeWindow)
       .Field("animator", &GameScreen::animator)
       .Field("elements", &GameScreen::elements);
-  registry.Register<ExtraLifeWindow>();
+  RegisterScreenComponents(registry);
   registry.Register<ToolChangeButtonInfo>()
       .Field("tool", &ToolChangeButtonInfo::tool)
       .Field("selectedGraphics", &ToolChangeButtonInfo::selectedGraphics)
@@ -142,7 +143,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
   registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
   RegisterMetaUiComponents(registry);
-  registry.Register<ResultUIScreen>();
   registry.Register<CoinsPanelView>();
   registry.Register<InstructionsPanel>()
       .Field("instructionsTouchScreen", &InstructionsPanel::instructionsTouchScreen)

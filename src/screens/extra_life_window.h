@@ -1,43 +1,73 @@
 #pragma once
-// The second-chance offer after a time-out: for `offerDuration` seconds the
-// player may watch a rewarded video for `timeAdd` more seconds, or decline.
+// The second-chance offer after a time-out: for `m_offerDuration` seconds the
+// player may watch a rewarded video for `m_timeToAdd` more seconds, while a
+// ring shrinks with the time left; the decline button comes after its delay.
 // Exactly one of the controller's UseSecondChance or RefuseSecondChance is
-// called per offer. The drawn window (ring, delayed decline button) comes
-// with the screens; this keeps the offer's rules.
+// called per offer.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "game/call_journal.h"
 
 namespace fw {
 
+class Animator;
+class UIManager;
+class UiButton;
+class UiImage;
+class UiText;
+
 class ExtraLifeWindow : public Component, public CallJournal {
   FW_COMPONENT(ExtraLifeWindow)
  public:
-  void Show(float offerDuration, float timeAdd, float showNoThanksBtnDelay, const std::string& placement);
-  void Hide();
-  // The player asks for the video (through the rewarded-video gate).
-  void TakeOffer();
-  // The player declines (the decline button shows after its delay).
-  void Decline();
+  UIManager* m_uiManager = nullptr;  // the scene's one manager when not set
+  float m_offerDuration = 5.f;
+  float m_offerTime = 0.f;
+  float m_timeToAdd = 15.f;
+  float m_showNoThanksBtnDelay = 2.f;
+  UiText* timeText = nullptr;     // optional: "+15s"
+  UiImage* timerImage = nullptr;  // radial fill: the share of the offer left
+  UiButton* m_ReviveAdButton = nullptr;
+  Animator* m_ReviveAdButtonAnimator = nullptr;  // bools "active", "can_idle"
+  UiButton* m_ReviveNoThanksButton = nullptr;    // optional
+  bool used = false;
+  std::string m_placement;
 
-  bool offering() const { return offering_; }
-  float timeLeft() const { return timeLeft_; }
-  bool noThanksVisible() const { return offering_ && shownFor_ >= noThanksDelay_; }
+  void Show(float offerDuration, float timeTimeAdd, float showNoThanksBtnDelay,
+            const std::string& placement);
+  // The revive button: a rewarded video buys the extra time.
+  void Use();
+  // The decline button, and the offer running out.
+  void Refuse();
+  void Hide();
+  // The revive button has popped in: it may idle from now on.
+  void OnShowAnimationFinished();
+
+  // "+15s" for 15 (whole seconds, rounded).
+  static std::string TimeToAddText(float seconds);
+
+  // The offer stands: shown, neither used nor refused.
+  bool offering() const { return shown_ && !used; }
+  // A rewarded video asked for by this offer has not ended yet.
+  bool videoRunning() const { return videoRunning_; }
 
  protected:
+  void Awake() override;
   void Update() override;
 
  private:
-  void Refuse();
+  Routine ShowNoThanksAfter(float seconds);
+  void Notify(const std::string& message);
+  void AnimateReviveButton();
 
-  bool offering_ = false;
+  bool shown_ = false;
   bool videoRunning_ = false;
-  float timeLeft_ = 0.f;
-  float timeAdd_ = 0.f;
-  float noThanksDelay_ = 0.f;
-  float shownFor_ = 0.f;
-  std::string placement_;
+  std::uint64_t offerId_ = 0;  // tells a late ad callback from the current offer
+  RoutineHandle noThanksRoutine_;
+  Event<>::Token reviveToken_ = 0;
+  Event<>::Token noThanksToken_ = 0;
 };
 
 }  // namespace fw

@@ -76,6 +76,31 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/analytics/firebase.jsonl"), 0u);
 }
 
+// With every bomb left to run out, the bot meets the second chance again and
+// again: it watches the video for some (each watched video revives once),
+// closes one early (no revive) and declines others; the report counts the ad
+// steps apart.
+TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
+  test::TempDir dir;
+  const std::string report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
+                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  const auto& ads = j["ad_events"];
+  const int offers = ads.value("revive_show", 0), revives = ads.value("revive_use", 0);
+  EXPECT_GE(offers, 2);
+  EXPECT_GE(revives, 1);
+  EXPECT_LT(revives, offers);  // some offers were declined
+  EXPECT_EQ(ads.value("rewarded_show", 0), revives);
+  EXPECT_GE(ads.value("rewarded_closed", 0), 1);
+  EXPECT_EQ(ads.value("rewarded_start", 0), revives + ads.value("rewarded_closed", 0));
+  EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
+  for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
+}
+
 TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   test::TempDir dir;
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "assets", std::filesystem::copy_options::recursive);
@@ -93,6 +118,7 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--frames", "10", "--seconds", "1"}, 2, "excludes"},
       {{"--dt", "0"}, 2, "--dt"},
       {{"--bogus"}, 2, "--bogus"},
+      {{"--autoplay", "--time-outs", "1.5"}, 2, "--time-outs"},
       {{"--assets", dir.str() + "/assets", "--frames", "1"}, 3, "object 'A' component 'Nope': unknown component type"},
       {{"--assets", dir.str() + "/assets", "--settings", dir.str() + "/bad-settings.json"}, 3, "not valid JSON"},
       {{"--assets", FW_SOURCE_DIR "/assets", "--scene", "Missing", "--frames", "1"}, 3, "scenes/Missing.json"},

@@ -151,7 +151,7 @@ TEST_F(CountdownTest, TheOfferRefusesItselfWhenItRunsOutAndPaysThroughAWatchedVi
   Frames(40);
   ASSERT_TRUE(offer().offering());
   app->user().UserModel().SetBonusTime(30.f, 30.0);  // 30 % more: 15 s become 19.5 s
-  offer().TakeOffer();
+  offer().Use();
   Frames(16 * 60);  // the network's 15 s video, the reward and the close
   EXPECT_EQ(gm().currentGameState, GameState::Ready);
   EXPECT_FLOAT_EQ(gm().m_TimeLeft, 19.5f);

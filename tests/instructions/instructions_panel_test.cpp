@@ -7,6 +7,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/bomb_info.h"
+#include "game/game_screen.h"
 #include "instructions/instruction_step_item.h"
 #include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
@@ -17,6 +18,7 @@
 #include "modules/removable_parts_scripts.h"
 #include "modules/toggle_switch_module_script.h"
 #include "modules/wire_script.h"
+#include "screens/extra_life_window.h"
 #include "support/game_fixture.h"
 
 namespace fw {
@@ -310,6 +312,18 @@ TEST_F(InstructionsFlowTest, WithoutAllTogetherOnlyTheFirstStepShowsAndTheCrateR
   EXPECT_FALSE(Covered(panel().instructionSteps[1]));
   EXPECT_TRUE(Covered(panel().instructionSteps[2]));
   EXPECT_EQ(panel().instructionsNotShown, -1);
+}
+
+TEST_F(InstructionsFlowTest, ATimeOutUnderTheReopenedListPutsTheOfferInView) {
+  EnterPlay();
+  gm().OnInstructionsButtonClick();
+  ASSERT_TRUE(PanelShown());
+  gm().m_TimeLeft = 0.05f;
+  Frames(5);
+  EXPECT_EQ(gm().currentGameState, GameState::ExtraEventTimeOut);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_FALSE(gm().inGameInstructions);
+  EXPECT_TRUE(gm().gameScreen->extraLifeWindow->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -5,10 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ads/ad_manager.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
 #include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+#include "game/game_screen.h"
+#include "screens/extra_life_window.h"
+#include "sdk/ads/mediation_overlay.h"
 #include "meta/ui/notification_panel_view.h"
 #include "meta/ui/ui_manager.h"
 #include "window/window_fixture.h"
@@ -69,6 +76,56 @@ TEST_F(OverlayTest, ToastAndDimmingLayerShowOnScreen) {
   ui->CloseWindow("ShopWindowId");
   Frames(3);
   EXPECT_NEAR(Brightness(Shot(), corner), Brightness(before, corner), 12);
+}
+
+int Near(const sdl_gl::Image& im, glm::vec2 at, unsigned rgb) {
+  const int x = std::clamp(static_cast<int>(at.x), 0, im.width - 1);
+  const int y = std::clamp(im.height - 1 - static_cast<int>(at.y), 0, im.height - 1);
+  const std::uint8_t* p = im.At(x, y);
+  return std::abs(p[0] - static_cast<int>(rgb >> 16 & 0xFF)) + std::abs(p[1] - static_cast<int>(rgb >> 8 & 0xFF)) +
+         std::abs(p[2] - static_cast<int>(rgb & 0xFF));
+}
+
+glm::vec2 CenterOf(GameObject& object) {
+  UiRect r;
+  EXPECT_TRUE(UiScreenRect(object, &r)) << object.name();
+  return r.center();
+}
+
+// The second-chance offer over the game: the revive button, the ring, then
+// the decline button; the video it buys covers the whole screen.
+TEST_F(OverlayTest, TheSecondChanceWindowAndItsVideoShowOnScreen) {
+  Open(540, 960);
+  UntilBomb();
+  BombGameManager* gm = game->game().manager();
+  ASSERT_NE(gm, nullptr);
+  for (int i = 0; i < 120 && !(AdManager::Instance(game->world()) &&
+                               AdManager::Instance(game->world())->isRewardedVideoAvailable());
+       ++i)
+    Frames(1);
+  gm->TimeOver();
+  Frames(150);
+  ExtraLifeWindow& offer = *gm->gameScreen->extraLifeWindow;
+  const sdl_gl::Image shown = Shot();
+  EXPECT_LT(Near(shown, CenterOf(offer.m_ReviveAdButton->gameObject()) + glm::vec2(60.f, 26.f), 0x2FA862), 40);
+  // The ring's top is still filled; the decline button has come.
+  GameObject& ring = offer.timerImage->gameObject();
+  UiRect r;
+  ASSERT_TRUE(UiScreenRect(ring, &r));
+  EXPECT_LT(Near(shown, {r.center().x + 3.f, r.max().y - 8.f}, 0xFF7A2F), 40);
+  EXPECT_TRUE(offer.m_ReviveNoThanksButton->gameObject().activeInHierarchy());
+
+  offer.Use();
+  Frames(2);
+  auto* ad = game->world().FindObjectOfType<sdk::MediationOverlay>();
+  ASSERT_NE(ad, nullptr);
+  const sdl_gl::Image video = Shot();
+  EXPECT_LT(Near(video, {20.f, 480.f}, 0x101624), 30);  // the whole screen is the ad's
+  Transform* art = ad->fullScreen()->transform().Find("Art/Inner");
+  ASSERT_NE(art, nullptr);
+  UiRect a;
+  ASSERT_TRUE(UiScreenRect(art->gameObject(), &a));
+  EXPECT_LT(Near(video, {a.min.x + 12.f, a.center().y}, 0x5CA3F5), 30);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST(WindowAppTest, BadFlagsAndBadDataAreRefusedWithAClearMessage) {
       {{"--screenshot", "x.png"}, 2, "--frames"},
       {{"--width", "10"}, 2, "width"},
       {{"--msaa", "3"}, 2, "msaa"},
+      {{"--preview", "lobby"}, 2, "preview"},
       {{"--assets", assets, "--data-dir", (dir.path() / "d").string(), "--settings",
         (dir.path() / "bad.json").string(), "--frames", "1"},
        3,

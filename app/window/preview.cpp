@@ -1,0 +1,47 @@
+#include "window/preview.h"
+
+#include <memory>
+
+#include "ads/ad_manager.h"
+#include "ads/tolmar_ads_manager.h"
+#include "engine/core/world.h"
+#include "frame/game_app.h"
+#include "game/bomb_game_manager.h"
+
+namespace fw::window {
+
+const std::vector<std::string>& PreviewNames() {
+  static const std::vector<std::string> names = {"offer", "result", "rewarded", "interstitial",
+                                                 "banner"};
+  return names;
+}
+
+void InstallPreview(GameApp& game, const std::string& what) {
+  auto done = std::make_shared<bool>(false);
+  World& world = game.world();
+  world.AddFrameHook(FramePhase::PostUpdate, [&game, &world, what, done](float) {
+    if (*done) return;
+    BombGameManager* gm = game.manager();
+    if (!gm || !gm->m_CurrentBombObject) return;
+    if (gm->currentGameState != GameState::Ready && gm->currentGameState != GameState::Play) return;
+    AdManager* ads = AdManager::Instance(world);
+    if (what == "offer") {
+      gm->TimeOver();
+    } else if (what == "result") {
+      gm->GameOver();
+    } else if (what == "rewarded") {
+      if (!ads || !ads->isRewardedVideoAvailable()) return;  // not loaded yet
+      TolmarAdsManagerProxy::TryShowRewardedVideo(world, nullptr, nullptr, nullptr, nullptr,
+                                                  "preview");
+    } else if (what == "interstitial") {
+      if (!ads || !ads->isInterstitialReady()) return;
+      ads->ShowInterstitialStartSession(nullptr, nullptr, "preview");
+    } else if (what == "banner") {
+      if (!ads) return;
+      ads->ShowBanner();
+    }
+    *done = true;
+  });
+}
+
+}  // namespace fw::window

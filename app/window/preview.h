@@ -1,0 +1,17 @@
+#pragma once
+// Puts the running game into a state worth a look, for screenshots and
+// designers (--preview): the second-chance offer, the loss screen, or one of
+// the ad network's faces. Acts once, as soon as a bomb is on screen.
+#include <string>
+#include <vector>
+
+namespace fw {
+class GameApp;
+}
+
+namespace fw::window {
+
+const std::vector<std::string>& PreviewNames();
+void InstallPreview(GameApp& game, const std::string& what);
+
+}  // namespace fw::window
