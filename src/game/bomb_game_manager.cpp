@@ -454,6 +454,14 @@ void BombGameManager::SetTipText(std::string text) {
   if (tipsText) tipsText->text = std::move(text);
 }
 
+void BombGameManager::HideInstructionsPanel() {
+  // The list is drawn over the whole screen: left open it would hide the
+  // second-chance offer or the result and catch their presses.
+  if (instructionsPanel && !instructionsAlwaysVisible) instructionsPanel->gameObject().SetActive(false);
+  inGameInstructions = false;
+  instructionsShown = instructionsAlwaysVisible;
+}
+
 void BombGameManager::ShowReadyWindow() {
   if (instructionsPanel && instructionsPanel->gameObject().IsAlive()) instructionsPanel->gameObject().SetActive(true);
   if (instructionStepsArea) instructionStepsArea->SetActive(true);
@@ -644,11 +652,7 @@ void BombGameManager::TimeOver() {
   StopAutoshowTutor();
   for (GameObject* o : {mainGameWindow, instructionStepsArea})
     if (o) o->SetActive(false);
-  // The list drawn over the screen (reopened, or still open before play)
-  // would hide the offer and catch its presses.
-  if (instructionsPanel && !instructionsAlwaysVisible) instructionsPanel->gameObject().SetActive(false);
-  inGameInstructions = false;
-  instructionsShown = instructionsAlwaysVisible;
+  HideInstructionsPanel();
   currentGameState = GameState::ExtraEventTimeOut;
   PlayExplosionSound();
   Vibrate(200);
@@ -707,6 +711,7 @@ void BombGameManager::GameOver() {
   if (gameOverObject) gameOverObject->SetActive(true);
   for (GameObject* o : {m_CurrentBombObject, mainGameWindow, instructionStepsArea})
     if (o) o->SetActive(false);
+  HideInstructionsPanel();
   if (instructionsPanel) instructionsPanel->ClearInstructions();
   if (rankBarUI) rankBarUI->SetSegmentColor(0);
   SetReviveCounter(0);
@@ -841,6 +846,7 @@ void BombGameManager::CompleteLevel() {
   allInstructionsTogether = true;
   for (GameObject* o : {showInstructionButton, instructionStepsArea, clockPanel})
     if (o) o->SetActive(false);
+  HideInstructionsPanel();
   extraInstructionsText.clear();
   if (_playerOverallProgress > 0) StopAutoshowTutor();
   SetMusicVolume(0.5f);

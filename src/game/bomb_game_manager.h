@@ -215,6 +215,7 @@ class BombGameManager : public Component {
   void OnInstructionsClick() { StartLevel(); }
   void OnInstructionsButtonClick();
   void ShowReadyWindow();
+  void HideInstructionsPanel();
   // The reopen button: the count left, drawn half transparent when none are.
   void ShowInstructionsButtonState();
   bool CheckIsTutorialLevel();
