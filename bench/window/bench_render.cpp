@@ -31,7 +31,8 @@ int AvailableCores() {
 }
 
 std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir,
-                                                 benchmark::State& state, int msaa) {
+                                                 benchmark::State& state, int msaa,
+                                                 bool instructionsOpen = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   fw::window::WindowAppOptions o;
@@ -59,6 +60,8 @@ std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir,
     state.SkipWithError("no bomb after the boot scenes");
     return nullptr;
   }
+  // The bomb in play view unless the run measures the instruction list over it.
+  if (!instructionsOpen) game->game().manager()->OnInstructionsClick();
   game->runner().Run(30);
   state.SetLabel(game->window().description() + ", " + std::to_string(AvailableCores()) +
                  " cores, " + std::to_string(game->window().samples()) + "x MSAA");
@@ -87,5 +90,18 @@ void BM_MainSceneDrawOnly(benchmark::State& state) {
   state.counters["draw_calls"] = game->renderer().stats().drawCalls;
 }
 BENCHMARK(BM_MainSceneDrawOnly)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The instruction list drawn over the bomb (dim backdrop, card, step entries
+// with their pictures), as before every bomb.
+void BM_InstructionsOpenFrame(benchmark::State& state) {
+  fw::test::TempDir dir;
+  auto game = OpenGame(dir, state, -1, /*instructionsOpen=*/true);
+  if (!game) return;
+  for (auto _ : state) {
+    game->runner().Step();
+    glFinish();
+  }
+}
+BENCHMARK(BM_InstructionsOpenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
