@@ -85,26 +85,11 @@ void InstructionUIHelper::SetupInfo(ModuleClass* module, int) {
   auto* part = dynamic_cast<RemovablePartsScripts*>(module);
   // A plain part (no toy) reads as a coloured button to the player.
   if (kind == ModuleType::RemovablePart && part && !part->toyPart) kind = ModuleType::ColoredButton;
-  switch (kind) {
-    case ModuleType::Button:
-    case ModuleType::CoveredButton:
-    case ModuleType::Wire:
-    case ModuleType::Keypad:
-    case ModuleType::Clock:
-    case ModuleType::Batteries:
-    case ModuleType::RemovablePart:
-    case ModuleType::PressureMeter:
-    case ModuleType::Switch:
-    case ModuleType::Toggle:
-    case ModuleType::PullPin:
-    case ModuleType::KeyButton:
-    case ModuleType::ColoredButton:
-    case ModuleType::HoldButton:
-      break;
-    default:
-      DisableUIs();
-      currentItem = nullptr;
-      return;
+  if (kind == ModuleType::None || kind == ModuleType::Screws) {
+    // Kinds without a drawing: the entry shows no item.
+    DisableUIs();
+    currentItem = nullptr;
+    return;
   }
   currentItem = ShowOnly(kind);
   InstructionStepItem* item = currentItem;
