@@ -37,13 +37,17 @@ class WindowTapTest : public WindowFixture, public ::testing::WithParamInterface
   }
 };
 
-TEST_P(WindowTapTest, TapOnAModuleReachesItsInteract) {
+TEST_P(WindowTapTest, TapsCloseTheInstructionsAndReachTheModuleUnderThem) {
   Open(360, 640);
   UntilBomb();
   Frames(5);
   BombGameManager* gm = game->game().manager();
   ASSERT_TRUE(gm && gm->currentBomb);
-  if (gm->instructionsShown) gm->OnInstructionsClick();
+  // A tap on the instruction list closes it (its touch area covers the screen).
+  ASSERT_TRUE(gm->instructionsShown);
+  Tap({180.f, 40.f});
+  EXPECT_FALSE(gm->instructionsShown);
+  EXPECT_EQ(gm->currentGameState, GameState::Ready);
   // The first press on the screen starts play.
   for (int i = 0; i < 5 && gm->currentGameState != GameState::Play; ++i) Tap({20.f, 20.f});
   ASSERT_EQ(gm->currentGameState, GameState::Play);
