@@ -392,8 +392,10 @@ void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
     levelTime = ComputeLevelTime(currentBomb->useExtraTime, useBombsExtraTime, CheckIsTutorialLevel(),
                              currentBomb->extraTime, panelTime, required);
     hasPlate = currentBomb->blockingPanel != nullptr;
-    extraInstructionsShown = currentBomb->hasExtraInstruction;
-    extraInstructionsText = currentBomb->hasExtraInstruction ? currentBomb->extraInstructions : std::string();
+    if (extraInstructionsText) {
+      extraInstructionsText->text = currentBomb->hasExtraInstruction ? currentBomb->extraInstructions : std::string();
+      extraInstructionsText->gameObject().SetActive(currentBomb->hasExtraInstruction);
+    }
   }
   if (clockPanel) clockPanel->SetActive(levelTime >= 0.f && useBombsExtraTime);
   if (resetupLevelTime) {
@@ -847,7 +849,7 @@ void BombGameManager::CompleteLevel() {
   for (GameObject* o : {showInstructionButton, instructionStepsArea, clockPanel})
     if (o) o->SetActive(false);
   HideInstructionsPanel();
-  extraInstructionsText.clear();
+  if (extraInstructionsText) extraInstructionsText->text.clear();
   if (_playerOverallProgress > 0) StopAutoshowTutor();
   SetMusicVolume(0.5f);
   PlayVictorySound();

@@ -105,8 +105,7 @@ class BombGameManager : public Component {
   GameObject* mainGameWindow = nullptr;
   GameObject* instructionStepsArea = nullptr;
   GameObject* showInstructionButton = nullptr;
-  std::string extraInstructionsText;
-  bool extraInstructionsShown = false;
+  UiText* extraInstructionsText = nullptr;  // a bomb's own extra instruction, during play
   UiText* tipsText = nullptr;  // the tip line under the bomb
   int instructionsChecksNumber = 0;
   UiText* instructionsChecksText = nullptr;  // reopenings left, on the button

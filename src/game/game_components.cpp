@@ -73,6 +73,7 @@ void RegisterManager(ComponentRegistry& registry) {
       .Field("showInstructionButton", &T::showInstructionButton)
       .Field("instructionsChecksText", &T::instructionsChecksText)
       .Field("tipsText", &T::tipsText)
+      .Field("extraInstructionsText", &T::extraInstructionsText)
       .Field("musicAudioSource", &T::musicAudioSource)
       .Field("bombAudioSource", &T::bombAudioSource)
       .Field("explosion", &T::explosion)

@@ -326,5 +326,18 @@ TEST_F(InstructionsFlowTest, ATimeOutUnderTheReopenedListPutsTheOfferInView) {
   EXPECT_TRUE(gm().gameScreen->extraLifeWindow->gameObject().activeInHierarchy());
 }
 
+TEST_F(InstructionsPanelTest, ABombsOwnInstructionShowsWithItOnly) {
+  for (const std::string& extra : {std::string("Mind the red wire"), std::string()}) {
+    SCOPED_TRACE(extra);
+    Reset();
+    WriteAssets({{.sublevel = 0, .modules = 2, .modulesToSolve = 2, .extraInstructions = extra}}, {{0}});
+    Boot();
+    UiText* line = gm().extraInstructionsText;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, extra);
+    EXPECT_EQ(line->gameObject().activeSelf(), !extra.empty());
+  }
+}
+
 }  // namespace
 }  // namespace fw

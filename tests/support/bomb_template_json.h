@@ -18,6 +18,7 @@ struct BombSpec {
   std::vector<int> crateGroup;  // modules whose joint completion opens the crate
   bool duplicatePart = false;  // module 0 lists its part twice
   std::vector<int> blocked;     // modules that sit in the crate
+  std::string extraInstructions;  // shown during play when set
 };
 
 inline std::string BombTemplateJson(const BombSpec& layout) {
@@ -56,6 +57,10 @@ inline std::string BombTemplateJson(const BombSpec& layout) {
             {"mandatoryModulesID", layout.mandatory},
             {"extraTime", 10.0},
             {"fixedModuleOrder", layout.fixedOrder}};
+  if (!layout.extraInstructions.empty()) {
+    info["hasExtraInstruction"] = true;
+    info["extraInstructions"] = layout.extraInstructions;
+  }
   if (layout.crateModules > 0 || !layout.crateGroup.empty()) {
     J group = J::array();
     for (int i : layout.crateGroup) group.push_back(J{{"ref", "m" + std::to_string(i)}});
