@@ -1,7 +1,5 @@
 #include "sim/autoplay_instructions.h"
 
-#include <cctype>
-#include <cstdio>
 #include <set>
 
 #include "engine/core/game_object.h"
@@ -21,11 +19,6 @@
 namespace fw {
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // What a player can read off a module on the bomb: its words and its colour.
 struct Looks {
   std::set<std::string> words;  // in capitals
@@ -35,16 +28,12 @@ struct Looks {
 Looks LooksOf(ModuleClass& m) {
   Looks l;
   auto add = [&](const std::string& s) {
-    if (!s.empty()) l.words.insert(Upper(s));
+    if (!s.empty()) l.words.insert(ToUpperAscii(s));
   };
   add(m.GetLabel());
   if (auto* c = dynamic_cast<CoveredButtonModuleScript*>(&m)) add(c->instructionsName);
   if (auto* b = dynamic_cast<ButtonModuleScript*>(&m)) add(b->colorName);
-  if (auto* clock = dynamic_cast<ClockScript*>(&m)) {
-    char hour[16];
-    std::snprintf(hour, sizeof hour, "%02d:00", clock->desiredHour);
-    add(hour);
-  }
+  if (auto* clock = dynamic_cast<ClockScript*>(&m)) add(ClockCaption(clock->desiredHour));
   if (auto* w = dynamic_cast<WireScript*>(&m)) l.color = w->color;
   if (auto* p = dynamic_cast<RemovablePartsScripts*>(&m)) l.color = p->imageColor;
   return l;
@@ -75,7 +64,7 @@ int Fit(InstructionStepItem& item, ModuleClass& m) {
              item.moduleType != ModuleType::ColoredButton)
       return -1;  // the picture shows another module
   }
-  const std::string caption = Upper(item.caption());
+  const std::string caption = ToUpperAscii(item.caption());
   if (!caption.empty()) {
     if (!looks.words.count(caption)) return -1;
     score += 2;

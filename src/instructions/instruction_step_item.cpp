@@ -1,6 +1,6 @@
 #include "instructions/instruction_step_item.h"
 
-#include <cctype>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_image.h"
@@ -19,6 +19,12 @@ void InstructionStepItem::AppendText(const std::string& more) {
   if (!text) return;
   text->text += ToUpperAscii(more);
   ShowCaption();
+}
+
+std::string ClockCaption(int hour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:00", hour);
+  return text;
 }
 
 void InstructionStepItem::SetCaption(const std::string& caption) {

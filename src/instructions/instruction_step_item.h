@@ -45,5 +45,7 @@ class InstructionStepItemOpenCrate : public InstructionStepItem {
 };
 
 std::string ToUpperAscii(std::string s);
+// The caption of a clock step: the hour as two digits and ":00" (7 gives "07:00").
+std::string ClockCaption(int hour);
 
 }  // namespace fw

@@ -1,7 +1,5 @@
 #include "instructions/instruction_ui_helper.h"
 
-#include <cstdio>
-
 #include "engine/core/game_object.h"
 #include "engine/assets/asset_library.h"
 #include "engine/log/log.h"
@@ -106,11 +104,7 @@ void InstructionUIHelper::SetupInfo(ModuleClass* module, int) {
     case ModuleType::Keypad:
       break;  // the code is on the bomb's clue
     case ModuleType::Clock:
-      if (auto* clock = dynamic_cast<ClockScript*>(module)) {
-        char hour[16];
-        std::snprintf(hour, sizeof hour, "%02d:00", clock->desiredHour);
-        item->SetCaption(hour);
-      }
+      if (auto* clock = dynamic_cast<ClockScript*>(module)) item->SetCaption(ClockCaption(clock->desiredHour));
       break;
     case ModuleType::PressureMeter:
       item->SetPicture(module->instructionImage);

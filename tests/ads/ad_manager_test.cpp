@@ -11,21 +11,14 @@
 #include "engine/log/log.h"
 #include "meta/ui/notification_panel_view.h"
 #include "sdk/ads/simulated_mediation.h"
+#include "support/instant_network.h"
 
 namespace fw {
 namespace {
 
 constexpr float kDt = 0.25f;  // exact in binary: timers land on whole seconds
 
-sdk::MediationProfile InstantNetwork() {
-  sdk::MediationProfile p;
-  p.rewarded = {1.0, 0.0};
-  p.interstitial = {1.0, 0.0};
-  p.banner = {1.0, 0.0};
-  p.videoSeconds = 2.0;
-  p.interstitialSeconds = 1.0;
-  return p;
-}
+using test::InstantNetwork;
 
 class AdsTest : public ::testing::Test {
  protected:

@@ -5,20 +5,12 @@
 #include "engine/ui/ui_button.h"
 #include "sdk/ads/mediation_overlay.h"
 #include "sdk/ads/simulated_mediation.h"
+#include "support/instant_network.h"
 
 namespace fw::sdk {
 namespace {
 
 struct OverlayTest : ::testing::Test {
-  static MediationProfile Instant() {
-    MediationProfile p;
-    p.rewarded = {1.0, 0.0};
-    p.interstitial = {1.0, 0.0};
-    p.banner = {1.0, 0.0};
-    p.videoSeconds = 2.0;
-    p.interstitialSeconds = 1.0;
-    return p;
-  }
   void SetUp() override {
     for (AdUnit u : {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner})
       network.Init("key", u);
@@ -34,7 +26,7 @@ struct OverlayTest : ::testing::Test {
   bool full() const { return overlay->fullScreen()->activeInHierarchy(); }
   bool strip() const { return overlay->banner()->activeInHierarchy(); }
 
-  SimulatedMediation network{Instant(), 3};
+  SimulatedMediation network{test::InstantNetwork(), 3};
   World world;
   MediationOverlay* overlay = nullptr;
 };

@@ -41,10 +41,6 @@ void UiScrollView::Update() {
   const Input& input = world().input();
   const glm::vec2 p = input.mousePosition();
   const float dt = static_cast<float>(world().time().unscaledDeltaTime);
-  const Canvas* canvas = nullptr;
-  UiRect ignored;
-  UiCanvasRect(gameObject(), &ignored, &canvas);
-  const float toUnits = canvas ? 1.f / std::max(canvas->ScaleFactor(world().screen()), 1e-6f) : 1.f;
   if (input.GetMouseButtonDown(0) && IsUiUnder(gameObject(), p)) {
     dragging_ = true;
     velocity_ = 0.f;
@@ -52,6 +48,10 @@ void UiScrollView::Update() {
     onBeginDrag(p);
   }
   if (dragging_) {
+    // Pixels to the canvas's units, looked up only while a drag moves.
+    const Canvas* canvas = nullptr;
+    UiCanvasRect(gameObject(), nullptr, &canvas);
+    const float toUnits = canvas ? 1.f / std::max(canvas->ScaleFactor(world().screen()), 1e-6f) : 1.f;
     const float dx = (p.x - last_.x) * toUnits;
     if (dx != 0.f) {
       MoveTo(content->anchoredPosition.x + dx);
