@@ -6,9 +6,9 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preferences.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 #include "engine/ui/ui_elements.h"
 #include "support/bomb_template_json.h"
 #include "support/temp_dir.h"

@@ -14,7 +14,7 @@
 #include "engine/random/random.h"
 #include "engine/settings/settings.h"
 #include "engine/time/clock.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 
 namespace fw {
 

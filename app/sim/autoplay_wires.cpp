@@ -5,8 +5,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
 #include "game/bomb_game_manager.h"
-#include "game/bomb_info.h"
-#include "game/module_class.h"
+#include "bomb/bomb_info.h"
+#include "bomb/module_class.h"
 #include "modules/blocking_panel_script.h"
 #include "modules/object_visual_removal.h"
 

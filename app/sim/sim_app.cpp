@@ -16,7 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "meta/currency.h"
 #include "sim/autoplay.h"

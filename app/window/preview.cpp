@@ -5,7 +5,7 @@
 #include "ads/ad_manager.h"
 #include "ads/tolmar_ads_manager.h"
 #include "engine/core/world.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 
 namespace fw::window {

@@ -17,7 +17,7 @@
 #include "engine/backend/sdl_gl/sdl_window.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "window/preview.h"
 #include "window/sound_bank.h"
 

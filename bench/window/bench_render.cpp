@@ -15,7 +15,7 @@
 #include "engine/backend/sdl_gl/sdl_runner.h"
 #include "engine/backend/sdl_gl/sdl_window.h"
 #include "engine/core/world.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "support/temp_dir.h"
 #include "window/window_app.h"

@@ -1,7 +1,9 @@
 #include "frame/frame_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/camera/camera.h"
 #include "frame/loading/loading.h"
+#include "frame/modules_controller.h"
 
 namespace fw {
 
@@ -15,6 +17,12 @@ void RegisterFrameComponents(ComponentRegistry& registry) {
       .Field("m_name", &LoadingMeta::m_name)
       .Field("m_loadingMode", &LoadingMeta::m_loadingMode)
       .Field("m_scenes", &LoadingMeta::m_scenes);
+  registry.Register<ModuleRegistrar>()
+      .Field("m_name", &ModuleRegistrar::m_name)
+      .Field("m_camera", &ModuleRegistrar::m_camera)
+      .Field("m_environment", &ModuleRegistrar::m_environment)
+      .Field("m_ui", &ModuleRegistrar::m_ui)
+      .Field("m_hideOnLoad", &ModuleRegistrar::m_hideOnLoad);
 }
 
 }  // namespace fw

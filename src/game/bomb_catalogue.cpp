@@ -4,7 +4,7 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/world.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 
 namespace fw {
 

@@ -14,9 +14,9 @@
 #include "engine/ui/pointer_over_ui.h"
 #include "frame/modules_controller.h"
 #include "game/bomb_catalogue.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 #include "game/game_screen.h"
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 #include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
 #include "engine/ui/canvas_group.h"
@@ -105,6 +105,7 @@ void BombGameManager::Inject(const BombGameServices& services) {
 
 void BombGameManager::Awake() {
   world().SetService<BombGameManager>(this);
+  world().SetService<RoundView>(this);
   LoadData();
   if (musicAudioSource) musicDefaultVolume = musicAudioSource->volume;
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world()))
@@ -137,6 +138,7 @@ void BombGameManager::Start() {
     maxRankBombPackage.SetBombsArray(pools.allBombs);
     maxRankConfigLevelsBombPackage.SetBombsArray(pools.configLevelsBombs);
   }
+  BindSecondChanceWindow();
   SetLobbyState(true, true);
 }
 
@@ -144,7 +146,10 @@ void BombGameManager::OnDestroy() {
   _disposables.Dispose();
   if (workshopViewObject_ && m_workshopView) m_workshopView->OnStartHideAnim.Remove(workshopHideToken_);
   if (services_.modulesController) services_.modulesController->OnModuleShowEvent.Remove(moduleShownToken_);
-  if (world().GetService<BombGameManager>() == this) world().SetService<BombGameManager>(nullptr);
+  if (world().GetService<BombGameManager>() == this) {
+    world().SetService<BombGameManager>(nullptr);
+    world().SetService<RoundView>(nullptr);
+  }
 }
 
 // ---- per-frame step --------------------------------------------------------------
@@ -660,6 +665,7 @@ void BombGameManager::TimeOver() {
   Vibrate(200);
   ShakeCamera(0.15f, 0.15f);
   if (m_CurrentBombObject) StartRoutine(HideAfter(m_CurrentBombObject->ref(), 1.f));
+  BindSecondChanceWindow();
   if (gameScreen && gameScreen->extraLifeWindow)
     gameScreen->extraLifeWindow->Show(config().m_ReviveTimerDuration, config().m_ReviveTimeOutBonusTime,
                                       config().m_ReviveShowNoThanksBtnDelay, "revive");
@@ -669,6 +675,14 @@ void BombGameManager::TimeOver() {
     gameOverHide_ = StartRoutine(HideAfter(gameOverObject->ref(), 1.5f));
   }
   SendEvent("revive_show", {{"type", "timeout"}});
+}
+
+void BombGameManager::BindSecondChanceWindow() {
+  ExtraLifeWindow* window = gameScreen ? gameScreen->extraLifeWindow : nullptr;
+  if (!window) return;
+  window->OnUseSecondChance.Replace(useChanceToken_, [this](float seconds) { UseSecondChance(seconds); });
+  window->OnRefuseSecondChance.Replace(refuseChanceToken_, [this] { RefuseSecondChance(); });
+  window->canShowInterstitial = [this] { return IsCanShowInterstitial(); };
 }
 
 void BombGameManager::UseSecondChance(float extraTime) {
@@ -794,6 +808,10 @@ Routine FollowBlend(BombGameManager* gm, Ref<GameObject> viewObject, WorkshopVie
 void BombGameManager::ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view) {
   if (!view) return;
   StartRoutine(FollowBlend(this, view->gameObject().ref(), view, from, to));
+}
+
+bool BombGameManager::HasTool(Tool t) const {
+  return std::find(availableTools.begin(), availableTools.end(), t) != availableTools.end();
 }
 
 void BombGameManager::AddNewTool(Tool newTool) {

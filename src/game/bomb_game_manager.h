@@ -1,7 +1,8 @@
 #pragma once
 // The one controller of the bomb-defusal game: the level's bombs, the bomb on
 // screen and its modules, the state machine, the countdown and rank progress.
-// Modules, screens and the tutorial reach it through Instance(world).
+// Modules and the tool bar see the round through RoundView; screens raise
+// events that the controller listens to.
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -12,7 +13,8 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/reactive/disposable.h"
-#include "game/game_types.h"
+#include "bomb/game_types.h"
+#include "bomb/round_view.h"
 #include "game/level_config.h"
 #include "game/level_selection.h"
 
@@ -64,7 +66,7 @@ struct BombGameServices {
   RemoteConfigValues* remoteConfig = nullptr;
 };
 
-class BombGameManager : public Component {
+class BombGameManager : public Component, public RoundView {
   FW_COMPONENT(BombGameManager)
  public:
   BombGameManager();
@@ -246,21 +248,31 @@ class BombGameManager : public Component {
   void OnToMenuButtonClicked();
   // "00:45" for 45.7 s, "00:07" for 7.2 s, "00:125" for 125 s.
   static std::string ClockText(float seconds);
-  void HideToolMessage();
-  void SetTipText(std::string text);
-  void BoxOpened(int numberOfModules);
+  void HideToolMessage() override;
+  void SetTipText(std::string text) override;
+  void BoxOpened(int numberOfModules) override;
   void OnTimePenalty(float seconds);
 
   // Sounds: each plays its clip once on the bomb source while sound is on.
   void PlayExplosionSound() { PlayClip(explosion); }
   void PlayTimerBipSound() { PlayClip(bombTimer); }
-  void PlayWireCutSound() { PlayClip(cutWire); }
+  void PlayWireCutSound() override { PlayClip(cutWire); }
   void PlayRewardSound() { PlayClip(reward); }
   void PlayVictorySound() { PlayClip(defused); }
-  void PlayRemoveSound() { PlayClip(removed); }
-  void PlayButtonSound() { PlayClip(pressButton); }
-  void PlayKeypadSound() { PlayClip(pressKeypad); }
-  void PlaySwitchSound() { PlayClip(switchToggle); }
+  void PlayRemoveSound() override { PlayClip(removed); }
+  void PlayButtonSound() override { PlayClip(pressButton); }
+  void PlayKeypadSound() override { PlayClip(pressKeypad); }
+  void PlaySwitchSound() override { PlayClip(switchToggle); }
+
+  // The round as modules and the tool bar see it.
+  GameState RoundState() const override { return currentGameState; }
+  bool InGameInstructions() const override { return inGameInstructions; }
+  float LevelTime() const override { return levelTime; }
+  bool UsesTools() const override { return useTools; }
+  Tool CurrentTool() const override { return tool; }
+  bool HasTool(Tool t) const override;
+  void SelectTool(Tool t) override { tool = t; }
+  void SetHoldingModule(bool holding) override { holdingModule = holding; }
 
   // Levels completed and bombs defused in this run (for reports).
   int levelsCompletedThisRun = 0;
@@ -306,6 +318,10 @@ class BombGameManager : public Component {
   void Vibrate(int milliseconds);
   Animator* ClockAnimator() const;
   Event<ModuleInstance*>::Token moduleShownToken_ = 0;
+  // The second-chance window raises its choice; the controller acts on it.
+  void BindSecondChanceWindow();
+  Event<float>::Token useChanceToken_ = 0;
+  Event<>::Token refuseChanceToken_ = 0;
   CompositeDisposable _disposables;
 };
 
@@ -318,7 +334,5 @@ class BombGameManagerCasual : public BombGameManager {
   // The tutorial level keeps taps off its first module.
   void SetupGame(int levelId) override;
 };
-
-void RegisterGameComponents(ComponentRegistry& registry);
 
 }  // namespace fw

@@ -1,42 +1,23 @@
-// Registers the game's component types so that scenes and templates can
-// create them by name.
+// Registers the game folder's component types: the controller, the game
+// screen and the camera zoom.
+#include "game/game_components.h"
+
+#include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
-#include "engine/camera/camera.h"
-#include "frame/modules_controller.h"
-#include "game/bomb_game_manager.h"
-#include "game/bomb_info.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_text.h"
+#include "game/bomb_game_manager.h"
 #include "game/camera_zoom.h"
 #include "game/game_screen.h"
-#include "workshop/workshop_view.h"
-#include "engine/animation/animator.h"
-#include "engine/ui/pointer_handler.h"
-#include "engine/ui/ui_image.h"
-#include "engine/ui/ui_text.h"
-#include "instructions/instruction_step_item.h"
-#include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
-#include "instructions/tool_buttons.h"
 #include "meta/coins_panel_view.h"
-#include "modules/tap_module.h"
-#include "modules/wire_panel_components.h"
-#include "meta/ui/meta_ui_components.h"
 #include "screens/extra_life_window.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
-#include "screens/screen_components.h"
 
 namespace fw {
-
-template <>
-struct EnumNames<ModuleSpecialEventHelper::EventType> {
-  static constexpr std::array<std::pair<std::string_view, ModuleSpecialEventHelper::EventType>, 1> values{
-      {{"OpenCrate", ModuleSpecialEventHelper::EventType::OpenCrate}}};
-};
-
-void RegisterButtonAndDialModules(ComponentRegistry& registry);
 
 namespace {
 
@@ -91,35 +72,6 @@ void RegisterManager(ComponentRegistry& registry) {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterManager<BombGameManagerCasual>(registry);
-  registry.Register<BombInfo>()
-      .Field("m_SublevelIndex", &BombInfo::m_SublevelIndex)
-      .Field("modulesToSolve", &BombInfo::modulesToSolve)
-      .Field("_modules", &BombInfo::_modules)
-      .Field("mandatoryModulesID", &BombInfo::mandatoryModulesID)
-      .Field("extraTime", &BombInfo::extraTime)
-      .Field("useExtraTime", &BombInfo::useExtraTime)
-      .Field("fixedModuleOrder", &BombInfo::fixedModuleOrder)
-      .Field("blockingPanel", &BombInfo::blockingPanel)
-      .Field("m_PenaltyDeltaTime", &BombInfo::m_PenaltyDeltaTime)
-      .Field("hasExtraInstruction", &BombInfo::hasExtraInstruction)
-      .Field("extraInstructions", &BombInfo::extraInstructions)
-      .Field("specialEvent", &BombInfo::specialEvent);
-  registry.Register<ModuleCompletionSpecialEvent>().Field("modules", &ModuleCompletionSpecialEvent::modules);
-  registry.Register<ModuleSpecialEventHelper>().Field("eventType", &ModuleSpecialEventHelper::eventType);
-  {
-    auto b = registry.Register<TapModule>();
-    ModuleClass::DescribeBase<TapModule>(b);
-    b.Field("tapsNeeded", &TapModule::tapsNeeded);
-  }
-  RegisterButtonAndDialModules(registry);
-  RegisterWireAndPanelModules(registry);
-  registry.Register<ModuleRegistrar>()
-      .Field("m_name", &ModuleRegistrar::m_name)
-      .Field("m_camera", &ModuleRegistrar::m_camera)
-      .Field("m_environment", &ModuleRegistrar::m_environment)
-      .Field("m_ui", &ModuleRegistrar::m_ui)
-      .Field("m_hideOnLoad", &ModuleRegistrar::m_hideOnLoad);
-  registry.Register<MenuScreen>();
   registry.Register<GameScreen>()
       .Field("instructions", &GameScreen::instructions)
       .Field("clock", &GameScreen::clock)
@@ -130,54 +82,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Field("extraLifeWindow", &GameScreen::extraLifeWindow)
       .Field("animator", &GameScreen::animator)
       .Field("elements", &GameScreen::elements);
-  RegisterScreenComponents(registry);
-  registry.Register<ToolChangeButtonInfo>()
-      .Field("tool", &ToolChangeButtonInfo::tool)
-      .Field("selectedGraphics", &ToolChangeButtonInfo::selectedGraphics)
-      .Field("unselectedGraphics", &ToolChangeButtonInfo::unselectedGraphics)
-      .Field("flashObject", &ToolChangeButtonInfo::flashObject)
-      .Field("flashDuration", &ToolChangeButtonInfo::flashDuration);
-  registry.Register<ToolUnlockScript>()
-      .Field("screwdriver", &ToolUnlockScript::screwdriver)
-      .Field("cutter", &ToolUnlockScript::cutter);
-  registry.Register<ToolBar>().Field("buttons", &ToolBar::buttons).Field("bar", &ToolBar::bar);
   registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
-  registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
-  RegisterMetaUiComponents(registry);
-  registry.Register<CoinsPanelView>();
-  registry.Register<InstructionsPanel>()
-      .Field("instructionsTouchScreen", &InstructionsPanel::instructionsTouchScreen)
-      .Field("stepInstruction", &InstructionsPanel::stepInstruction)
-      .Field("crateInstruction", &InstructionsPanel::crateInstruction)
-      .Field("instructionStepsParent", &InstructionsPanel::instructionStepsParent)
-      .Field("instructionsStepsPanel", &InstructionsPanel::instructionsStepsPanel)
-      .Field("screenlocker", &InstructionsPanel::screenlocker);
-  registry.Register<InstructionStepItem>()
-      .Field("moduleType", &InstructionStepItem::moduleType)
-      .Field("image", &InstructionStepItem::image)
-      .Field("normalText", &InstructionStepItem::normalText)
-      .Field("text", &InstructionStepItem::text)
-      .Field("groupInfo", &InstructionStepItem::groupInfo)
-      .Field("imageToColor", &InstructionStepItem::imageToColor);
-  registry.Register<InstructionStepItemOpenCrate>()
-      .Field("moduleType", &InstructionStepItemOpenCrate::moduleType)
-      .Field("image", &InstructionStepItemOpenCrate::image)
-      .Field("text", &InstructionStepItemOpenCrate::text)
-      .Field("baseItem", &InstructionStepItemOpenCrate::baseItem);
-  registry.Register<InstructionUIHelper>()
-      .Field("m_defaultTextBgColor", &InstructionUIHelper::m_defaultTextBgColor)
-      .Field("m_defaultTextColor", &InstructionUIHelper::m_defaultTextColor)
-      .Field("m_selectTextBgColor", &InstructionUIHelper::m_selectTextBgColor)
-      .Field("m_selectTextColor", &InstructionUIHelper::m_selectTextColor)
-      .Field("numberBgImage", &InstructionUIHelper::numberBgImage)
-      .Field("number", &InstructionUIHelper::number)
-      .Field("itens", &InstructionUIHelper::itens)
-      .Field("selectBackgrounds", &InstructionUIHelper::selectBackgrounds)
-      .Field("hideElement", &InstructionUIHelper::hideElement)
-      .Field("checkMark", &InstructionUIHelper::checkMark)
-      .Field("openCrate", &InstructionUIHelper::openCrate)
-      .Field("m_HideInstructionStepDuration", &InstructionUIHelper::m_HideInstructionStepDuration);
-  registry.Register<ProgressionBarUIHelper>();
 }
 
 }  // namespace fw

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/call_journal.h"
+#include "engine/log/call_journal.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/random/random.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 
 namespace fw {
 

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "game/game_types.h"
+#include "bomb/game_types.h"
 
 namespace fw {
 

@@ -9,7 +9,7 @@
 
 #include "engine/animation/tweens.h"
 #include "engine/core/component.h"
-#include "game/game_types.h"
+#include "bomb/game_types.h"
 
 namespace fw {
 

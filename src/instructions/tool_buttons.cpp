@@ -1,10 +1,8 @@
 #include "instructions/tool_buttons.h"
 
-#include <algorithm>
-
 #include "engine/core/world.h"
 #include "engine/ui/ui_elements.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 
 namespace fw {
 
@@ -25,8 +23,8 @@ void ToolChangeButtonInfo::StopFlash() {
 }
 
 void ToolUnlockScript::SetTool(Tool tool) {
-  BombGameManager* gm = BombGameManager::Instance(world());
-  if (!gm || !gm->useTools) {
+  RoundView* round = RoundView::Of(world());
+  if (!round || !round->UsesTools()) {
     SetAllToolsOff();
     return;
   }
@@ -41,13 +39,10 @@ void ToolUnlockScript::SetAllToolsOff() {
 }
 
 void ToolBar::Update() {
-  BombGameManager* gm = BombGameManager::Instance(world());
-  const bool shown = gm && gm->useTools;
+  RoundView* round = RoundView::Of(world());
+  const bool shown = round && round->UsesTools();
   if (bar && bar->activeSelf() != shown) bar->SetActive(shown);
   if (!shown) return;
-  auto has = [gm](Tool t) {
-    return std::find(gm->availableTools.begin(), gm->availableTools.end(), t) != gm->availableTools.end();
-  };
   const Input& input = world().input();
   if (input.GetMouseButtonDown(0)) {
     // The button under the press, if any: the tool it carries becomes the
@@ -55,15 +50,15 @@ void ToolBar::Update() {
     for (GameObject* hit = UiRaycast(world(), input.mousePosition()); hit;
          hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr) {
       if (auto* button = hit->GetComponent<ToolChangeButtonInfo>()) {
-        if (has(button->tool)) gm->tool = button->tool;
+        if (round->HasTool(button->tool)) round->SelectTool(button->tool);
         break;
       }
     }
   }
   for (ToolChangeButtonInfo* b : buttons)
     if (b) {
-      b->gameObject().SetActive(has(b->tool));
-      b->SwitchButtonState(b->tool == gm->tool);
+      b->gameObject().SetActive(round->HasTool(b->tool));
+      b->SwitchButtonState(b->tool == round->CurrentTool());
     }
 }
 

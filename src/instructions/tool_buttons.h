@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "game/game_types.h"
+#include "bomb/game_types.h"
 
 namespace fw {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "game/call_journal.h"
+#include "engine/log/call_journal.h"
 
 namespace fw {
 

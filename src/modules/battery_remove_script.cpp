@@ -1,7 +1,7 @@
 #include "modules/battery_remove_script.h"
 
 #include "engine/log/log.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/object_visual_removal.h"
 
 namespace fw {
@@ -38,7 +38,7 @@ void BatteryRemoveScript::RemoveBattery() {
     }
   }
   --batteriesToRemove;
-  if (BombGameManager* gm = Manager()) gm->PlayRemoveSound();
+  if (RoundView* round = Round()) round->PlayRemoveSound();
   if (batteriesToRemove <= 0) CompletedModule();
 }
 

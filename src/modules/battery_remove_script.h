@@ -2,7 +2,7 @@
 // A battery holder: each tap takes out the next battery, first child first.
 #include <vector>
 
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

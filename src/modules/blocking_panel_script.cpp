@@ -8,7 +8,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/object_visual_removal.h"
 
 namespace fw {
@@ -34,8 +34,8 @@ void BlockingPanelScript::SetScrewTapsArray() { screwTaps.assign(screw.size(), t
 
 void BlockingPanelScript::Interact(GameObject* interactObject) {
   ModuleClass::Interact(interactObject);
-  BombGameManager* gm = Manager();
-  if (gm && gm->useTools && gm->tool != Tool::Screwdriver) {
+  RoundView* round = Round();
+  if (round && round->UsesTools() && round->CurrentTool() != Tool::Screwdriver) {
     ShowTip(Tool::Screwdriver);
     return;
   }
@@ -64,7 +64,7 @@ void BlockingPanelScript::RemoveScrew(GameObject* screwObject) {
       }
     }
   }
-  if (BombGameManager* gm = Manager()) gm->PlayWireCutSound();
+  if (RoundView* round = Round()) round->PlayWireCutSound();
   CheckScrews();
 }
 

@@ -5,7 +5,7 @@
 // is no step of the bomb: the controller is not told.
 #include <vector>
 
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "meta/user.h"
 #include "modules/button_dial_helpers.h"
 
@@ -54,9 +54,9 @@ void ButtonModuleScript::Update() {
     ModuleClass::Update();
     return;
   }
-  BombGameManager* gm = Manager();
+  RoundView* round = Round();
   if (!moduleActive) {
-    if (!completed && gm && gm->currentGameState == GameState::Play && !gm->inGameInstructions) moduleActive = true;
+    if (!completed && round && round->ModulesMayAct()) moduleActive = true;
     return;
   }
   // Unlike the base step this keeps running outside Play; the controller
@@ -179,7 +179,7 @@ void ButtonModuleScript::Use() {
   if (usedState) {
     usedState->SetActive(true);
     if (haveToHold) SetPartColor(modules::Dimmed(imageColor));
-    if (BombGameManager* gm = Manager()) gm->PlayButtonSound();
+    if (RoundView* round = Round()) round->PlayButtonSound();
   }
   CompletedModule();
   if (auto* collider = gameObject().GetComponent<Collider>()) collider->SetEnabled(false);

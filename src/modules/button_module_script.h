@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/routines/routine.h"
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

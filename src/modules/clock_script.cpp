@@ -1,7 +1,7 @@
 #include "modules/clock_script.h"
 
 #include "engine/core/world.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 
 namespace fw {
@@ -51,7 +51,7 @@ void ClockScript::Interact(GameObject* interactObject) {
   } else {
     FailedModule();
   }
-  if (BombGameManager* gm = Manager()) gm->PlayButtonSound();
+  if (RoundView* round = Round()) round->PlayButtonSound();
 }
 
 }  // namespace fw

@@ -4,7 +4,7 @@
 // completes the module, confirming on another hour is a failure.
 #include <vector>
 
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 #include "modules/covered_button_module_script.h"
 
 #include "engine/animation/animator.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 
 namespace fw {
@@ -30,7 +30,7 @@ void CoveredButtonModuleScript::Use() {
   }
   modules::SetShown(buttonUp, false);
   modules::SetShown(buttonPressed, true);
-  if (BombGameManager* gm = Manager()) gm->PlayRemoveSound();
+  if (RoundView* round = Round()) round->PlayRemoveSound();
   CompletedModule();
 }
 

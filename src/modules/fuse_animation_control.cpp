@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/removable_parts_scripts.h"
 
 namespace fw {
@@ -15,8 +15,8 @@ void FuseAnimationControl::Awake() {
 
 void FuseAnimationControl::Update() {
   if (active || !moduleScript || !moduleScript->moduleActive) return;
-  BombGameManager* gm = BombGameManager::Instance(world());
-  const float levelTime = gm ? gm->levelTime : -1.f;
+  RoundView* round = RoundView::Of(world());
+  const float levelTime = round ? round->LevelTime() : -1.f;
   // An untimed bomb has no time to burn down over: the fuse stays whole.
   animSpeed = levelTime > 0.f ? 1.f / levelTime : 0.f;
   if (anim) {

@@ -1,6 +1,6 @@
 #include "modules/key_button_script.h"
 
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 
 namespace fw {
@@ -17,12 +17,12 @@ void KeyButtonScript::ChangeState() {
 void KeyButtonScript::Use() {
   ++currentState;
   ChangeState();
-  BombGameManager* gm = Manager();
+  RoundView* round = Round();
   if (currentState < static_cast<int>(states.size()) - 1) {
-    if (gm) gm->PlaySwitchSound();
+    if (round) round->PlaySwitchSound();
     return;
   }
-  if (gm) gm->PlayButtonSound();
+  if (round) round->PlayButtonSound();
   CompletedModule();
 }
 

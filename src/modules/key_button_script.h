@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/random/random.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 
 namespace fw {
@@ -110,7 +110,7 @@ void KeypadScript::Interact(GameObject* interactObject) {
     AddInput(interactObject);
   }
   HideTip();
-  if (BombGameManager* gm = Manager()) gm->PlayKeypadSound();
+  if (RoundView* round = Round()) round->PlayKeypadSound();
 }
 
 void KeypadScript::ResetModule() {

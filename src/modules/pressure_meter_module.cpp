@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 #include "modules/button_press.h"
 
@@ -32,8 +32,8 @@ void PressureMeterModule::SetLamp(const glm::vec4& color) { modules::SetMaterial
 
 void PressureMeterModule::Update() {
   if (!moduleActive) {
-    BombGameManager* gm = Manager();
-    if (!completed && gm && gm->currentGameState == GameState::Play && !gm->inGameInstructions) moduleActive = true;
+    RoundView* round = Round();
+    if (!completed && round && round->ModulesMayAct()) moduleActive = true;
     return;
   }
   HoldVerification();
@@ -57,7 +57,7 @@ void PressureMeterModule::HoldVerification() {
 
 void PressureMeterModule::HoldingButton(bool isHolding) {
   Log::Debugf("PressureMeter holding: {}", isHolding);
-  if (BombGameManager* gm = Manager()) gm->holdingModule = isHolding;
+  if (RoundView* round = Round()) round->SetHoldingModule(isHolding);
   if (button) button->SetPressedState(isHolding);
   filling = false;
   StopAllRoutines();
@@ -96,9 +96,9 @@ void PressureMeterModule::SetAnimation(float time) {
 }
 
 void PressureMeterModule::CompletedModule() {
-  if (BombGameManager* gm = Manager()) {
-    gm->holdingModule = false;
-    gm->PlayButtonSound();
+  if (RoundView* round = Round()) {
+    round->SetHoldingModule(false);
+    round->PlayButtonSound();
   }
   SetLamp(kLampDone);
   ModuleClass::CompletedModule();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/routines/routine.h"
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

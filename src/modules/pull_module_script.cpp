@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 
 namespace fw {
@@ -17,8 +17,8 @@ void PullModuleScript::Awake() {
 
 void PullModuleScript::Update() {
   if (!moduleActive) {
-    BombGameManager* gm = Manager();
-    if (!completed && gm && gm->currentGameState == GameState::Play && !gm->inGameInstructions) moduleActive = true;
+    RoundView* round = Round();
+    if (!completed && round && round->ModulesMayAct()) moduleActive = true;
     return;
   }
   PullVerification();
@@ -100,7 +100,7 @@ void PullModuleScript::CheckCompletion() {
   if (pulledValue > pullDistance) {
     StartPinFlight();
     CompletedModule();
-    if (BombGameManager* gm = Manager()) gm->PlaySwitchSound();
+    if (RoundView* round = Round()) round->PlaySwitchSound();
   } else {
     ResetObjectPosition();
   }

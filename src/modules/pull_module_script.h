@@ -4,7 +4,7 @@
 // snap back. The bomb does not turn while the pin is held.
 #include <glm/glm.hpp>
 
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 
 namespace fw {
 
@@ -47,11 +47,11 @@ void RemovablePartsScripts::PullPart() {
   const int states = static_cast<int>(partState.size());
   ShowState(states - numberOfTapsNeeded, false);
   --numberOfTapsNeeded;
-  if (BombGameManager* gm = Manager()) {
+  if (RoundView* round = Round()) {
     if (popOut)
-      gm->PlayRemoveSound();
+      round->PlayRemoveSound();
     else
-      gm->PlayButtonSound();
+      round->PlayButtonSound();
   }
   if (numberOfTapsNeeded < 1) {
     if (usedState) usedState->SetActive(true);

@@ -1,13 +1,13 @@
 #include "modules/tap_module.h"
 
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 
 namespace fw {
 
 void TapModule::Interact(GameObject* interactObject) {
   ModuleClass::Interact(interactObject);
   if (completed) return;
-  if (BombGameManager* gm = Manager()) gm->PlayButtonSound();
+  if (RoundView* round = Round()) round->PlayButtonSound();
   if (++taps >= tapsNeeded) CompletedModule();
 }
 

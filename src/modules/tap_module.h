@@ -1,7 +1,7 @@
 #pragma once
 // The simplest module: tapping any of its parts solves it. Used by training
 // bombs and as the stand-in for kinds whose own rules are not in yet.
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

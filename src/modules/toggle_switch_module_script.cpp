@@ -1,7 +1,7 @@
 #include "modules/toggle_switch_module_script.h"
 
 #include "engine/render/text_mesh.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
 
 namespace fw {
@@ -24,7 +24,7 @@ void ToggleSwitchModuleScript::ShowState() {
 }
 
 void ToggleSwitchModuleScript::SwitchState() {
-  if (BombGameManager* gm = Manager()) gm->PlaySwitchSound();
+  if (RoundView* round = Round()) round->PlaySwitchSound();
   isOn = !isOn;
   ShowState();
 }

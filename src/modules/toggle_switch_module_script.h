@@ -2,7 +2,7 @@
 // A labelled switch that one tap turns on for good.
 #include <string>
 
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

@@ -1,7 +1,7 @@
 #include "modules/wire_script.h"
 
 #include "engine/render/mesh_renderer.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 
 namespace fw {
 
@@ -12,8 +12,8 @@ void WireScript::Awake() {
 
 void WireScript::Interact(GameObject* interactObject) {
   ModuleClass::Interact(interactObject);
-  BombGameManager* gm = Manager();
-  if (gm && gm->useTools && gm->tool != Tool::Cutter) {
+  RoundView* round = Round();
+  if (round && round->UsesTools() && round->CurrentTool() != Tool::Cutter) {
     // Not a mistake: the player is only told which tool cuts.
     ShowTip(Tool::Cutter);
     return;
@@ -27,7 +27,7 @@ void WireScript::Cut() {
   CompletedModule();
   CutWire();
   HideTip();
-  if (BombGameManager* gm = Manager()) gm->PlayWireCutSound();
+  if (RoundView* round = Round()) round->PlayWireCutSound();
 }
 
 void WireScript::CutWire() {

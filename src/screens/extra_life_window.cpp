@@ -9,7 +9,6 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/bomb_game_manager.h"
 #include "meta/ui/notification_panel_view.h"
 #include "meta/ui/ui_manager.h"
 
@@ -118,7 +117,7 @@ void ExtraLifeWindow::Use() {
         w.time().timeScale = 1.f;
         if (!current() || !shown_ || used) return;
         videoRunning_ = false;
-        if (BombGameManager* gm = BombGameManager::Instance(w)) gm->UseSecondChance(m_timeToAdd);
+        OnUseSecondChance(m_timeToAdd);
         used = true;
       },
       [videoOver](const AdError&) { videoOver(); }, m_placement);
@@ -129,11 +128,10 @@ void ExtraLifeWindow::Refuse() {
   shown_ = false;
   Record("Refuse");
   World& w = world();
-  BombGameManager* gm = BombGameManager::Instance(w);
-  if (gm && gm->IsCanShowInterstitial())
+  if (canShowInterstitial && canShowInterstitial())
     if (TolmarAdsManager* ads = TolmarAdsManager::Instance(w))
       ads->ShowInterstitial(nullptr, nullptr, "revive_skip");
-  if (gm) gm->RefuseSecondChance();
+  OnRefuseSecondChance();
   Hide();
 }
 

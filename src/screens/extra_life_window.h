@@ -2,14 +2,15 @@
 // The second-chance offer after a time-out: for `m_offerDuration` seconds the
 // player may watch a rewarded video for `m_timeToAdd` more seconds, while a
 // ring shrinks with the time left; the decline button comes after its delay.
-// Exactly one of the controller's UseSecondChance or RefuseSecondChance is
-// called per offer.
+// Exactly one of OnUseSecondChance or OnRefuseSecondChance is raised per
+// offer; the game controller listens to both.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "game/call_journal.h"
+#include "engine/log/call_journal.h"
 
 namespace fw {
 
@@ -34,6 +35,13 @@ class ExtraLifeWindow : public Component, public CallJournal {
   UiButton* m_ReviveNoThanksButton = nullptr;    // optional
   bool used = false;
   std::string m_placement;
+
+  // A watched video revives with this many seconds.
+  Event<float> OnUseSecondChance;
+  // The player declined, or the offer ran out.
+  Event<> OnRefuseSecondChance;
+  // Whether a declined offer may show the "revive_skip" interstitial.
+  std::function<bool()> canShowInterstitial;
 
   void Show(float offerDuration, float timeTimeAdd, float showNoThanksBtnDelay,
             const std::string& placement);

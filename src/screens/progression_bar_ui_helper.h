@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "game/call_journal.h"
+#include "engine/log/call_journal.h"
 
 namespace fw {
 

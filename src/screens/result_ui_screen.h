@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "game/call_journal.h"
+#include "engine/log/call_journal.h"
 
 namespace fw {
 

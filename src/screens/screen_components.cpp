@@ -6,12 +6,16 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "screens/extra_life_window.h"
+#include "screens/menu_screen.h"
+#include "screens/progression_bar_ui_helper.h"
 #include "screens/result_ui_screen.h"
 #include "screens/rv_state_button.h"
 
 namespace fw {
 
-void RegisterScreenComponents(ComponentRegistry& registry) {
+void RegisterScreensComponents(ComponentRegistry& registry) {
+  registry.Register<MenuScreen>();
+  registry.Register<ProgressionBarUIHelper>();
   registry.Register<ExtraLifeWindow>()
       .Field("m_offerDuration", &ExtraLifeWindow::m_offerDuration)
       .Field("m_timeToAdd", &ExtraLifeWindow::m_timeToAdd)

@@ -2,5 +2,5 @@
 // Registers the game screens' component types for scenes and templates.
 namespace fw {
 class ComponentRegistry;
-void RegisterScreenComponents(ComponentRegistry& registry);
+void RegisterScreensComponents(ComponentRegistry& registry);
 }  // namespace fw

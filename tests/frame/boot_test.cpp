@@ -13,7 +13,7 @@
 #include "ads/ad_manager.h"
 #include "engine/audio/audio_output.h"
 #include "engine/time/clock.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "meta/currency.h"
 #include "sdk/ads/simulated_mediation.h"

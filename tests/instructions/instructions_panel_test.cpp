@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 #include "game/game_screen.h"
 #include "instructions/instruction_step_item.h"
 #include "instructions/instruction_ui_helper.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "meta/ui/buttons_panel_view.h"
 #include "meta/ui/notification_panel_view.h"
 #include "meta/ui/shop_view.h"

@@ -7,7 +7,7 @@
 #include "engine/assets/engine_components.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/bomb_game_manager.h"
+#include "modules/modules_components.h"
 #include "modules/material_randomizer.h"
 #include "modules/object_visual_removal.h"
 #include "support/temp_dir.h"
@@ -105,7 +105,7 @@ class MaterialRandomizerTest : public ::testing::Test {
  protected:
   MaterialRandomizerTest() : library(dir.str(), registry) {
     RegisterEngineComponents(registry);
-    RegisterGameComponents(registry);
+    RegisterModulesComponents(registry);
   }
   GameObject* Build(World& world, const std::string& materials) {
     // The randomizer sits on the parent, so it wakes before the renderers below it.

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_text.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "meta/user.h"
 #include "screens/rv_state_button.h"
 

@@ -9,9 +9,9 @@
 #include "engine/backend/sdl_gl/sdl_input.h"
 #include "engine/backend/sdl_gl/sdl_runner.h"
 #include "engine/core/world.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 #include "modules/tap_module.h"
 #include "window/window_fixture.h"
 

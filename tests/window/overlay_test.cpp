@@ -11,7 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "game/game_screen.h"
 #include "screens/extra_life_window.h"

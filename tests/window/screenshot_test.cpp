@@ -10,10 +10,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
-#include "game/bomb_info.h"
-#include "game/module_class.h"
+#include "bomb/bomb_info.h"
+#include "bomb/module_class.h"
 #include "window/window_fixture.h"
 
 namespace fw::test {

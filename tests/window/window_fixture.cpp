@@ -7,7 +7,7 @@
 #include "engine/backend/sdl_gl/sdl_runner.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
-#include "frame/game_app.h"
+#include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 
 namespace fw::test {

@@ -1,4 +1,4 @@
-#include "game/game_types.h"
+#include "bomb/game_types.h"
 
 namespace fw {
 

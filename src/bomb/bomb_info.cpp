@@ -1,8 +1,8 @@
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
 
 #include "engine/animation/animator.h"
 #include "engine/log/log.h"
-#include "game/bomb_game_manager.h"
+#include "bomb/round_view.h"
 
 namespace fw {
 
@@ -40,7 +40,7 @@ void ModuleCompletionSpecialEvent::OnCompleted() {
     Log::Warning("[ModuleCompletionSpecialEvent] Completion event is null");
   else
     completionEvent();
-  if (BombGameManager* gm = BombGameManager::Instance(world())) gm->BoxOpened(static_cast<int>(modules.size()));
+  if (RoundView* round = RoundView::Of(world())) round->BoxOpened(static_cast<int>(modules.size()));
 }
 
 void ModuleSpecialEventHelper::Awake() {

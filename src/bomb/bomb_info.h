@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 namespace fw {
 

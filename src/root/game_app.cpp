@@ -1,4 +1,4 @@
-#include "frame/game_app.h"
+#include "root/game_app.h"
 
 #include "ads/ad_manager.h"
 #include "ads/ads_installer.h"
@@ -9,7 +9,14 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/ui/ui_elements.h"
+#include "bomb/bomb_components.h"
 #include "frame/frame_components.h"
+#include "game/game_components.h"
+#include "instructions/instructions_components.h"
+#include "meta/meta_components.h"
+#include "modules/modules_components.h"
+#include "screens/screen_components.h"
+#include "workshop/workshop_components.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
@@ -41,8 +48,15 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadUserCommandFactory = [this]() -> CommandPtr { return loadUserFactory_.Create(); };
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   RegisterEngineComponents(registry_);
-  RegisterGameComponents(registry_);
+  // Each folder registers its own component types.
   RegisterFrameComponents(registry_);
+  RegisterMetaComponents(registry_);
+  RegisterWorkshopComponents(registry_);
+  RegisterBombComponents(registry_);
+  RegisterModulesComponents(registry_);
+  RegisterInstructionsComponents(registry_);
+  RegisterScreensComponents(registry_);
+  RegisterGameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);

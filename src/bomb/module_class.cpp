@@ -1,4 +1,4 @@
-#include "game/module_class.h"
+#include "bomb/module_class.h"
 
 #include <glm/gtx/norm.hpp>
 
@@ -7,16 +7,16 @@
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "game/bomb_game_manager.h"
-#include "game/bomb_info.h"
+#include "bomb/bomb_info.h"
+#include "bomb/round_view.h"
 
 namespace fw {
 
-BombGameManager* ModuleClass::Manager() const { return BombGameManager::Instance(world()); }
+RoundView* ModuleClass::Round() const { return RoundView::Of(world()); }
 
 void ModuleClass::Update() {
-  BombGameManager* gm = Manager();
-  const bool playing = gm && gm->currentGameState == GameState::Play;
+  RoundView* round = Round();
+  const bool playing = round && round->RoundState() == GameState::Play;
   if (moduleActive) {
     if (playing)
       TapVerification();
@@ -24,7 +24,7 @@ void ModuleClass::Update() {
       moduleActive = false;
   }
   // Activation takes effect from the next frame's taps.
-  if (!moduleActive && !completed && playing && !gm->inGameInstructions) moduleActive = true;
+  if (!moduleActive && !completed && playing && !round->InGameInstructions()) moduleActive = true;
 }
 
 void ModuleClass::TapVerification() {
@@ -98,12 +98,12 @@ void ModuleClass::CompletedModule() {
 }
 
 void ModuleClass::ShowTip(Tool ntool) {
-  BombGameManager* gm = Manager();
-  if (!gm) return;
+  RoundView* round = Round();
+  if (!round) return;
   if (ntool == Tool::Cutter)
-    gm->SetTipText("USE THE CUTTER");
+    round->SetTipText("USE THE CUTTER");
   else if (ntool == Tool::Screwdriver)
-    gm->SetTipText("USE THE SCREWDRIVER");
+    round->SetTipText("USE THE SCREWDRIVER");
 }
 
 void ModuleClass::FailedModule() {
@@ -116,11 +116,11 @@ void ModuleClass::FailedModule() {
 }
 
 void ModuleClass::HideTip() {
-  if (BombGameManager* gm = Manager()) gm->HideToolMessage();
+  if (RoundView* round = Round()) round->HideToolMessage();
 }
 
 void ModuleClass::HoldModule(bool isHolding) {
-  if (BombGameManager* gm = Manager()) gm->holdingModule = isHolding;
+  if (RoundView* round = Round()) round->SetHoldingModule(isHolding);
 }
 
 void ModuleClass::ResetModule() {

@@ -9,11 +9,11 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/bounds.h"
-#include "game/game_types.h"
+#include "bomb/game_types.h"
 
 namespace fw {
 
-class BombGameManager;
+class RoundView;
 class ComponentRegistry;
 
 class ModuleClass : public Component {
@@ -85,7 +85,8 @@ class ModuleClass : public Component {
 
  protected:
   void Start() override { moduleActive = false; }
-  BombGameManager* Manager() const;
+  // The round this module plays in (null while no controller is alive).
+  RoundView* Round() const;
 };
 
 }  // namespace fw

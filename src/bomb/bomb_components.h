@@ -1,0 +1,8 @@
+#pragma once
+
+namespace fw {
+
+class ComponentRegistry;
+void RegisterBombComponents(ComponentRegistry& registry);
+
+}  // namespace fw
