@@ -73,18 +73,7 @@ void BombGameManager::SetCurrentLevelProgression(int v) { currentLevelProgressio
 
 // ---- life cycle ----------------------------------------------------------------
 
-BombGameManager::BombGameManager() {
-  RegisterOperation("CompleteLevel", [this] { CompleteLevel(); });
-  RegisterOperation("AnimateBombRemoval", [this] { AnimateBombRemoval(); });
-  RegisterOperation("ExplodeBomb", [this] { ExplodeBomb(); });
-  RegisterOperation("EndCurrentLevel", [this] { EndCurrentLevel(); });
-  RegisterOperation("LevelUp", [this] { LevelUp(); });
-  RegisterOperation("HidePopUp", [this] {
-    if (defusedPopUpMessage) defusedPopUpMessage->SetActive(false);
-  });
-  RegisterOperation("NextLevel", [this] { NextLevel(); });
-}
-
+BombGameManager::BombGameManager() = default;
 BombGameManager::~BombGameManager() = default;
 
 BombGameManager* BombGameManager::Instance(World& world) { return world.GetService<BombGameManager>(); }
@@ -732,7 +721,7 @@ void BombGameManager::GameOver() {
   if (rankBarUI) rankBarUI->SetSegmentColor(0);
   SetReviveCounter(0);
   PlayExplosionSound();
-  Invoke("ExplodeBomb", 0.5f);
+  explodeCall_ = Invoke(&BombGameManager::ExplodeBomb, 0.5f);
 }
 
 void BombGameManager::ExplodeBomb() {
@@ -829,7 +818,7 @@ bool BombGameManager::IsCanShowBonusTimeRv() {
 void BombGameManager::OnToReplayButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToReplayButtonClickedEvent.Remove(replayToken_);
   // The lost bomb's delayed explosion must not reach the bomb set up now.
-  CancelInvoke("ExplodeBomb");
+  CancelInvoke(explodeCall_);
   SetCurrentLevelProgression(0);
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   secondChanceUsed = false;
@@ -841,7 +830,7 @@ void BombGameManager::OnToReplayButtonClicked() {
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
   // The bomb explodes below at once; the delayed call would reach the lobby's next bomb.
-  CancelInvoke("ExplodeBomb");
+  CancelInvoke(explodeCall_);
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   // After a loss there are no coins to fly: the lobby follows at once.
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();
@@ -856,7 +845,7 @@ void BombGameManager::BoxOpened(int numberOfModules) {
 void BombGameManager::CompleteCurrentLevel(float delay) {
   currentGameState = GameState::Transition;
   if (currentBomb) currentBomb->DeactivateModules();
-  Invoke("CompleteLevel", delay);
+  Invoke(&BombGameManager::CompleteLevel, delay);
 }
 
 void BombGameManager::CompleteLevel() {
@@ -877,7 +866,7 @@ void BombGameManager::CompleteLevel() {
   ++bombsDefusedThisRun;
   UpdateProgressBar(CurrentLevelProgression(), currentLevel);
   if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
-  Invoke("AnimateBombRemoval", AnimateBombRemovalDelay);
+  Invoke(&BombGameManager::AnimateBombRemoval, AnimateBombRemovalDelay);
 }
 
 void BombGameManager::UpdateProgressBar(int currentProgression, int) {
@@ -887,13 +876,13 @@ void BombGameManager::UpdateProgressBar(int currentProgression, int) {
 bool BombGameManager::IsCanShowInterstitial() { return false; }
 
 void BombGameManager::AnimateBombRemoval() {
-  Invoke("HidePopUp", HidePopUpDelay);
+  Invoke(&BombGameManager::HidePopUp, HidePopUpDelay);
   if (m_CurrentBombObject && m_CurrentBombObject->IsAlive())
     if (auto* anim = m_CurrentBombObject->GetComponent<Animator>()) anim->Play("animBomb_Defused");
   if (CurrentLevelProgression() < static_cast<int>(bombs.size()))
-    Invoke("EndCurrentLevel", EndCurrentLevelDelay);
+    Invoke(&BombGameManager::EndCurrentLevel, EndCurrentLevelDelay);
   else
-    Invoke("LevelUp", LevelUpDelay);
+    Invoke(&BombGameManager::LevelUp, LevelUpDelay);
 }
 
 void BombGameManager::EndCurrentLevel() {
@@ -930,10 +919,14 @@ void BombGameManager::LevelUp() {
   ++levelsCompletedThisRun;
   SetRankProgressBar(currentLevel);
   SaveData();
-  Invoke("NextLevel", 1.f);
+  Invoke(&BombGameManager::NextLevel, 1.f);
 }
 
 void BombGameManager::NextLevel() { SetLobbyState(true, false); }
+
+void BombGameManager::HidePopUp() {
+  if (defusedPopUpMessage) defusedPopUpMessage->SetActive(false);
+}
 
 void BombGameManager::RestartGame(bool toWorkshop) {
   if (gameOverObject) gameOverObject->SetActive(false);

@@ -287,6 +287,7 @@ class BombGameManager : public Component, public RoundView {
 
   // The level after a level-up, until the lobby exists.
   void NextLevel();
+  void HidePopUp();
   void DestroyCurrentBomb();
   void PlayClip(const std::string& clip);
   void SetMusicVolume(float factor);
@@ -322,6 +323,7 @@ class BombGameManager : public Component, public RoundView {
   void BindSecondChanceWindow();
   Event<float>::Token useChanceToken_ = 0;
   Event<>::Token refuseChanceToken_ = 0;
+  CallId explodeCall_ = 0;
   CompositeDisposable _disposables;
 };
 

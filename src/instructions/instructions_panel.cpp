@@ -23,12 +23,6 @@ constexpr float kScrollStep = 120.f;
 
 }  // namespace
 
-InstructionsPanel::InstructionsPanel() {
-  RegisterOperation("ShowNormalInstructions", [this] { ShowNormalInstructions(); });
-  RegisterOperation("ShowOpenCrateInstructions", [this] { ShowOpenCrateInstructions(); });
-  RegisterOperation("HideOpenCrateInstructions", [this] { HideOpenCrateInstructions(); });
-}
-
 GameObject& InstructionsPanel::Panel() const {
   return instructionsStepsPanel ? *instructionsStepsPanel : gameObject();
 }
@@ -90,7 +84,7 @@ void InstructionsPanel::ShowCrates(bool shown) {
 
 void InstructionsPanel::ToggleShowInstructionSteps(bool show, bool animate, float delayToAnimate) {
   if (animate && show)
-    Invoke("ShowNormalInstructions", delayToAnimate);
+    Invoke(&InstructionsPanel::ShowNormalInstructions, delayToAnimate);
   else
     ShowSteps(show);
 }
@@ -102,10 +96,10 @@ void InstructionsPanel::ShowNormalInstructions() {
 
 void InstructionsPanel::ToggleShowOpenCrateInstructions(bool show, bool animate, float delayToAnimate) {
   if (animate && show) {
-    Invoke("ShowOpenCrateInstructions", delayToAnimate);
+    Invoke(&InstructionsPanel::ShowOpenCrateInstructions, delayToAnimate);
   } else if (animate) {
     if (auto* animator = Panel().GetComponent<Animator>()) animator->SetTrigger("End");
-    Invoke("HideOpenCrateInstructions", 0.5f);
+    Invoke(&InstructionsPanel::HideOpenCrateInstructions, 0.5f);
   } else {
     ShowCrates(show);
   }

@@ -14,7 +14,6 @@ class PointerHandler;
 class InstructionsPanel : public Component {
   FW_COMPONENT(InstructionsPanel)
  public:
-  InstructionsPanel();
 
   PointerHandler* instructionsTouchScreen = nullptr;
   GameObject* stepInstruction = nullptr;   // template of a step entry

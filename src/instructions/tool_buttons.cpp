@@ -6,8 +6,6 @@
 
 namespace fw {
 
-ToolChangeButtonInfo::ToolChangeButtonInfo() { RegisterOperation("StopFlash", [this] { StopFlash(); }); }
-
 void ToolChangeButtonInfo::SwitchButtonState(bool active) {
   if (selectedGraphics) selectedGraphics->SetActive(active);
   if (unselectedGraphics) unselectedGraphics->SetActive(!active);
@@ -15,7 +13,7 @@ void ToolChangeButtonInfo::SwitchButtonState(bool active) {
 
 void ToolChangeButtonInfo::FlashTool() {
   if (flashObject) flashObject->SetActive(true);
-  Invoke("StopFlash", flashDuration);
+  Invoke(&ToolChangeButtonInfo::StopFlash, flashDuration);
 }
 
 void ToolChangeButtonInfo::StopFlash() {

@@ -13,7 +13,6 @@ namespace fw {
 class ToolChangeButtonInfo : public Component {
   FW_COMPONENT(ToolChangeButtonInfo)
  public:
-  ToolChangeButtonInfo();
   Tool tool = Tool::Hand;
   GameObject* selectedGraphics = nullptr;
   GameObject* unselectedGraphics = nullptr;

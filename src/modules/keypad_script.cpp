@@ -23,10 +23,6 @@ void ShowKeyPressed(GameObject* key, bool pressed) {
 }
 }  // namespace
 
-KeypadScript::KeypadScript() {
-  RegisterOperation("ReturnButtonToPosition", [this] { ReturnButtonToPosition(); });
-}
-
 void KeypadScript::Awake() {
   moduleType = ModuleType::Keypad;
   RandomizePassword();
@@ -62,7 +58,7 @@ void KeypadScript::CreateInteractionArray() {
 
 void KeypadScript::AnimateButtonPress() {
   ShowKeyPressed(pressedButton, true);
-  Invoke("ReturnButtonToPosition", pressedDuration);
+  Invoke(&KeypadScript::ReturnButtonToPosition, pressedDuration);
 }
 
 void KeypadScript::ReturnButtonToPosition() { ShowKeyPressed(pressedButton, false); }

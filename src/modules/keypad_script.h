@@ -12,7 +12,6 @@ namespace fw {
 class KeypadScript : public ModuleClass {
   FW_COMPONENT(KeypadScript)
  public:
-  KeypadScript();
 
   std::string m_password;
   std::string input;

@@ -14,9 +14,11 @@ class Host : public Component {
   FW_COMPONENT(Host)
  public:
   Host() {
-    RegisterOperation("CompleteLevel", [this] { calls.push_back(world().time().frameCount); });
+    RegisterOperation("CompleteLevel", [this] { CompleteLevel(); });
   }
-  std::vector<std::int64_t> calls;
+  void CompleteLevel() { calls.push_back(world().time().frameCount); }
+  void Other() { others.push_back(world().time().frameCount); }
+  std::vector<std::int64_t> calls, others;
 };
 
 class RoutineTest : public ::testing::Test {
@@ -171,34 +173,44 @@ TEST_F(RoutineTest, RoutineMayStopItself) {
   EXPECT_EQ(steps, 2);
 }
 
-TEST_F(RoutineTest, DelayedCallsRunByNameOnScaledTimeAndSurviveDeactivation) {
+TEST_F(RoutineTest, DelayedCallsRunOnScaledTimeAndSurviveDeactivation) {
   Frames(1);
-  host->Invoke("CompleteLevel", 0.5f);
-  EXPECT_TRUE(host->IsInvoking("CompleteLevel"));
+  const CallId first = host->Invoke(&Host::CompleteLevel, 0.5f);
+  EXPECT_TRUE(host->IsInvoking(first));
   host->gameObject().SetActive(false);  // state changes do not cancel it
   Frames(40);
   ASSERT_EQ(host->calls.size(), 1u);
   EXPECT_EQ(host->calls[0], 31);
+  EXPECT_FALSE(host->IsInvoking(first));
   EXPECT_FALSE(host->IsInvoking());
 
-  host->Invoke("CompleteLevel", 0.f);
-  host->CancelInvoke("CompleteLevel");
+  // Cancelling one call by its id leaves the host's others alone.
+  const CallId cancelled = host->Invoke(&Host::CompleteLevel, 0.f);
+  host->Invoke([h = host] { h->Other(); }, 0.f);
+  host->CancelInvoke(cancelled);
   Frames(2);
   EXPECT_EQ(host->calls.size(), 1u);
+  EXPECT_EQ(host->others.size(), 1u);
 
-  host->InvokeRepeating("CompleteLevel", 0.f, 0.1f);
+  host->InvokeRepeating(&Host::CompleteLevel, 0.f, 0.1f);
   Frames(13);
   EXPECT_EQ(host->calls.size(), 4u);  // at 0, 0.1, 0.2 s
   host->CancelInvoke();
+  Frames(10);
+  EXPECT_EQ(host->calls.size(), 4u);
+  EXPECT_EQ(world.delayedCalls().PendingCount(), 0);
+}
 
+TEST_F(RoutineTest, OperationsAreCalledByTheNameDataGives) {
+  host->CallOperation("CompleteLevel");
+  EXPECT_EQ(host->calls.size(), 1u);
   LogCapture capture;
-  host->Invoke("NoSuchOperation", 0.1f);
+  host->CallOperation("NoSuchOperation");
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Host.NoSuchOperation"));
-  EXPECT_FALSE(host->IsInvoking("NoSuchOperation"));
 }
 
 TEST_F(RoutineTest, DelayedCallsDieWithTheirHost) {
-  host->Invoke("CompleteLevel", 0.1f);
+  host->Invoke(&Host::CompleteLevel, 0.1f);
   world.Destroy(&host->gameObject());
   Frames(20);
   EXPECT_EQ(world.delayedCalls().PendingCount(), 0);

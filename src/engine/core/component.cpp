@@ -53,27 +53,18 @@ bool Component::HasOperation(std::string_view op) const {
   return operations_.find(std::string(op)) != operations_.end();
 }
 
-void Component::Invoke(std::string_view op, float delay) {
-  if (!HasOperation(op)) {
-    Log::Errorf("Trying to Invoke method: {}.{} couldn't be called.", typeName(), op);
-    return;
-  }
-  world().delayedCalls().Add(this, op, delay);
+CallId Component::Invoke(std::function<void()> fn, float delay) {
+  return world().delayedCalls().Add(this, std::move(fn), delay);
 }
 
-void Component::InvokeRepeating(std::string_view op, float delay, float repeatRate) {
-  if (!HasOperation(op)) {
-    Log::Errorf("Trying to Invoke method: {}.{} couldn't be called.", typeName(), op);
-    return;
-  }
-  world().delayedCalls().Add(this, op, delay, repeatRate > 0.f ? repeatRate : -1.f);
+CallId Component::InvokeRepeating(std::function<void()> fn, float delay, float repeatRate) {
+  return world().delayedCalls().Add(this, std::move(fn), delay, repeatRate);
 }
 
-void Component::CancelInvoke(std::string_view op) { world().delayedCalls().Cancel(this, op); }
-
-bool Component::IsInvoking(std::string_view op) const {
-  return world().delayedCalls().IsPending(this, op);
-}
+void Component::CancelInvoke(CallId id) { world().delayedCalls().Cancel(id); }
+void Component::CancelInvoke() { world().delayedCalls().CancelAll(this); }
+bool Component::IsInvoking(CallId id) const { return world().delayedCalls().IsPending(id); }
+bool Component::IsInvoking() const { return world().delayedCalls().AnyPending(this); }
 
 void Component::CallOperation(std::string_view op) {
   auto it = operations_.find(std::string(op));

@@ -4,11 +4,13 @@
 // the first Update), Update, LateUpdate (every frame while active and
 // enabled), OnDisable, OnDestroy.
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "engine/core/object_ref.h"
+#include "engine/routines/delayed_calls.h"
 #include "engine/routines/routine.h"
 #include "engine/routines/routine_scheduler.h"
 
@@ -56,12 +58,24 @@ class Component : public Object {
   void RestartRoutine(RoutineHandle& handle, Routine routine);
   bool IsRunning(RoutineHandle handle) const;
 
-  // Delayed calls by operation name. Operations are registered once, usually
-  // in the constructor.
-  void Invoke(std::string_view op, float delay);
-  void InvokeRepeating(std::string_view op, float delay, float repeatRate);
-  void CancelInvoke(std::string_view op = {});
-  bool IsInvoking(std::string_view op = {}) const;
+  // Delayed calls: a member function of the component or a closure, run on
+  // scaled time. The id cancels one call; CancelInvoke() cancels them all.
+  CallId Invoke(std::function<void()> fn, float delay);
+  CallId InvokeRepeating(std::function<void()> fn, float delay, float repeatRate);
+  template <typename C>
+  CallId Invoke(void (C::*fn)(), float delay) {
+    return Invoke(MemberCall(fn), delay);
+  }
+  template <typename C>
+  CallId InvokeRepeating(void (C::*fn)(), float delay, float repeatRate) {
+    return InvokeRepeating(MemberCall(fn), delay, repeatRate);
+  }
+  void CancelInvoke(CallId id);
+  void CancelInvoke();
+  bool IsInvoking(CallId id) const;
+  bool IsInvoking() const;
+
+  // Operations by name, for data that names what to call (animation events).
   void RegisterOperation(std::string name, std::function<void()> fn);
   bool HasOperation(std::string_view op) const;
   // Calls a registered operation now; unknown names are logged, not fatal.
@@ -77,6 +91,13 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
  private:
+  template <typename C>
+  std::function<void()> MemberCall(void (C::*fn)()) {
+    static_assert(std::is_base_of_v<Component, C>, "Invoke takes a member of the calling component");
+    C* self = static_cast<C*>(this);
+    return [self, fn] { (self->*fn)(); };
+  }
+
   friend class GameObject;
   friend class World;
 

@@ -12,23 +12,31 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 }
 
-void DelayedCalls::Add(Component* host, std::string_view op, float delay, float repeatRate) {
+CallId DelayedCalls::Add(Component* host, std::function<void()> fn, float delay, float repeatRate) {
   if (!std::isfinite(delay) || delay < 0.f) delay = 0.f;
-  calls_.push_back({host, std::string(op), time_.time + delay, repeatRate, time_.frameCount});
+  if (!std::isfinite(repeatRate) || repeatRate <= 0.f) repeatRate = -1.f;
+  const CallId id = nextId_++;
+  calls_.push_back({host, std::move(fn), time_.time + delay, repeatRate, time_.frameCount, id});
+  return id;
 }
 
-void DelayedCalls::Cancel(const Component* host, std::string_view op) {
+void DelayedCalls::Cancel(CallId id) {
   for (auto& c : calls_)
-    if (c.host == host && (op.empty() || c.op == op)) c.cancelled = true;
+    if (c.id == id) c.cancelled = true;
 }
 
-bool DelayedCalls::IsPending(const Component* host, std::string_view op) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && c.host == host && (op.empty() || c.op == op);
-  });
+void DelayedCalls::CancelAll(const Component* host) {
+  for (auto& c : calls_)
+    if (c.host == host) c.cancelled = true;
 }
 
-void DelayedCalls::RemoveHost(const Component* host) { Cancel(host, {}); }
+bool DelayedCalls::IsPending(CallId id) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !c.cancelled && c.id == id; });
+}
+
+bool DelayedCalls::AnyPending(const Component* host) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !c.cancelled && c.host == host; });
+}
 
 int DelayedCalls::PendingCount() const {
   return static_cast<int>(
@@ -42,13 +50,15 @@ void DelayedCalls::RunDue() {
     if (calls_[i].cancelled || calls_[i].addedFrame >= time_.frameCount) continue;
     if (time_.time + kTimeEpsilon < calls_[i].due) continue;
     Component* host = calls_[i].host;
-    const std::string op = calls_[i].op;
+    std::function<void()> fn;
     if (calls_[i].repeat > 0.f) {
       calls_[i].due += calls_[i].repeat;
+      fn = calls_[i].fn;
     } else {
       calls_[i].cancelled = true;
+      fn = std::move(calls_[i].fn);
     }
-    if (host->IsAlive()) host->CallOperation(op);
+    if (host->IsAlive()) fn();
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }

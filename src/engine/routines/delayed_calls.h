@@ -1,11 +1,11 @@
 #pragma once
-// One-shot (and repeating) calls addressed by a host and an operation name,
-// e.g. Invoke("CompleteLevel", 0.5f). They run on scaled time and are not
-// cancelled by state changes of the host: only CancelInvoke or the host's
-// destruction removes them.
+// One-shot (and repeating) calls hosted by a component, e.g.
+// Invoke(&Panel::Hide, 0.5f). They run on scaled time and are not cancelled
+// by state changes of the host: only a cancel or the host's destruction
+// removes them. Each call has an id so a host can cancel one step of a chain
+// without touching its others.
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -13,14 +13,18 @@ namespace fw {
 class Component;
 struct Time;
 
+using CallId = std::uint64_t;
+
 class DelayedCalls {
  public:
   explicit DelayedCalls(const Time& time) : time_(time) {}
 
-  void Add(Component* host, std::string_view op, float delay, float repeatRate = -1.f);
-  void Cancel(const Component* host, std::string_view op);  // empty op: all of host
-  bool IsPending(const Component* host, std::string_view op) const;
-  void RemoveHost(const Component* host);
+  CallId Add(Component* host, std::function<void()> fn, float delay, float repeatRate = -1.f);
+  void Cancel(CallId id);
+  void CancelAll(const Component* host);
+  bool IsPending(CallId id) const;
+  bool AnyPending(const Component* host) const;
+  void RemoveHost(const Component* host) { CancelAll(host); }
   // Runs every call that is due; calls added meanwhile wait for a later frame.
   void RunDue();
   int PendingCount() const;
@@ -28,14 +32,16 @@ class DelayedCalls {
  private:
   struct Call {
     Component* host;
-    std::string op;
+    std::function<void()> fn;
     double due;
     float repeat;
     std::int64_t addedFrame;
+    CallId id;
     bool cancelled = false;
   };
   const Time& time_;
   std::vector<Call> calls_;
+  CallId nextId_ = 1;
 };
 
 }  // namespace fw

@@ -75,8 +75,7 @@ void LoadingController::OnDestroy() {
 }
 
 void Loader::Start() {
-  RegisterOperation("LoadMainScene", [this] { world().LoadScene(sceneName, LoadSceneMode::Single); });
-  Invoke("LoadMainScene", delay);
+  Invoke([this] { world().LoadScene(sceneName, LoadSceneMode::Single); }, delay);
 }
 
 }  // namespace fw
