@@ -12,6 +12,24 @@
 
 namespace fw {
 
+InstructionEntry ModuleClass::DescribeInstruction() const {
+  InstructionEntry e;
+  e.kind = moduleType == ModuleType::Screws ? ModuleType::None : moduleType;
+  switch (e.kind) {
+    case ModuleType::None:
+    case ModuleType::Keypad:         // the code is on the bomb's clue
+    case ModuleType::Wire:           // the wire's colour says it
+    case ModuleType::Clock:          // the hour says it
+    case ModuleType::ColoredButton:  // the colour says it
+    case ModuleType::HoldButton:     // the colour's name says it
+      break;
+    default:
+      e.picture = instructionImage;
+      break;
+  }
+  return e;
+}
+
 RoundView* ModuleClass::Round() const { return RoundView::Of(world()); }
 
 void ModuleClass::Update() {

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/bounds.h"
 #include "bomb/game_types.h"
+#include "bomb/instruction_entry.h"
 
 namespace fw {
 
@@ -57,6 +58,10 @@ class ModuleClass : public Component {
   virtual void HideTip();
   virtual void HoldModule(bool isHolding);
   virtual void ResetModule();
+  // This module's step in the instructions list. The base shows the kind's
+  // drawing with the module's picture; kinds drawn without one, or with a
+  // caption or a colour, say so in their own override.
+  virtual InstructionEntry DescribeInstruction() const;
 
   void StartModule() { moduleActive = !completed; }
   void DeactivateModule() { moduleActive = false; }

@@ -8,23 +8,10 @@
 
 namespace fw {
 
-std::string ToUpperAscii(std::string s) {
-  // Only ASCII letters change: captions may hold UTF-8 text.
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 void InstructionStepItem::AppendText(const std::string& more) {
   if (!text) return;
   text->text += ToUpperAscii(more);
   ShowCaption();
-}
-
-std::string ClockCaption(int hour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:00", hour);
-  return text;
 }
 
 void InstructionStepItem::SetCaption(const std::string& caption) {

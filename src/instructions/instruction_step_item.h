@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "bomb/game_types.h"
+#include "bomb/instruction_entry.h"
 
 namespace fw {
 
@@ -44,8 +45,5 @@ class InstructionStepItemOpenCrate : public InstructionStepItem {
   InstructionStepItem* baseItem = nullptr;
 };
 
-std::string ToUpperAscii(std::string s);
-// The caption of a clock step: the hour as two digits and ":00" (7 gives "07:00").
-std::string ClockCaption(int hour);
 
 }  // namespace fw

@@ -11,13 +11,6 @@
 #include "bomb/bomb_info.h"
 #include "bomb/module_class.h"
 #include "instructions/instruction_step_item.h"
-#include "modules/button_module_script.h"
-#include "modules/clock_script.h"
-#include "modules/covered_button_module_script.h"
-#include "modules/pressure_meter_module.h"
-#include "modules/removable_parts_scripts.h"
-#include "modules/toggle_switch_module_script.h"
-#include "modules/wire_script.h"
 
 namespace fw {
 
@@ -79,53 +72,19 @@ void InstructionUIHelper::SetupInfo(ModuleClass* module, int) {
     currentItem = ShowOnly(ModuleType::Screws);
     return;
   }
-  ModuleType kind = module->moduleType;
-  auto* part = dynamic_cast<RemovablePartsScripts*>(module);
-  // A plain part (no toy) reads as a coloured button to the player.
-  if (kind == ModuleType::RemovablePart && part && !part->toyPart) kind = ModuleType::ColoredButton;
-  if (kind == ModuleType::None || kind == ModuleType::Screws) {
-    // Kinds without a drawing: the entry shows no item.
+  const InstructionEntry entry = module->DescribeInstruction();
+  if (entry.kind == ModuleType::None) {
     DisableUIs();
     currentItem = nullptr;
     return;
   }
-  currentItem = ShowOnly(kind);
+  currentItem = ShowOnly(entry.kind);
   InstructionStepItem* item = currentItem;
   if (!item) return;
   item->ClearText();
-  switch (kind) {
-    case ModuleType::CoveredButton:
-      item->SetPicture(module->instructionImage);
-      if (auto* covered = dynamic_cast<CoveredButtonModuleScript*>(module)) item->SetCaption(covered->instructionsName);
-      break;
-    case ModuleType::Wire:
-      if (auto* wire = dynamic_cast<WireScript*>(module)) item->ColorImage(wire->color);
-      break;
-    case ModuleType::Keypad:
-      break;  // the code is on the bomb's clue
-    case ModuleType::Clock:
-      if (auto* clock = dynamic_cast<ClockScript*>(module)) item->SetCaption(ClockCaption(clock->desiredHour));
-      break;
-    case ModuleType::PressureMeter:
-      item->SetPicture(module->instructionImage);
-      if (auto* meter = dynamic_cast<PressureMeterModule*>(module)) item->SetCaption(ToUpperAscii(meter->pressureLabel));
-      break;
-    case ModuleType::Switch:
-    case ModuleType::Toggle:
-      item->SetPicture(module->instructionImage);
-      if (auto* sw = dynamic_cast<ToggleSwitchModuleScript*>(module)) item->SetCaption(sw->switchLabel);
-      break;
-    case ModuleType::ColoredButton:
-      if (module->moduleType == ModuleType::RemovablePart) item->SetPicture(module->instructionImage);
-      if (part) item->ColorImage(part->imageColor);
-      break;
-    case ModuleType::HoldButton:
-      if (auto* button = dynamic_cast<ButtonModuleScript*>(module)) item->SetCaption(button->colorName);
-      break;
-    default:  // Button, Batteries, toy parts, PullPin, KeyButton: the picture says it
-      item->SetPicture(module->instructionImage);
-      break;
-  }
+  if (!entry.picture.empty()) item->SetPicture(entry.picture);
+  if (!entry.caption.empty()) item->SetCaption(entry.caption);
+  if (entry.tint) item->ColorImage(*entry.tint);
 }
 
 void InstructionUIHelper::AddInfo(const std::string& info) {

@@ -197,4 +197,10 @@ void ButtonModuleScript::ResetModule() {
   for (GameObject* look : partState) SetShown(look, true);
 }
 
+InstructionEntry ButtonModuleScript::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  if (e.kind == ModuleType::HoldButton) e.caption = colorName;
+  return e;
+}
+
 }  // namespace fw

@@ -45,6 +45,7 @@ class ButtonModuleScript : public ModuleClass {
 
   void Update() override;
   void Interact(GameObject* interactObject) override;
+  InstructionEntry DescribeInstruction() const override;
   void ResetModule() override;
 
   void GetPartStates();

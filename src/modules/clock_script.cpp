@@ -54,4 +54,10 @@ void ClockScript::Interact(GameObject* interactObject) {
   if (RoundView* round = Round()) round->PlayButtonSound();
 }
 
+InstructionEntry ClockScript::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  if (e.kind == ModuleType::Clock) e.caption = ClockCaption(desiredHour);
+  return e;
+}
+
 }  // namespace fw

@@ -21,6 +21,7 @@ class ClockScript : public ModuleClass {
   GameObject* pressParticles = nullptr;
 
   void Interact(GameObject* interactObject) override;
+  InstructionEntry DescribeInstruction() const override;
 
   void SetSpecificHour(int hour);
   void AddHour();

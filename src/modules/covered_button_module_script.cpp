@@ -46,4 +46,10 @@ void CoveredButtonModuleScript::ResetModule() {
   modules::SetShown(buttonUp, true);
 }
 
+InstructionEntry CoveredButtonModuleScript::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  if (e.kind == ModuleType::CoveredButton) e.caption = instructionsName;
+  return e;
+}
+
 }  // namespace fw

@@ -22,6 +22,7 @@ class CoveredButtonModuleScript : public ModuleClass {
   std::vector<GameObject*> materialsToChangeColor;
 
   void Interact(GameObject* interactObject) override;
+  InstructionEntry DescribeInstruction() const override;
   void ResetModule() override;
 
   void SetPressedButtonColor();

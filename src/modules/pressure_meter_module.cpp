@@ -119,4 +119,10 @@ void PressureMeterModule::ResetModule() {
   SetLamp(kLampIdle);
 }
 
+InstructionEntry PressureMeterModule::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  if (e.kind == ModuleType::PressureMeter) e.caption = ToUpperAscii(pressureLabel);
+  return e;
+}
+
 }  // namespace fw

@@ -32,6 +32,7 @@ class PressureMeterModule : public ModuleClass {
   void Update() override;
   std::string GetLabel() const override { return pressureLabel; }
   void CompletedModule() override;
+  InstructionEntry DescribeInstruction() const override;
   void ResetModule() override;
 
   void HoldVerification();

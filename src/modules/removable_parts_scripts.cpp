@@ -61,4 +61,16 @@ void RemovablePartsScripts::PullPart() {
   }
 }
 
+InstructionEntry RemovablePartsScripts::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  // A plain part (no toy) reads as a coloured button, in the part's colour.
+  if (e.kind == ModuleType::RemovablePart && !toyPart) {
+    e.kind = ModuleType::ColoredButton;
+    e.tint = imageColor;
+  } else if (e.kind == ModuleType::ColoredButton) {
+    e.tint = imageColor;
+  }
+  return e;
+}
+
 }  // namespace fw

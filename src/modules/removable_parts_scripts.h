@@ -25,6 +25,7 @@ class RemovablePartsScripts : public ModuleClass {
   bool toyPart = false;  // the instructions show its picture alone
 
   void Interact(GameObject* interactObject) override;
+  InstructionEntry DescribeInstruction() const override;
 
   void GetPartStates();
   void PullPart();

@@ -43,4 +43,10 @@ void ToggleSwitchModuleScript::Interact(GameObject* interactObject) {
   HideTip();
 }
 
+InstructionEntry ToggleSwitchModuleScript::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  if (e.kind == ModuleType::Switch || e.kind == ModuleType::Toggle) e.caption = switchLabel;
+  return e;
+}
+
 }  // namespace fw

@@ -19,6 +19,7 @@ class ToggleSwitchModuleScript : public ModuleClass {
 
   std::string GetLabel() const override { return switchLabel; }
   void Interact(GameObject* interactObject) override;
+  InstructionEntry DescribeInstruction() const override;
 
   void Use();
   void SwitchState();

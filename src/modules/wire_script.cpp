@@ -47,4 +47,10 @@ glm::vec4 WireScript::GetColor() {
   return color;
 }
 
+InstructionEntry WireScript::DescribeInstruction() const {
+  InstructionEntry e = ModuleClass::DescribeInstruction();
+  if (e.kind == ModuleType::Wire) e.tint = color;
+  return e;
+}
+
 }  // namespace fw

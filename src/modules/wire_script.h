@@ -19,6 +19,7 @@ class WireScript : public ModuleClass {
   // Cuts without asking for the cutter (the tutorial's shortcut).
   void Demine() override;
   void Interact(GameObject* interactObject) override;
+  InstructionEntry DescribeInstruction() const override;
   void ResetModule() override;
 
   // The visual change only.
