@@ -101,11 +101,11 @@ void AutoplayBot::Step() {
 }
 
 void AutoplayBot::ReadSteps(BombGameManager& gm) {
+  plan_.clear();
   if (gm.instructionsPanel && gm.currentBomb)
-    plan_ = ReadInstructionSteps(*gm.instructionsPanel, *gm.currentBomb, gm.modulesOrder);
-  else
-    plan_.clear();
-  planBomb_ = gm.currentBomb;
+    for (ModuleClass* m : ReadInstructionSteps(*gm.instructionsPanel, *gm.currentBomb, gm.modulesOrder))
+      plan_.push_back(m ? m->ref<ModuleClass>() : Ref<ModuleClass>());
+  planBomb_ = gm.bombSerial;
 }
 
 void AutoplayBot::CloseInstructions(BombGameManager& gm) {
@@ -122,13 +122,13 @@ void AutoplayBot::CloseInstructions(BombGameManager& gm) {
 
 bool AutoplayBot::MaybeReopenInstructions(BombGameManager& gm) {
   // Once per bomb, after the first step, the bot checks the list again.
-  if (!gm.currentBomb || reopenedBomb_ == gm.currentBomb || gm.m_ModulesSolvedHashSet.empty() ||
+  if (!gm.currentBomb || reopenedBomb_ == gm.bombSerial || gm.m_ModulesSolvedHashSet.empty() ||
       gm.currentInstructionsChecksAvailable <= 0 || !gm.showInstructionButton ||
       !gm.showInstructionButton->activeInHierarchy())
     return false;
   UiRect r;
   if (!UiScreenRect(*gm.showInstructionButton, &r)) return false;
-  reopenedBomb_ = gm.currentBomb;
+  reopenedBomb_ = gm.bombSerial;
   runner_.script().Tap(r.center());
   ++taps_;
   ++reopens_;
@@ -139,10 +139,11 @@ bool AutoplayBot::WorkNextModule(BombGameManager& gm) {
   if (!gm.currentBomb) return false;
   Camera* cam = Camera::main(world_);
   if (!cam) return false;
-  if (planBomb_ != gm.currentBomb) ReadSteps(gm);  // instructions skipped: read them now
+  if (planBomb_ != gm.bombSerial) ReadSteps(gm);  // instructions skipped: read them now
   AutoplayContext ctx{world_, runner_.script(), *cam, gm};
-  for (ModuleClass* m : plan_) {
-    if (!m || m->completed || gm.m_ModulesSolvedHashSet.count(m)) continue;
+  for (const Ref<ModuleClass>& step : plan_) {
+    ModuleClass* m = step.get();
+    if (!m || m->completed || gm.IsSolved(m)) continue;
     auto it = strategies_.find(std::string(m->typeName()));
     const bool acted = it != strategies_.end() ? it->second(*m, ctx) : TapFirstVisiblePart(*m, ctx);
     if (acted) {

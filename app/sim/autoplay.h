@@ -71,7 +71,7 @@ class AutoplayBot {
   // Closes the video of a revive early when the bot chose so (it pays nothing).
   void MaybeCloseVideo();
   bool TapUi(GameObject* object);
-  Ref<GameObject> rolledBomb_;
+  int rolledBomb_ = 0;  // serial of the bomb the roll was made for
   bool idleBomb_ = false;
   bool triedVideo_ = false;
   bool takesOffer_ = false;
@@ -84,10 +84,11 @@ class AutoplayBot {
   int taps_ = 0;
   int drags_ = 0;
   int reopens_ = 0;
-  // The modules in the order the instructions list them, for `planBomb_`.
-  std::vector<ModuleClass*> plan_;
-  const BombInfo* planBomb_ = nullptr;
-  const BombInfo* reopenedBomb_ = nullptr;
+  // The modules in the order the instructions list them, for the bomb with
+  // serial `planBomb_` (bombs are told apart by serial, not address).
+  std::vector<Ref<ModuleClass>> plan_;
+  int planBomb_ = 0;
+  int reopenedBomb_ = 0;
 };
 
 // Taps the first visible entry of the module's interactable objects.

@@ -37,8 +37,8 @@ void AutoplayBot::MaybeCloseVideo() {
 
 bool AutoplayBot::LetsThisBombTimeOut(BombGameManager& gm) {
   if (timeOutShare <= 0.f || !gm.m_CurrentBombObject) return false;
-  if (rolledBomb_.get() != gm.m_CurrentBombObject) {
-    rolledBomb_ = gm.m_CurrentBombObject->ref();
+  if (rolledBomb_ != gm.bombSerial) {
+    rolledBomb_ = gm.bombSerial;
     idleBomb_ = world_.random().value() < timeOutShare;
   }
   // After a second chance the bomb is worked: the revive should be worth it.

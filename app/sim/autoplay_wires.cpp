@@ -18,7 +18,7 @@ namespace {
 constexpr int kPlateClearFrames = 6;
 
 BlockingPanelScript* PanelOf(AutoplayContext& ctx) {
-  BombInfo* bomb = ctx.gm.currentBomb;
+  BombInfo* bomb = ctx.gm.currentBomb.get();
   if (!bomb || !bomb->blockingPanel || !bomb->blockingPanel->IsAlive()) return nullptr;
   return bomb->blockingPanel->GetComponent<BlockingPanelScript>();
 }

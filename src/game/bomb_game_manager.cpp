@@ -147,19 +147,16 @@ void BombGameManager::Update() {
   const Input& input = world().input();
   if (input.GetMouseButton(0) || input.touchCount() > 0) m_lastTouchTime = static_cast<float>(world().time().time);
 
-  if (currentGameState == GameState::Ready) {
-    if (!skipFrame) {
-      skipFrame = true;
-      return;
-    }
+  if (round.state == GameState::Ready) {
+    if (round.SkipReadyFrame()) return;
     if (!input.GetMouseButtonDown(0)) return;
     if (IsPointerOverUI() && !CheckIsTutorialLevel()) return;
-    currentGameState = GameState::Play;
+    round.BeginPlay();
     StopAutoshowTutor();
     Countdown();
-    if (!holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
-    if (currentBomb) {
-      const std::vector<ModuleClass*> modules = currentBomb->modules();
+    if (!round.holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
+    if (BombInfo* bomb = currentBomb.get()) {
+      const std::vector<ModuleClass*> modules = bomb->modules();
       for (ModuleClass* m : modules) {
         if (!m) continue;
         m->StartModule();
@@ -167,9 +164,9 @@ void BombGameManager::Update() {
       }
     }
     SendEvent("sublevel_start");
-  } else if (currentGameState == GameState::Play) {
+  } else if (round.state == GameState::Play) {
     Countdown();
-    if (!holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
+    if (!round.holdingModule && !CheckIsTutorialLevel()) TouchUpdate();
   }
 }
 
@@ -198,7 +195,8 @@ void BombGameManager::TouchUpdate() {
   }
   const Touch t = input.GetTouch(0);
   if (t.phase == TouchPhase::Began) StopAutoshowTutor();
-  if (t.phase != TouchPhase::Moved || !m_CurrentBombObject) return;
+  GameObject* bomb = m_CurrentBombObject.get();
+  if (t.phase != TouchPhase::Moved || !bomb) return;
   glm::vec3 r{t.deltaPosition.y, -t.deltaPosition.x, 0.f};
   // Turn about one axis at a time: the larger component wins.
   if (std::abs(r.x) > std::abs(r.y))
@@ -206,7 +204,7 @@ void BombGameManager::TouchUpdate() {
   else if (std::abs(r.y) > std::abs(r.x))
     r.x = 0.f;
   if (invertedRotation) r = -r;
-  m_CurrentBombObject->transform().Rotate(r * rotationSensitivity, Space::World);
+  bomb->transform().Rotate(r * rotationSensitivity, Space::World);
 }
 
 
@@ -246,14 +244,27 @@ void BombGameManager::StartAutoshowTutor() {
 // ---- levels ------------------------------------------------------------------------
 
 void BombGameManager::DestroyCurrentBomb() {
-  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive()) world().Destroy(m_CurrentBombObject);
-  m_CurrentBombObject = nullptr;
-  currentBomb = nullptr;
+  if (GameObject* bomb = m_CurrentBombObject.get(); bomb && bomb->IsAlive()) world().Destroy(bomb);
+  m_CurrentBombObject.reset();
+  currentBomb.reset();
+  m_ModulesToSolve.clear();
+}
+
+bool BombGameManager::IsSolved(const ModuleClass* module) const {
+  const BombInfo* bomb = currentBomb.get();
+  if (!bomb || !module) return false;
+  const auto& modules = bomb->modules();
+  const auto it = std::find(modules.begin(), modules.end(), module);
+  return it != modules.end() && round.solved.count(static_cast<int>(it - modules.begin())) > 0;
 }
 
 void BombGameManager::SetLobbyState(bool, bool) {
   // The lobby and workshop come later; for now every level starts at once.
   DestroyCurrentBomb();
+  // Progress as stored: the first level past the last configured one is
+  // drawn as a max-rank level from its start.
+  _playerOverallProgress = ReadProgress();
+  if (static_cast<int>(ranksXP.size()) - 1 < _playerOverallProgress) isMaxRank = true;
   SetupGame(_playerOverallProgress);
   StartGame(currentLevel, true);
 }
@@ -270,12 +281,12 @@ void BombGameManager::SetupGame(int levelId) {
 void BombGameManagerCasual::SetupGame(int levelId) {
   BombGameManager::SetupGame(levelId);
   // The tutorial drives the first module itself: taps must not reach it.
-  if (CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front())
+  if (CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front().get())
     m_ModulesToSolve.front()->gameObject().SetLayer(Layers::IgnoreRaycast);
 }
 
 void BombGameManager::SetBombPackage(int levelId) {
-  secondChanceUsed = false;
+  round.NewLevelAttempt();
   SetAttemptsCounter(AttemptsCounter() + 1);
   SetReviveCounter(0);
   SetLevelStartSessionCounter(LevelStartSessionCounter() + 1);
@@ -296,7 +307,7 @@ void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
       button->onClick.Clear();
       button->onClick.Add([this] { OnInstructionsButtonClick(); });
     }
-  currentGameState = GameState::Ready;
+  round.EnterReady();
   if (m_CoinsPanelView) m_CoinsPanelView->Hide();
 }
 
@@ -324,17 +335,23 @@ void BombGameManager::SetRankProgressBar(int level) {
 }
 
 void BombGameManager::SetupNextBomb(int bombIndex, bool) {
+  ++bombSerial;
   if (bombIndex < 0 || bombIndex >= static_cast<int>(bombs.size()) || !services_.assets) {
+    round.SetupBomb({}, 0);
     Log::Errorf("SetupNextBomb: no bomb {} in a level of {}", bombIndex, bombs.size());
     return;
   }
   std::string error;
   GameObject* bomb = services_.assets->Instantiate(world(), bombs[static_cast<size_t>(bombIndex)], nullptr, &error);
-  if (!bomb) return;  // the loader logged the fault
+  if (!bomb) {
+    round.SetupBomb({}, 0);
+    return;  // the loader logged the fault
+  }
   bomb->transform().SetPosition(bombScenePosition);
-  m_CurrentBombObject = bomb;
+  m_CurrentBombObject = bomb->ref();
   m_curBombOrigScale = bomb->transform().localScale();
-  currentBomb = bomb->GetComponent<BombInfo>();
+  BombInfo* info = bomb->GetComponent<BombInfo>();
+  currentBomb = info ? info->ref<BombInfo>() : Ref<BombInfo>();
   targetRotation = bomb->transform().rotation();
   int bombLayer = 0;
   if (services_.assets->layers().Find("Bomb", &bombLayer)) {
@@ -347,78 +364,81 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool) {
       for (Transform* c : t->children()) stack.push_back(c);
     }
   }
-  if (!currentBomb) {
+  if (!info) {
+    round.SetupBomb({}, 0);
     Log::Errorf("Bomb template '{}' has no BombInfo", bombs[static_cast<size_t>(bombIndex)]);
     return;
   }
-  if ((!currentBomb->useExtraTime || !useBombsExtraTime) && clockPanel) clockPanel->SetActive(false);
-  m_ModulesToSolve = currentBomb->modules();
-  m_ModulesSolvedHashSet.clear();
-  const int n = currentBomb->ModuleCount();
-  modulesToSolve = std::clamp(currentBomb->modulesToSolve, 1, std::max(n, 1));
-  if (currentBomb->fixedModuleOrder) {
-    modulesOrder.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) modulesOrder[static_cast<size_t>(i)] = i;
+  if ((!info->useExtraTime || !useBombsExtraTime) && clockPanel) clockPanel->SetActive(false);
+  m_ModulesToSolve.clear();
+  for (ModuleClass* m : info->modules()) m_ModulesToSolve.push_back(m ? m->ref<ModuleClass>() : Ref<ModuleClass>());
+  const int n = info->ModuleCount();
+  std::vector<int> order;
+  if (info->fixedModuleOrder) {
+    order.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
   } else {
-    modulesOrder = RandomizeModuleOrder(currentBomb->modulesToSolve, n, currentBomb->mandatoryModulesID,
-                                        world().random());
+    order = RandomizeModuleOrder(info->modulesToSolve, n, info->mandatoryModulesID, world().random());
   }
-  currentBomb->SetupModuleCompletion([this](ModuleClass* m) { OnModuleCompleted(m); },
-                                     [this](ModuleClass* m) { OnModuleFailed(m); });
+  round.SetupBomb(std::move(order), std::clamp(info->modulesToSolve, 1, std::max(n, 1)));
+  info->SetupModuleCompletion([this](ModuleClass* m) { OnModuleCompleted(m); },
+                              [this](ModuleClass* m) { OnModuleFailed(m); });
 }
 
 void BombGameManager::StartNextBomb(int, bool resetupLevelTime) {
   OnTimePenaltyEvent.Replace(penaltyToken_, [this](float s) { OnTimePenalty(s); });
-  StartAutoshowTutor();
   HideToolMessage();
-  currentInstructionsChecksAvailable = instructionsChecksAvailable;
-  instructionsChecksNumber = currentInstructionsChecksAvailable;
-  if (currentBomb) {
+  float bombLevelTime = round.levelTime;
+  if (BombInfo* bomb = currentBomb.get()) {
     std::vector<float> required;
-    for (int i = 0; i < modulesToSolve && i < static_cast<int>(modulesOrder.size()); ++i) {
-      const int idx = modulesOrder[static_cast<size_t>(i)];
-      if (idx >= 0 && idx < currentBomb->ModuleCount() && currentBomb->_modules[static_cast<size_t>(idx)])
-        required.push_back(currentBomb->_modules[static_cast<size_t>(idx)]->moduleTime);
+    for (int i = 0; i < round.required && i < static_cast<int>(round.order.size()); ++i) {
+      const int idx = round.order[static_cast<size_t>(i)];
+      if (idx >= 0 && idx < bomb->ModuleCount() && bomb->_modules[static_cast<size_t>(idx)])
+        required.push_back(bomb->_modules[static_cast<size_t>(idx)]->moduleTime);
     }
     std::optional<float> panelTime;
-    if (currentBomb->blockingPanel)
-      if (auto* panel = currentBomb->blockingPanel->GetComponent<ModuleClass>()) panelTime = panel->moduleTime;
-    levelTime = ComputeLevelTime(currentBomb->useExtraTime, useBombsExtraTime, CheckIsTutorialLevel(),
-                             currentBomb->extraTime, panelTime, required);
-    hasPlate = currentBomb->blockingPanel != nullptr;
+    if (bomb->blockingPanel)
+      if (auto* panel = bomb->blockingPanel->GetComponent<ModuleClass>()) panelTime = panel->moduleTime;
+    bombLevelTime = ComputeLevelTime(bomb->useExtraTime, useBombsExtraTime, CheckIsTutorialLevel(), bomb->extraTime,
+                                     panelTime, required);
+    hasPlate = bomb->blockingPanel != nullptr;
     if (extraInstructionsText) {
-      extraInstructionsText->text = currentBomb->hasExtraInstruction ? currentBomb->extraInstructions : std::string();
-      extraInstructionsText->gameObject().SetActive(currentBomb->hasExtraInstruction);
+      extraInstructionsText->text = bomb->hasExtraInstruction ? bomb->extraInstructions : std::string();
+      extraInstructionsText->gameObject().SetActive(bomb->hasExtraInstruction);
     }
   }
-  if (clockPanel) clockPanel->SetActive(levelTime >= 0.f && useBombsExtraTime);
-  if (resetupLevelTime) {
-    m_TimeLeft = services_.user ? services_.user->UserModel().GetBonusTime(levelTime) : levelTime;
-    previousSecond = std::trunc(m_TimeLeft);
-  }
+  const float startTime = services_.user ? services_.user->UserModel().GetBonusTime(bombLevelTime) : bombLevelTime;
+  round.StartBomb(bombLevelTime, resetupLevelTime, startTime, instructionsChecksAvailable);
+  instructionsChecksNumber = round.checksLeft;
+  if (clockPanel) clockPanel->SetActive(round.levelTime >= 0.f && useBombsExtraTime);
   if (services_.user && services_.user->UserModel().GetIsBonusTimeActive()) {
     Log::Debug("奖励");
     BounceClockToBonusTime();
   } else {
-    ShowClock(m_TimeLeft);
+    ShowClock(round.timeLeft);
   }
   SetupInstructions();
   if (currentBombAmount == 0) tool = Tool::Hand;
   SetMusicVolume(1.f);
   if (currentLevel == 0) StopAutoshowTutor();
   if (CurrentLevelProgression() == 0) SetRankProgressBar(currentLevel);
+  StartAutoshowTutor();
+  if (Animator* a = ClockAnimator()) {
+    a->ResetTrigger("Flash");
+    a->SetTrigger("Reset");
+  }
 }
 
 void BombGameManager::SetupInstructions() {
   InstructionsPanel* panel = instructionsPanel;
   if (panel) panel->ClearInstructions();
   InstructionUIHelper::ResetInstructionsCounter();
-  ModuleCompletionSpecialEvent* crate = currentBomb ? currentBomb->specialEvent : nullptr;
-  if (panel && currentBomb) {
-    for (int i = 0; i < modulesToSolve && i < static_cast<int>(modulesOrder.size()); ++i) {
-      const int idx = modulesOrder[static_cast<size_t>(i)];
-      ModuleClass* module = idx >= 0 && idx < currentBomb->ModuleCount() ? currentBomb->_modules[static_cast<size_t>(idx)]
-                                                                         : nullptr;
+  BombInfo* bomb = currentBomb.get();
+  ModuleCompletionSpecialEvent* crate = bomb ? bomb->specialEvent : nullptr;
+  if (panel && bomb) {
+    for (int i = 0; i < round.required && i < static_cast<int>(round.order.size()); ++i) {
+      const int idx = round.order[static_cast<size_t>(i)];
+      ModuleClass* module = idx >= 0 && idx < bomb->ModuleCount() ? bomb->_modules[static_cast<size_t>(idx)] : nullptr;
       if (module && module->isBlockedByPanel && crate && !crate->usedInstructions) {
         if (InstructionUIHelper* entry = panel->InstantiateCrateInstruction()) entry->SetupOpenCrate(*crate);
         crate->usedInstructions = true;
@@ -437,8 +457,7 @@ void BombGameManager::SetupInstructions() {
       panel->ToggleShowInstructionSteps(false, false, 0.f);
     }
   }
-  instructionsShown = true;
-  currentGameState = GameState::Ready;
+  round.ShowInstructions();
   ShowReadyWindow();
 }
 
@@ -454,8 +473,7 @@ void BombGameManager::HideInstructionsPanel() {
   // The list is drawn over the whole screen: left open it would hide the
   // second-chance offer or the result and catch their presses.
   if (instructionsPanel && !instructionsAlwaysVisible) instructionsPanel->gameObject().SetActive(false);
-  inGameInstructions = false;
-  instructionsShown = instructionsAlwaysVisible;
+  round.HideInstructions(instructionsAlwaysVisible);
 }
 
 void BombGameManager::ShowReadyWindow() {
@@ -465,13 +483,11 @@ void BombGameManager::ShowReadyWindow() {
 
 void BombGameManager::StartLevel() {
   if (!instructionsAlwaysVisible && instructionsPanel) instructionsPanel->gameObject().SetActive(false);
-  instructionsShown = instructionsAlwaysVisible;
-  inGameInstructions = false;
-  if (m_CurrentBombObject) m_CurrentBombObject->SetActive(true);
+  round.CloseInstructions(instructionsAlwaysVisible);
+  if (GameObject* bomb = m_CurrentBombObject.get()) bomb->SetActive(true);
   for (GameObject* o : {showInstructionButton, mainGameWindow})
     if (o) o->SetActive(true);
   ShowInstructionsButtonState();
-  currentGameState = GameState::Ready;
 }
 
 void BombGameManager::ShowInstructionsButtonState() {
@@ -483,35 +499,34 @@ void BombGameManager::ShowInstructionsButtonState() {
 }
 
 void BombGameManager::OnInstructionsButtonClick() {
-  if (inGameInstructions || currentInstructionsChecksAvailable <= 0) return;
-  --currentInstructionsChecksAvailable;
-  inGameInstructions = true;
-  instructionsChecksNumber = currentInstructionsChecksAvailable;
+  if (!round.ReopenInstructions()) return;
+  instructionsChecksNumber = round.checksLeft;
   ShowInstructionsButtonState();
-  instructionsShown = true;
   if (instructionsPanel) instructionsPanel->gameObject().SetActive(true);
 }
 
 // ---- completion ---------------------------------------------------------------------
 
 void BombGameManager::OnModuleCompleted(ModuleClass* module) {
-  if (auto* vib = world().GetService<Vibrator>()) vib->Vibrate(25);
-  if (currentGameState != GameState::Play || !currentBomb) return;
-  int position = -1;
-  for (size_t i = 0; i < modulesOrder.size(); ++i) {
-    const int idx = modulesOrder[i];
-    if (idx >= 0 && idx < currentBomb->ModuleCount() && currentBomb->_modules[static_cast<size_t>(idx)] == module) {
-      position = static_cast<int>(i);
-      break;
-    }
+  Vibrate(25);
+  BombInfo* bomb = currentBomb.get();
+  if (round.state != GameState::Play || !bomb) return;
+  const auto& modules = bomb->modules();
+  const auto it = std::find(modules.begin(), modules.end(), module);
+  const int index = module && it != modules.end() ? static_cast<int>(it - modules.begin()) : -1;
+  const ModuleCompletion done = round.CompleteModule(index);
+  switch (done.kind) {
+    case ModuleCompletion::Ignored:
+      return;
+    case ModuleCompletion::Wrong:
+      FailedStep();
+      return;
+    case ModuleCompletion::Ticked:
+    case ModuleCompletion::BombDefused:
+      if (instructionsPanel) instructionsPanel->ShowInstructionCheckMark(done.step, false);
+      if (done.kind == ModuleCompletion::BombDefused) CompleteCurrentLevel(0.5f);
+      return;
   }
-  if (position < 0 || position >= modulesToSolve || m_ModulesSolvedHashSet.count(module)) {
-    FailedStep();
-    return;
-  }
-  m_ModulesSolvedHashSet.insert(module);
-  if (instructionsPanel) instructionsPanel->ShowInstructionCheckMark(position, false);
-  if (static_cast<int>(m_ModulesSolvedHashSet.size()) >= modulesToSolve) CompleteCurrentLevel(0.5f);
 }
 
 void BombGameManager::OnModuleFailed(ModuleClass* module) {
@@ -574,47 +589,41 @@ void BombGameManager::Vibrate(int milliseconds) {
 }
 
 void BombGameManager::Countdown() {
-  if (m_TimeLeft < 0.f) return;  // no countdown
-  const float before = m_TimeLeft;
-  m_TimeLeft -= world().time().deltaTime;
-  ShowClock(m_TimeLeft);
-  if (before >= 6.f && m_TimeLeft < 6.f)
+  const CountdownStep step = round.Countdown(world().time().deltaTime);
+  if (!step.counted) return;
+  ShowClock(round.timeLeft);
+  if (step.flash)
     if (Animator* a = ClockAnimator()) a->SetTrigger("Flash");
-  DetectTimeEnded();
-  const float second = std::trunc(m_TimeLeft);
-  if (second != previousSecond) {
-    PlayTimerBipSound();
-    previousSecond = second;
-  }
+  ApplyTimeOut(step.timeOut);
+  if (step.newSecond) PlayTimerBipSound();
 }
 
-void BombGameManager::DetectTimeEnded() {
-  if (m_TimeLeft > 0.f) return;
-  // Only Play and the frame it starts time out; once the offer or the loss
-  // is under way, further wrong steps change nothing.
-  if (currentGameState != GameState::Play && currentGameState != GameState::Ready) return;
+void BombGameManager::DetectTimeEnded() { ApplyTimeOut(round.DetectTimeEnded()); }
+
+void BombGameManager::ApplyTimeOut(TimeOut outcome) {
+  if (outcome == TimeOut::None) return;
   gameOverText = timeUpText;
   if (gameOverObject)
     if (auto* text = gameOverObject->GetComponentInChildren<UiText>(true)) text->text = gameOverText;
-  if (secondChanceUsed)
+  if (outcome == TimeOut::GameOver)
     GameOver();
   else
     TimeOver();
 }
 
 void BombGameManager::FailedStep() {
-  ++failedSteps;
-  const float penalty = currentBomb ? currentBomb->m_PenaltyDeltaTime : 3.f;
-  m_TimeLeft -= penalty;
-  OnTimePenaltyEvent(penalty);
+  const BombInfo* bomb = currentBomb.get();
+  const WrongStep step = round.FailedStep(bomb ? bomb->m_PenaltyDeltaTime : 3.f);
+  OnTimePenaltyEvent(step.penalty);
   Vibrate(100);
   ShakeCamera(0.1f, 0.1f);
-  DetectTimeEnded();
+  ApplyTimeOut(step.timeOut);
 }
 
 void BombGameManager::OnTimePenalty(float penaltyTime) {
   if (auto* toast = world().FindObjectOfType<NotificationPanelView>()) toast->ShowNotification("失误 ", 1.f);
-  if (gameScreen) gameScreen->ShowPenaltyTime(penaltyTime);
+  // Without a countdown there is no clock the seconds could come off.
+  if (gameScreen && round.HasCountdown()) gameScreen->ShowPenaltyTime(penaltyTime);
 }
 
 namespace {
@@ -649,11 +658,11 @@ void BombGameManager::TimeOver() {
   for (GameObject* o : {mainGameWindow, instructionStepsArea})
     if (o) o->SetActive(false);
   HideInstructionsPanel();
-  currentGameState = GameState::ExtraEventTimeOut;
+  round.OfferSecondChance();
   PlayExplosionSound();
   Vibrate(200);
   ShakeCamera(0.15f, 0.15f);
-  if (m_CurrentBombObject) StartRoutine(HideAfter(m_CurrentBombObject->ref(), 1.f));
+  if (m_CurrentBombObject) StartRoutine(HideAfter(m_CurrentBombObject, 1.f));
   BindSecondChanceWindow();
   if (gameScreen && gameScreen->extraLifeWindow)
     gameScreen->extraLifeWindow->Show(config().m_ReviveTimerDuration, config().m_ReviveTimeOutBonusTime,
@@ -676,8 +685,14 @@ void BombGameManager::BindSecondChanceWindow() {
 
 void BombGameManager::UseSecondChance(float extraTime) {
   const float granted = services_.user ? services_.user->UserModel().GetBonusTime(extraTime) : extraTime;
+  // A reward that arrives once the offer is gone (refused, run out, the
+  // level lost) revives nothing.
+  if (!round.UseSecondChance(granted)) {
+    Log::Warningf("second chance used in state {}: ignored", GameStateName(round.state));
+    return;
+  }
   if (gameOverObject) gameOverObject->SetActive(false);
-  for (GameObject* o : {m_CurrentBombObject, mainGameWindow, instructionStepsArea})
+  for (GameObject* o : {m_CurrentBombObject.get(), mainGameWindow, instructionStepsArea})
     if (o) o->SetActive(true);
   if (gameScreen && gameScreen->extraLifeWindow) gameScreen->extraLifeWindow->Hide();
   if (Animator* a = ClockAnimator()) {
@@ -686,11 +701,8 @@ void BombGameManager::UseSecondChance(float extraTime) {
   }
   SetReviveCounter(ReviveCounter() + 1);
   SetReviveSessionCounter(ReviveSessionCounter() + 1);
-  m_TimeLeft = granted;
-  currentGameState = GameState::Ready;
-  ShowClock(m_TimeLeft);
+  ShowClock(round.timeLeft);
   SendEvent("revive_use", {{"type", "timeout"}});
-  secondChanceUsed = true;
 }
 
 void BombGameManager::RefuseSecondChance() {
@@ -704,7 +716,7 @@ void BombGameManager::GameOver() {
   StopAutoshowTutor();
   SetMusicVolume(0.5f);
   HideToolMessage();
-  currentGameState = GameState::Transition;
+  round.Lose();
   StopAllRoutines();
   if (gameScreen) gameScreen->DisableScreen(false);
   if (m_ResultUIScreen) {
@@ -714,14 +726,14 @@ void BombGameManager::GameOver() {
   }
   if (m_CoinsPanelView) m_CoinsPanelView->gameObject().SetActive(true);
   if (gameOverObject) gameOverObject->SetActive(true);
-  for (GameObject* o : {m_CurrentBombObject, mainGameWindow, instructionStepsArea})
+  for (GameObject* o : {m_CurrentBombObject.get(), mainGameWindow, instructionStepsArea})
     if (o) o->SetActive(false);
   HideInstructionsPanel();
   if (instructionsPanel) instructionsPanel->ClearInstructions();
   if (rankBarUI) rankBarUI->SetSegmentColor(0);
   SetReviveCounter(0);
   PlayExplosionSound();
-  explodeCall_ = Invoke(&BombGameManager::ExplodeBomb, 0.5f);
+  InvokeStep(&BombGameManager::ExplodeBomb, 0.5f);
 }
 
 void BombGameManager::ExplodeBomb() {
@@ -732,8 +744,9 @@ void BombGameManager::ExplodeBomb() {
 // ---- workshop scaling -------------------------------------------------------------
 
 glm::vec3 BombGameManager::GetTargetScale() {
-  if (!m_CurrentBombObject) return glm::vec3(1.f);
-  const std::vector<MeshRenderer*> renderers = m_CurrentBombObject->GetComponentsInChildren<MeshRenderer>();
+  GameObject* bombObject = m_CurrentBombObject.get();
+  if (!bombObject) return glm::vec3(1.f);
+  const std::vector<MeshRenderer*> renderers = bombObject->GetComponentsInChildren<MeshRenderer>();
   if (renderers.empty() || !m_targetShopBombSize) return glm::vec3(1.f);
   Bounds bomb = renderers.front()->bounds();
   for (size_t i = 1; i < renderers.size(); ++i) bomb.Encapsulate(renderers[i]->bounds());
@@ -759,7 +772,7 @@ void BombGameManager::OnWorkshopViewStartHideAnim() {
 }
 
 void BombGameManager::ApplyScaleToBomb(const glm::vec3& scale) {
-  if (m_CurrentBombObject) m_CurrentBombObject->transform().SetLocalScale(scale);
+  if (GameObject* bomb = m_CurrentBombObject.get()) bomb->transform().SetLocalScale(scale);
 }
 
 WorkshopView* BombGameManager::GetWorkshopView() {
@@ -817,11 +830,10 @@ bool BombGameManager::IsCanShowBonusTimeRv() {
 
 void BombGameManager::OnToReplayButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToReplayButtonClickedEvent.Remove(replayToken_);
-  // The lost bomb's delayed explosion must not reach the bomb set up now.
-  CancelInvoke(explodeCall_);
+  // A new attempt: the lost bomb's delayed explosion finds itself stale.
+  round.NewLevelAttempt();
   SetCurrentLevelProgression(0);
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
-  secondChanceUsed = false;
   SetAttemptsCounter(AttemptsCounter() + 1);
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();
   EndCurrentLevel();
@@ -829,8 +841,8 @@ void BombGameManager::OnToReplayButtonClicked() {
 
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
-  // The bomb explodes below at once; the delayed call would reach the lobby's next bomb.
-  CancelInvoke(explodeCall_);
+  // The bomb explodes below at once; the lobby's bomb is a new attempt, so
+  // the delayed explosion cannot reach it.
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   // After a loss there are no coins to fly: the lobby follows at once.
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();
@@ -843,9 +855,9 @@ void BombGameManager::BoxOpened(int numberOfModules) {
 }
 
 void BombGameManager::CompleteCurrentLevel(float delay) {
-  currentGameState = GameState::Transition;
-  if (currentBomb) currentBomb->DeactivateModules();
-  Invoke(&BombGameManager::CompleteLevel, delay);
+  round.BeginBombCompletion();
+  if (BombInfo* bomb = currentBomb.get()) bomb->DeactivateModules();
+  InvokeStep(&BombGameManager::CompleteLevel, delay);
 }
 
 void BombGameManager::CompleteLevel() {
@@ -866,7 +878,7 @@ void BombGameManager::CompleteLevel() {
   ++bombsDefusedThisRun;
   UpdateProgressBar(CurrentLevelProgression(), currentLevel);
   if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
-  Invoke(&BombGameManager::AnimateBombRemoval, AnimateBombRemovalDelay);
+  InvokeStep(&BombGameManager::AnimateBombRemoval, AnimateBombRemovalDelay);
 }
 
 void BombGameManager::UpdateProgressBar(int currentProgression, int) {
@@ -876,13 +888,13 @@ void BombGameManager::UpdateProgressBar(int currentProgression, int) {
 bool BombGameManager::IsCanShowInterstitial() { return false; }
 
 void BombGameManager::AnimateBombRemoval() {
-  Invoke(&BombGameManager::HidePopUp, HidePopUpDelay);
-  if (m_CurrentBombObject && m_CurrentBombObject->IsAlive())
-    if (auto* anim = m_CurrentBombObject->GetComponent<Animator>()) anim->Play("animBomb_Defused");
+  InvokeStep(&BombGameManager::HidePopUp, HidePopUpDelay);
+  if (GameObject* bomb = m_CurrentBombObject.get(); bomb && bomb->IsAlive())
+    if (auto* anim = bomb->GetComponent<Animator>()) anim->Play("animBomb_Defused");
   if (CurrentLevelProgression() < static_cast<int>(bombs.size()))
-    Invoke(&BombGameManager::EndCurrentLevel, EndCurrentLevelDelay);
+    InvokeStep(&BombGameManager::EndCurrentLevel, EndCurrentLevelDelay);
   else
-    Invoke(&BombGameManager::LevelUp, LevelUpDelay);
+    InvokeStep(&BombGameManager::LevelUp, LevelUpDelay);
 }
 
 void BombGameManager::EndCurrentLevel() {
@@ -914,15 +926,24 @@ void BombGameManager::LevelUp() {
   PlayRewardSound();
   SetCurrentLevelProgression(0);
   if (rankBarUI) rankBarUI->value = 0.f;
-  currentGameState = GameState::RankUp;
+  round.RankUp();
   if (gameScreen) gameScreen->DisableScreen(false);
   ++levelsCompletedThisRun;
   SetRankProgressBar(currentLevel);
   SaveData();
-  Invoke(&BombGameManager::NextLevel, 1.f);
+  InvokeStep(&BombGameManager::NextLevel, 1.f);
 }
 
 void BombGameManager::NextLevel() { SetLobbyState(true, false); }
+
+void BombGameManager::InvokeStep(void (BombGameManager::*step)(), float delay) {
+  const BombRound::Attempt attempt = round.attempt();
+  Invoke(
+      [this, step, attempt] {
+        if (round.IsCurrent(attempt)) (this->*step)();
+      },
+      delay);
+}
 
 void BombGameManager::HidePopUp() {
   if (defusedPopUpMessage) defusedPopUpMessage->SetActive(false);
@@ -930,14 +951,19 @@ void BombGameManager::HidePopUp() {
 
 void BombGameManager::RestartGame(bool toWorkshop) {
   if (gameOverObject) gameOverObject->SetActive(false);
-  skipFrame = false;
+  round.Restart();
   SetLobbyState(toWorkshop, false);
 }
 
 void BombGameManager::SaveData() { prefs().SetInt("PlayerOverallProgress", _playerOverallProgress); }
 
+int BombGameManager::ReadProgress() {
+  const int stored = prefs().GetInt("PlayerOverallProgress", 0);
+  return stored;
+}
+
 void BombGameManager::LoadData() {
-  _playerOverallProgress = prefs().GetInt("PlayerOverallProgress", 0);
+  _playerOverallProgress = ReadProgress();
   if (services_.config && services_.assets)
     allBombsInfo = CollectBombInfos(world(), *services_.assets, services_.config->levelBombs, nullptr);
 }

@@ -15,6 +15,7 @@
 #include "engine/reactive/disposable.h"
 #include "bomb/game_types.h"
 #include "bomb/round_view.h"
+#include "game/bomb_round.h"
 #include "game/level_config.h"
 #include "game/level_selection.h"
 
@@ -130,21 +131,28 @@ class BombGameManager : public Component, public RoundView {
   int currentBombAmount = 0;
   bool isMaxRank = false;
 
-  GameObject* m_CurrentBombObject = nullptr;
-  BombInfo* currentBomb = nullptr;
-  std::vector<ModuleClass*> m_ModulesToSolve;
-  std::set<ModuleClass*> m_ModulesSolvedHashSet;
-  int modulesToSolve = 0;
-  std::vector<int> modulesOrder;
+  // The round's rules and state; the fields below with the round's names
+  // are views of it.
+  BombRound round;
+
+  Ref<GameObject> m_CurrentBombObject;
+  Ref<BombInfo> currentBomb;
+  std::vector<Ref<ModuleClass>> m_ModulesToSolve;
+  const std::set<int>& m_ModulesSolvedHashSet = round.solved;  // module indices of the bomb
+  int& modulesToSolve = round.required;
+  std::vector<int>& modulesOrder = round.order;
+  // Bombs set up so far: tells one bomb from the next without its address.
+  int bombSerial = 0;
+  bool IsSolved(const ModuleClass* module) const;
   bool hasPlate = false;
   Tool tool = Tool::Hand;
   std::vector<Tool> availableTools{Tool::Hand};  // the tools the player has
   // Adds a tool the player now has (only when the game uses tools).
   void AddNewTool(Tool newTool);
-  bool holdingModule = false;
-  int currentInstructionsChecksAvailable = 0;
-  bool inGameInstructions = false;
-  bool instructionsShown = false;
+  bool& holdingModule = round.holdingModule;
+  int& currentInstructionsChecksAvailable = round.checksLeft;
+  bool& inGameInstructions = round.inGameInstructions;
+  bool& instructionsShown = round.instructionsShown;
   bool IsHintEnabled = false;
   float m_lastTouchTime = 0.f;
   glm::quat targetRotation{1.f, 0.f, 0.f, 0.f};
@@ -154,12 +162,12 @@ class BombGameManager : public Component, public RoundView {
   WorkshopView* m_workshopView = nullptr;
 
   // ---- countdown ----
-  float levelTime = -1.f;
-  float m_TimeLeft = 0.f;
-  float previousSecond = 0.f;
-  bool secondChanceUsed = false;
+  float& levelTime = round.levelTime;
+  float& m_TimeLeft = round.timeLeft;
+  float& previousSecond = round.previousSecond;
+  bool& secondChanceUsed = round.secondChanceUsed;
   Event<float> OnTimePenaltyEvent;
-  int failedSteps = 0;  // wrong steps so far
+  int& failedSteps = round.failedSteps;  // wrong steps so far
   std::string gameOverText;  // the text on gameOverObject
   std::string clockText;     // the clock's read-out, "00:" and the whole seconds
 
@@ -168,11 +176,11 @@ class BombGameManager : public Component, public RoundView {
   int m_ProfitMultiplier = 1, m_ProfitMultiplierTryIndex = 0;
 
   // ---- flags ----
-  bool skipFrame = false;
+  bool& skipFrame = round.skipFrame;
   bool m_isSessionPlayedOnce = false;
   bool m_isShopShowed = false;
 
-  GameState currentGameState = GameState::Menu;
+  GameState& currentGameState = round.state;
 
   // ---- persisted progress ----
   int playerOverallProgress() const { return _playerOverallProgress; }
@@ -265,14 +273,14 @@ class BombGameManager : public Component, public RoundView {
   void PlaySwitchSound() override { PlayClip(switchToggle); }
 
   // The round as modules and the tool bar see it.
-  GameState RoundState() const override { return currentGameState; }
-  bool InGameInstructions() const override { return inGameInstructions; }
-  float LevelTime() const override { return levelTime; }
+  GameState RoundState() const override { return round.state; }
+  bool InGameInstructions() const override { return round.inGameInstructions; }
+  float LevelTime() const override { return round.levelTime; }
   bool UsesTools() const override { return useTools; }
   Tool CurrentTool() const override { return tool; }
   bool HasTool(Tool t) const override;
   void SelectTool(Tool t) override { tool = t; }
-  void SetHoldingModule(bool holding) override { holdingModule = holding; }
+  void SetHoldingModule(bool holding) override { round.holdingModule = holding; }
 
   // Levels completed and bombs defused in this run (for reports).
   int levelsCompletedThisRun = 0;
@@ -288,7 +296,13 @@ class BombGameManager : public Component, public RoundView {
   // The level after a level-up, until the lobby exists.
   void NextLevel();
   void HidePopUp();
+  // Schedules one step of the end-of-level or loss chain. It runs only while
+  // the attempt it was scheduled in is current.
+  void InvokeStep(void (BombGameManager::*step)(), float delay);
+  void ApplyTimeOut(TimeOut outcome);
   void DestroyCurrentBomb();
+  // The stored level progress.
+  int ReadProgress();
   void PlayClip(const std::string& clip);
   void SetMusicVolume(float factor);
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
@@ -323,7 +337,6 @@ class BombGameManager : public Component, public RoundView {
   void BindSecondChanceWindow();
   Event<float>::Token useChanceToken_ = 0;
   Event<>::Token refuseChanceToken_ = 0;
-  CallId explodeCall_ = 0;
   CompositeDisposable _disposables;
 };
 

@@ -62,7 +62,7 @@ TEST_F(BombGameTest, RequiredModulesInAnyOrderDefuseTheBombAndTheNextBombFollows
   ASSERT_EQ(panel->instructionSteps.size(), 3u);
   for (InstructionUIHelper* step : panel->instructionSteps) EXPECT_TRUE(step->checkMark->activeSelf());
 
-  GameObject* first = gm().m_CurrentBombObject;
+  GameObject* first = gm().m_CurrentBombObject.get();
   Ref<GameObject> firstRef = first->ref();
   Frames(25);
   EXPECT_EQ(gm().CurrentLevelProgression(), 0);  // CompleteLevel waits half a second
@@ -189,7 +189,7 @@ TEST_F(TapRulesTest, OnlyListedPartsInteractAndAPartListedTwiceInteractsTwice) {
   EXPECT_EQ(taps(1), 0);
   EXPECT_EQ(taps(2), 0);
   // A tap on the bomb's body reaches no module.
-  runner->script().Tap(ScreenPointOf(gm().m_CurrentBombObject) + glm::vec2(0, -120));
+  runner->script().Tap(ScreenPointOf(gm().m_CurrentBombObject.get()) + glm::vec2(0, -120));
   runner->UntilScriptIdle();
   EXPECT_EQ(taps(0) + taps(1) + taps(2), 2);
 }

@@ -27,7 +27,7 @@ class BombHandlingTest : public GameFixture {
   }
   // One finger moved by `delta` in a single frame.
   glm::vec3 DragEuler(glm::vec2 delta) {
-    GameObject* bomb = gm().m_CurrentBombObject;
+    GameObject* bomb = gm().m_CurrentBombObject.get();
     bomb->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     const glm::vec2 start{300.f, 300.f};
     world->input().PushTouch(0, TouchEventKind::Down, start);

@@ -176,7 +176,7 @@ TEST_F(BlockingPanelTest, APanelInFrontOfAModuleTakesItsTapsUntilThePanelIsGone)
   EXPECT_EQ(panel->panel->transform().parent(), &panel->transform());  // hidden, back with the bomb
   TapPart(0);
   EXPECT_TRUE(behind->completed);
-  EXPECT_EQ(gm().m_ModulesSolvedHashSet.count(behind), 1u);
+  EXPECT_TRUE(gm().IsSolved(behind));
   EXPECT_EQ(gm().currentGameState, GameState::Transition);
 }
 

@@ -40,7 +40,7 @@ TEST_F(WireTest, WrongToolLeavesTheWireIntactAndUnreported) {
     EXPECT_EQ(wire->completed, c.cuts);
     EXPECT_EQ(wire->normalVersionMesh->activeSelf(), !c.cuts);
     EXPECT_EQ(wire->cutVersionMesh->activeSelf(), c.cuts);
-    EXPECT_EQ(gm().m_ModulesSolvedHashSet.count(wire), c.cuts ? 1u : 0u);
+    EXPECT_EQ(gm().IsSolved(wire), c.cuts > 0);
     EXPECT_EQ(Played(gm().cutWire), c.cuts ? 1 : 0);
     EXPECT_EQ(gm().failedSteps, 0);
     if (!c.cuts) {
@@ -60,7 +60,7 @@ TEST_F(WireTest, DemineCutsWithAnyToolAndResetRestoresTheWire) {
   wire->Demine();
   EXPECT_TRUE(wire->completed);
   EXPECT_TRUE(wire->cutVersionMesh->activeSelf());
-  EXPECT_EQ(gm().m_ModulesSolvedHashSet.count(wire), 1u);
+  EXPECT_TRUE(gm().IsSolved(wire));
   wire->ResetModule();
   EXPECT_FALSE(wire->completed);
   EXPECT_TRUE(wire->moduleActive);
@@ -93,7 +93,7 @@ TEST_F(BatteryTest, BatteriesLeaveInChildOrderWithAnyToolAndResetPutsThemBack) {
     }
   }
   EXPECT_EQ(Played(gm().removed), 3);
-  EXPECT_EQ(gm().m_ModulesSolvedHashSet.count(holder), 1u);
+  EXPECT_TRUE(gm().IsSolved(holder));
 
   holder->ResetModule();
   EXPECT_EQ(holder->batteriesToRemove, 3);
