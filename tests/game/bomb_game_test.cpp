@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/log/log.h"
 #include "game/game_screen.h"
+#include "game/level_selection.h"
 #include "instructions/instructions_panel.h"
 #include "support/game_fixture.h"
 
@@ -144,6 +145,42 @@ TEST_F(BombGameTest, LevelUpAdvancesProgressSavesItAndStartsTheNextLevel) {
   EXPECT_EQ(gm().currentLevel, 1);
   EXPECT_EQ(gm().currentGameState, GameState::Ready);
   EXPECT_EQ(prefs.GetInt("attemptsCounter"), 1);
+}
+
+TEST_F(BombGameTest, TheFirstLevelPastTheConfiguredOnesIsAMaxRankDrawFromItsStart) {
+  WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1},
+               {.sublevel = 1, .modules = 1, .modulesToSolve = 1},
+               {.sublevel = 2, .modules = 1, .modulesToSolve = 1}},
+              {{0}, {1}});
+  prefs.SetInt("PlayerOverallProgress", 1);  // the last configured level
+  Boot();
+  ASSERT_EQ(gm().currentLevel, 1);
+  EXPECT_FALSE(gm().isMaxRank);
+  EnterPlay();
+  TapPart(0);
+  Frames(240);  // defused, level up, the next level
+  ASSERT_EQ(gm().currentLevel, 2);
+  EXPECT_TRUE(gm().isMaxRank);
+  // The seeded max-rank draw of three, not one configured level's single bomb.
+  EXPECT_EQ(gm().bombs, DrawMaxRankBombs(gm().maxRankBombPackage.GetBombsArray(), 3, 2));
+  EXPECT_EQ(gm().bombs.size(), 3u);
+}
+
+TEST_F(BombGameTest, ABombStartsWithTheHintHiddenItsRoutineRunningAndTheClockReset) {
+  WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1}}, {{0}});
+  Boot();  // level 0, not the tutorial
+  ASSERT_EQ(gm().currentLevel, 0);
+  ASSERT_FALSE(gm().tutorialUiHints.empty());
+  EXPECT_FALSE(gm().IsHintEnabled);
+  Frames(6 * 60);  // idle over the instructions for longer than the hint delay
+  EXPECT_TRUE(gm().IsHintEnabled);
+
+  Animator* clock = gm().clockPanel->GetComponentInChildren<Animator>(true);
+  ASSERT_NE(clock, nullptr);
+  const std::vector<std::string>& journal = clock->journal();
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[journal.size() - 2], "reset:Flash");
+  EXPECT_EQ(journal.back(), "trigger:Reset");
 }
 
 class TapRulesTest : public GameFixture {

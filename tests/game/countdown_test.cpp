@@ -100,6 +100,45 @@ TEST_F(CountdownTest, AWrongStepCostsItsPenaltyWithFeedbackAndCanEmptyTheClock) 
   EXPECT_GE(Played("explosion"), 1);
 }
 
+TEST_F(CountdownTest, EveryVibrationFollowsThePlayersSetting) {
+  Start(20.f);
+  for (bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "vibration on" : "vibration off");
+    app->user().UserModel().VibrationEnabled = enabled;
+    const size_t before = app->vibrator().pulses().size();
+    const int completions = Pulses(25), wrongs = Pulses(100);
+    gm().OnModuleCompleted(Module(enabled ? 1 : 0));  // a required module
+    gm().OnModuleCompleted(Module(3));                // a wrong one
+    EXPECT_EQ(Pulses(25) - completions, enabled ? 2 : 0);
+    EXPECT_EQ(Pulses(100) - wrongs, enabled ? 1 : 0);
+    if (!enabled) EXPECT_EQ(app->vibrator().pulses().size(), before);
+  }
+}
+
+TEST_F(CountdownTest, AWrongStepOnABombWithoutACountdownIsToldButCostsNoTimeAndOffersNothing) {
+  WriteAssets({{.sublevel = 0, .modules = 4, .modulesToSolve = 3}}, {{0}});
+  Boot(/*tutorial=*/true);  // the tutorial level's bomb has no countdown
+  EnterPlay();
+  ASSERT_LT(gm().levelTime, 0.f);
+  const float left = gm().m_TimeLeft;
+  std::vector<float> raised;
+  gm().OnTimePenaltyEvent.Add([&](float s) { raised.push_back(s); });
+  for (int i = 0; i < 3; ++i) gm().OnModuleCompleted(Module(3));
+  EXPECT_EQ(gm().currentGameState, GameState::Play);
+  EXPECT_FLOAT_EQ(gm().m_TimeLeft, left);
+  EXPECT_EQ(EventCount("revive_show"), 0);
+  EXPECT_FALSE(offer().offering());
+  EXPECT_EQ(gm().failedSteps, 3);
+  EXPECT_EQ(raised, (std::vector<float>{3.f, 3.f, 3.f}));
+  auto* toast = world->FindObjectOfType<NotificationPanelView>();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->shown.size(), 3u);
+  EXPECT_EQ(Pulses(100), 3);
+  EXPECT_EQ(gm().gameScreen->Count("ShowPenaltyTime(-3)"), 0);  // no clock to take it from
+  Frames(120);
+  EXPECT_EQ(gm().currentGameState, GameState::Play);
+}
+
 TEST_F(CountdownTest, TheSecondChanceComesOnceAndTheNextTimeOutLosesTheLevel) {
   Start(1.f);
   Frames(90);
