@@ -35,7 +35,7 @@ std::optional<glm::vec2> AutoplayContext::VisiblePoint(GameObject* object) const
 }
 
 bool TapFirstVisiblePart(ModuleClass& module, AutoplayContext& ctx) {
-  for (GameObject* part : module.interactableObjects) {
+  for (GameObject* part : module.InteractableParts()) {
     if (auto p = ctx.VisiblePoint(part)) {
       ctx.script.Tap(*p);
       return true;

@@ -85,7 +85,7 @@ std::vector<ModuleClass*> ReadInstructionSteps(const InstructionsPanel& panel, c
   std::set<ModuleClass*> taken;
   const auto& modules = bomb.modules();
   for (size_t i = 0; i < panel.instructionSteps.size(); ++i) {
-    InstructionUIHelper* entry = panel.instructionSteps[i];
+    InstructionUIHelper* entry = panel.instructionSteps[i].get();
     InstructionStepItem* item = entry ? ShownItem(*entry) : nullptr;
     ModuleClass* best = nullptr;
     int bestFit = -1;

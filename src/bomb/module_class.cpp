@@ -89,9 +89,21 @@ void ModuleClass::Tap(glm::vec3 touchPosition) {
   if (!Physics::Of(world()).Raycast(cam->ScreenPointToRay(touchPosition), &hit)) return;
   GameObject* hitObject = &hit.transform->gameObject();
   // Copy: an interaction may replace the array.
-  const std::vector<GameObject*> parts = interactableObjects;
+  const std::vector<GameObject*> parts = InteractableParts();
   for (GameObject* part : parts)
     if (part == hitObject) Interact(hitObject);
+}
+
+void ModuleClass::SetInteractionArray(const std::vector<GameObject*>& newArray) {
+  interactableObjects.clear();
+  for (GameObject* o : newArray) interactableObjects.push_back(o ? o->ref() : Ref<GameObject>());
+}
+
+std::vector<GameObject*> ModuleClass::InteractableParts() const {
+  std::vector<GameObject*> parts;
+  parts.reserve(interactableObjects.size());
+  for (const Ref<GameObject>& o : interactableObjects) parts.push_back(o.get());
+  return parts;
 }
 
 void ModuleClass::Interact(GameObject* interactObject) {
@@ -161,7 +173,7 @@ Bounds ObjectBounds(GameObject* o, bool* found) {
 Bounds ModuleClass::GetColliderBounds() const {
   Bounds b{};
   bool first = true;
-  for (GameObject* o : interactableObjects) {
+  for (GameObject* o : InteractableParts()) {
     bool found;
     Bounds ob = ObjectBounds(o, &found);
     if (!o) continue;
@@ -178,7 +190,7 @@ Bounds ModuleClass::GetColliderBounds() const {
 Bounds ModuleClass::GetInnerPartBounds(int i) const {
   if (i < 0 || i >= GetInnerPartsCount()) return {};
   bool found;
-  return ObjectBounds(interactableObjects[static_cast<size_t>(i)], &found);
+  return ObjectBounds(InteractablePart(static_cast<size_t>(i)), &found);
 }
 
 }  // namespace fw

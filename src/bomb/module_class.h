@@ -39,7 +39,7 @@ class ModuleClass : public Component {
   bool completed = false;
   std::string instructionImage;
   std::string label;
-  std::vector<GameObject*> interactableObjects;
+  std::vector<Ref<GameObject>> interactableObjects;
 
   Event<ModuleClass*> OnCompleted;
   Event<ModuleClass*> OnFailed;
@@ -50,7 +50,7 @@ class ModuleClass : public Component {
   virtual std::string GetLabel() const { return label; }
   virtual void Tap(glm::vec3 touchPosition);
   virtual void Interact(GameObject* interactObject);
-  virtual void SetInteractionArray(std::vector<GameObject*> newArray) { interactableObjects = std::move(newArray); }
+  virtual void SetInteractionArray(const std::vector<GameObject*>& newArray);
   virtual void CompletedModule();
   virtual void FailedModule();
   // Tells the player which tool the action needs (the tip line under the bomb).
@@ -70,6 +70,10 @@ class ModuleClass : public Component {
   void TapVerification();
   Bounds GetColliderBounds() const;
   int GetInnerPartsCount() const { return static_cast<int>(interactableObjects.size()); }
+  // The i-th interactable part (null when out of range or destroyed), and
+  // all of them in order.
+  GameObject* InteractablePart(size_t i) const { return i < interactableObjects.size() ? interactableObjects[i].get() : nullptr; }
+  std::vector<GameObject*> InteractableParts() const;
   Bounds GetInnerPartBounds(int i) const;
 
   // The fields every module shares, for the component registry.

@@ -40,14 +40,21 @@ void InstructionsPanel::SetPanelX(float x) {
   }
 }
 
-InstructionUIHelper* InstructionsPanel::Instantiate(GameObject* tpl, std::vector<InstructionUIHelper*>& list) {
+std::vector<InstructionUIHelper*> InstructionsPanel::Live(const std::vector<Ref<InstructionUIHelper>>& list) {
+  std::vector<InstructionUIHelper*> live;
+  live.reserve(list.size());
+  for (const auto& entry : list) live.push_back(entry.get());
+  return live;
+}
+
+InstructionUIHelper* InstructionsPanel::Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list) {
   if (!tpl) {
     Log::Error("Instructions panel has no entry template");
     return nullptr;
   }
   GameObject* copy = InstantiateUnder(world(), *tpl, &Panel().transform());
   InstructionUIHelper* entry = copy ? copy->GetComponent<InstructionUIHelper>() : nullptr;
-  if (entry) list.push_back(entry);
+  if (entry) list.push_back(entry->ref<InstructionUIHelper>());
   if (auto* layout = Panel().GetComponent<LayoutGroup>()) layout->Rebuild();
   return entry;
 }
@@ -60,7 +67,7 @@ InstructionUIHelper* InstructionsPanel::InstantiateCrateInstruction() {
 
 void InstructionsPanel::ClearInstructions() {
   for (auto* list : {&instructionSteps, &openCrateInstructions}) {
-    for (InstructionUIHelper* entry : *list)
+    for (InstructionUIHelper* entry : Live(*list))
       if (entry) {
         entry->gameObject().SetActive(false);  // out of the layout before it is gone
         world().Destroy(&entry->gameObject());
@@ -73,12 +80,12 @@ void InstructionsPanel::ClearInstructions() {
 }
 
 void InstructionsPanel::ShowSteps(bool shown) {
-  for (InstructionUIHelper* entry : instructionSteps)
+  for (InstructionUIHelper* entry : Steps())
     if (entry) entry->gameObject().SetActive(shown);
 }
 
 void InstructionsPanel::ShowCrates(bool shown) {
-  for (InstructionUIHelper* entry : openCrateInstructions)
+  for (InstructionUIHelper* entry : Crates())
     if (entry) entry->gameObject().SetActive(shown);
 }
 
@@ -148,12 +155,12 @@ void InstructionsPanel::UnselectInstruction(int currentModule) {
 InstructionUIHelper* InstructionsPanel::StepAt(int index) const {
   // An index past the list is ignored rather than read outside it.
   if (index < 0 || index >= static_cast<int>(instructionSteps.size())) return nullptr;
-  return instructionSteps[static_cast<size_t>(index)];
+  return instructionSteps[static_cast<size_t>(index)].get();
 }
 
 void InstructionsPanel::HideNextSteps(int stepToShow) {
   for (size_t i = 0; i < instructionSteps.size(); ++i)
-    if (static_cast<int>(i) > stepToShow && instructionSteps[i]) instructionSteps[i]->Hide();
+    if (InstructionUIHelper* entry = instructionSteps[i].get(); entry && static_cast<int>(i) > stepToShow) entry->Hide();
 }
 
 }  // namespace fw

@@ -21,8 +21,13 @@ class InstructionsPanel : public Component {
   GameObject* instructionStepsParent = nullptr;
   GameObject* instructionsStepsPanel = nullptr;  // parent of the entries; "Intro" and "End"
   GameObject* screenlocker = nullptr;
-  std::vector<InstructionUIHelper*> instructionSteps;
-  std::vector<InstructionUIHelper*> openCrateInstructions;
+  // The entries made for the bomb on screen; they are destroyed with the
+  // list, so they are held by handle.
+  std::vector<Ref<InstructionUIHelper>> instructionSteps;
+  std::vector<Ref<InstructionUIHelper>> openCrateInstructions;
+  // The live entries, in order (a destroyed one reads as null).
+  std::vector<InstructionUIHelper*> Steps() const { return Live(instructionSteps); }
+  std::vector<InstructionUIHelper*> Crates() const { return Live(openCrateInstructions); }
   int instructionsNotShown = 0;
   int checkMarksSkipped = 0;
 
@@ -45,7 +50,8 @@ class InstructionsPanel : public Component {
   float PanelX() const;
 
  private:
-  InstructionUIHelper* Instantiate(GameObject* tpl, std::vector<InstructionUIHelper*>& list);
+  InstructionUIHelper* Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list);
+  static std::vector<InstructionUIHelper*> Live(const std::vector<Ref<InstructionUIHelper>>& list);
   void ShowSteps(bool shown);
   void ShowCrates(bool shown);
   // Reveals a step and scrolls the list when the step sits far right.

@@ -60,8 +60,8 @@ TEST_F(BombGameTest, RequiredModulesInAnyOrderDefuseTheBombAndTheNextBombFollows
   EXPECT_EQ(gm().currentGameState, GameState::Transition);
   EXPECT_EQ(gm().failedSteps, 0);
   auto* panel = gm().instructionsPanel;
-  ASSERT_EQ(panel->instructionSteps.size(), 3u);
-  for (InstructionUIHelper* step : panel->instructionSteps) EXPECT_TRUE(step->checkMark->activeSelf());
+  ASSERT_EQ(panel->Steps().size(), 3u);
+  for (InstructionUIHelper* step : panel->Steps()) EXPECT_TRUE(step->checkMark->activeSelf());
 
   GameObject* first = gm().m_CurrentBombObject.get();
   Ref<GameObject> firstRef = first->ref();
@@ -229,6 +229,21 @@ TEST_F(TapRulesTest, OnlyListedPartsInteractAndAPartListedTwiceInteractsTwice) {
   runner->script().Tap(ScreenPointOf(gm().m_CurrentBombObject.get()) + glm::vec2(0, -120));
   runner->UntilScriptIdle();
   EXPECT_EQ(taps(0) + taps(1) + taps(2), 2);
+}
+
+TEST_F(TapRulesTest, APartDestroyedUnderItsModuleReadsAsGoneAndTakesNoTap) {
+  GameObject* part = Part(1);
+  ASSERT_NE(part, nullptr);
+  const glm::vec2 at = ScreenPointOf(part);
+  ASSERT_EQ(Module(1)->InteractableParts(), std::vector<GameObject*>{part});  // the clone's own part
+  world->Destroy(part);
+  Frames(1);
+  EXPECT_EQ(Module(1)->InteractablePart(0), nullptr);
+  EXPECT_EQ(Module(1)->InteractablePart(5), nullptr);
+  Module(1)->GetColliderBounds();
+  runner->script().Tap(at);
+  runner->UntilScriptIdle();
+  EXPECT_EQ(taps(1), 0);
 }
 
 TEST_F(BombGameTest, SpecialEventModulesOpenTheCrateAndDoNotCount) {

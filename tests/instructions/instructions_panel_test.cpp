@@ -38,7 +38,7 @@ InstructionStepItem* Shown(InstructionUIHelper& entry) {
 
 std::vector<std::string> Numbers(const InstructionsPanel& panel) {
   std::vector<std::string> out;
-  for (InstructionUIHelper* step : panel.instructionSteps) out.push_back(step->number->text);
+  for (InstructionUIHelper* step : panel.Steps()) out.push_back(step->number->text);
   return out;
 }
 
@@ -65,8 +65,8 @@ TEST_F(InstructionsPanelTest, StepsAreNumberedInOrderAndACrateEntryTakesANumber)
   WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 3}}, {{0}});
   Boot();
   EXPECT_EQ(Numbers(panel()), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_TRUE(panel().openCrateInstructions.empty());
-  for (InstructionUIHelper* step : panel().instructionSteps) {
+  EXPECT_TRUE(panel().Crates().empty());
+  for (InstructionUIHelper* step : panel().Steps()) {
     EXPECT_FALSE(Covered(step));  // all shown together by default
     ASSERT_NE(Shown(*step), nullptr);
     EXPECT_EQ(Shown(*step)->moduleType, ModuleType::Button);
@@ -82,13 +82,13 @@ TEST_F(InstructionsPanelTest, StepsAreNumberedInOrderAndACrateEntryTakesANumber)
   WriteAssets({{.sublevel = 0, .modules = 2, .modulesToSolve = 2, .crateGroup = {0}, .blocked = {1}}}, {{0}});
   Boot();
   EXPECT_EQ(Numbers(panel()), (std::vector<std::string>{"1", "3"}));
-  ASSERT_EQ(panel().openCrateInstructions.size(), 1u);
-  InstructionUIHelper* crate = panel().openCrateInstructions[0];
+  ASSERT_EQ(panel().Crates().size(), 1u);
+  InstructionUIHelper* crate = panel().Crates()[0];
   EXPECT_TRUE(gm().currentBomb->specialEvent->usedInstructions);
   // The crate entry comes first; the steps wait for the crate to open.
   Frames(1);
   EXPECT_TRUE(crate->gameObject().activeSelf());
-  for (InstructionUIHelper* step : panel().instructionSteps) EXPECT_FALSE(step->gameObject().activeSelf());
+  for (InstructionUIHelper* step : panel().Steps()) EXPECT_FALSE(step->gameObject().activeSelf());
   ASSERT_EQ(crate->CrateInstructionStepItems().size(), 1u);
   EXPECT_EQ(crate->CrateInstructionStepItems()[0]->caption(), "MODULE 0");
   auto* stepsAnimator = panel().instructionsStepsPanel->GetComponent<Animator>();
@@ -97,10 +97,10 @@ TEST_F(InstructionsPanelTest, StepsAreNumberedInOrderAndACrateEntryTakesANumber)
   TapPart(0);  // opens the crate
   EXPECT_EQ(stepsAnimator->TriggerCount("End"), 1);
   Frames(27);  // 0.45 s: not yet
-  EXPECT_FALSE(panel().instructionSteps[0]->gameObject().activeSelf());
+  EXPECT_FALSE(panel().Steps()[0]->gameObject().activeSelf());
   Frames(6);
   EXPECT_EQ(stepsAnimator->TriggerCount("Intro"), 1);
-  for (InstructionUIHelper* step : panel().instructionSteps) EXPECT_TRUE(step->gameObject().activeSelf());
+  for (InstructionUIHelper* step : panel().Steps()) EXPECT_TRUE(step->gameObject().activeSelf());
   EXPECT_FALSE(crate->gameObject().activeSelf());
 }
 
@@ -199,13 +199,13 @@ TEST_F(InstructionsPanelTest, ATickedStepShrinksAwayInHalfASecondWhileTheOthersC
   WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 3}}, {{0}});
   Boot();
   Frames(1);
-  auto rect = [&](int i) { return panel().instructionSteps[static_cast<size_t>(i)]->gameObject().GetComponent<RectTransform>(); };
+  auto rect = [&](int i) { return panel().Steps()[static_cast<size_t>(i)]->gameObject().GetComponent<RectTransform>(); };
   const float height = rect(0)->sizeDelta.y;
   const float secondY = rect(1)->anchoredPosition.y;
   ASSERT_LT(secondY, -height + 1.f);
   EnterPlay();
   TapPart(0);
-  InstructionUIHelper* first = panel().instructionSteps[0];
+  InstructionUIHelper* first = panel().Steps()[0];
   EXPECT_TRUE(first->checkMark->activeSelf());
   Frames(12);  // part way: the size and the scale shrink together, the next entry follows
   const float done = 1.f - first->transform().localScale().x;
@@ -223,14 +223,14 @@ TEST_F(InstructionsPanelTest, ARevealFarRightScrollsTheListByOneEntry) {
   WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 3}}, {{0}});
   Boot();
   panel().HideNextSteps(0);
-  EXPECT_FALSE(Covered(panel().instructionSteps[0]));
-  EXPECT_TRUE(Covered(panel().instructionSteps[1]));
+  EXPECT_FALSE(Covered(panel().Steps()[0]));
+  EXPECT_TRUE(Covered(panel().Steps()[1]));
   auto placeAt = [&](int i, float x) {
-    panel().instructionSteps[static_cast<size_t>(i)]->gameObject().GetComponent<RectTransform>()->anchoredPosition.x = x;
+    panel().Steps()[static_cast<size_t>(i)]->gameObject().GetComponent<RectTransform>()->anchoredPosition.x = x;
   };
   placeAt(1, 499.f);
   panel().ShowNextInstructionStep(1, false);
-  EXPECT_FALSE(Covered(panel().instructionSteps[1]));
+  EXPECT_FALSE(Covered(panel().Steps()[1]));
   EXPECT_FLOAT_EQ(panel().PanelX(), 0.f);
   placeAt(2, 500.f);
   panel().ShowNextInstructionStep(2, false);
@@ -238,7 +238,7 @@ TEST_F(InstructionsPanelTest, ARevealFarRightScrollsTheListByOneEntry) {
   // A completion in the same step shifts later reveals and ticks.
   panel().ShowInstructionCheckMark(0, true);
   panel().ShowInstructionCheckMark(1, false);
-  EXPECT_TRUE(panel().instructionSteps[0]->checkMark->activeSelf());
+  EXPECT_TRUE(panel().Steps()[0]->checkMark->activeSelf());
   panel().ClearInstructions();
   EXPECT_FLOAT_EQ(panel().PanelX(), 0.f);
   EXPECT_EQ(panel().checkMarksSkipped, 0);
@@ -303,14 +303,14 @@ TEST_F(InstructionsFlowTest, TheListReopensOncePerBombWithTheClockRunningAndTheB
 TEST_F(InstructionsFlowTest, WithoutAllTogetherOnlyTheFirstStepShowsAndTheCrateRevealsTheNext) {
   gm().allInstructionsTogether = false;
   gm().SetupInstructions();
-  ASSERT_EQ(panel().instructionSteps.size(), 3u);
-  EXPECT_FALSE(Covered(panel().instructionSteps[0]));
-  EXPECT_TRUE(Covered(panel().instructionSteps[1]));
-  EXPECT_TRUE(Covered(panel().instructionSteps[2]));
+  ASSERT_EQ(panel().Steps().size(), 3u);
+  EXPECT_FALSE(Covered(panel().Steps()[0]));
+  EXPECT_TRUE(Covered(panel().Steps()[1]));
+  EXPECT_TRUE(Covered(panel().Steps()[2]));
   // Opening a crate reveals the second step.
   gm().BoxOpened(2);
-  EXPECT_FALSE(Covered(panel().instructionSteps[1]));
-  EXPECT_TRUE(Covered(panel().instructionSteps[2]));
+  EXPECT_FALSE(Covered(panel().Steps()[1]));
+  EXPECT_TRUE(Covered(panel().Steps()[2]));
   EXPECT_EQ(panel().instructionsNotShown, -1);
 }
 

@@ -47,7 +47,7 @@ TEST_F(BlockingPanelTest, FourScrewsLetThePlateGoOnTheTwelfthAcceptedTapInAnyOrd
     gm().useTools = true;
     gm().tool = Tool::Screwdriver;
     ASSERT_EQ(panel->screw.size(), 4u);
-    EXPECT_EQ(panel->interactableObjects, panel->screw);
+    EXPECT_EQ(panel->InteractableParts(), panel->screw);
     EXPECT_EQ(panel->screwTaps, std::vector<int>(4, 3));
     std::vector<glm::quat> turn0;
     for (GameObject* s : panel->screw) turn0.push_back(s->transform().rotation());

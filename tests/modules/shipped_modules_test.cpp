@@ -89,7 +89,7 @@ TEST_F(ShippedModulesTest, ModuleTemplatesCoverEveryVariantAndTakeTapsOnTheirOwn
       if (!dynamic_cast<WireScript*>(module) && !dynamic_cast<BatteryRemoveScript*>(module) &&
           !dynamic_cast<RemovablePartsScripts*>(module))
         continue;
-      EXPECT_EQ(module->interactableObjects, std::vector<GameObject*>{root});
+      EXPECT_EQ(module->InteractableParts(), std::vector<GameObject*>{root});
       // Taps must reach the module's own collider, so nothing below it catches rays.
       for (Collider* c : root->GetComponentsInChildren<Collider>(true))
         EXPECT_EQ(&c->gameObject(), root) << c->gameObject().name();

@@ -48,7 +48,7 @@ class GameFixture : public ::testing::Test {
   glm::vec2 ScreenPointOf(GameObject* part);
   // The n-th module of the current bomb and its first part.
   ModuleClass* Module(int index);
-  GameObject* Part(int index) { return Module(index)->interactableObjects.at(0); }
+  GameObject* Part(int index) { return Module(index)->InteractablePart(0); }
   // Closes the instructions and presses the screen until the game is in Play.
   void EnterPlay();
   void TapPart(int moduleIndex);

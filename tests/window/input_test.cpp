@@ -57,7 +57,7 @@ TEST_P(WindowTapTest, TapsCloseTheInstructionsAndReachTheModuleUnderThem) {
   ASSERT_TRUE(module);
   auto* other = dynamic_cast<TapModule*>(gm->currentBomb->_modules.at(0));
   const std::size_t soundsBefore = gm->bombAudioSource ? gm->bombAudioSource->played().size() : 0;
-  Tap(ScreenPoint(module->interactableObjects.at(0)->transform().position()));
+  Tap(ScreenPoint(module->InteractablePart(0)->transform().position()));
 
   EXPECT_EQ(module->taps, 1);
   EXPECT_TRUE(module->IsCompleted());

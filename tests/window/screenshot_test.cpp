@@ -113,7 +113,7 @@ TEST_F(ScreenshotTest, MainSceneShowsTheBombItsButtonsAndItsTexts) {
   ASSERT_TRUE(gm && gm->currentBomb);
   GameObject* redPart = nullptr;
   for (ModuleClass* m : gm->currentBomb->_modules)
-    if (m->label.find("red") != std::string::npos) redPart = m->interactableObjects.at(0);
+    if (m->label.find("red") != std::string::npos) redPart = m->InteractablePart(0);
   ASSERT_TRUE(redPart);
   const glm::vec2 red = ScreenPoint(redPart->transform().position());
   EXPECT_GT(Share(im, red - 6.f, red + 6.f,

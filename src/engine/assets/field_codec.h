@@ -333,6 +333,29 @@ struct FieldCodec<GameObject*> {
   static void Copy(GameObject* const& src, GameObject*& dst, const CloneMap& map) { dst = map.Map(src); }
 };
 
+// A handle to an object of the same tree: it reads as null once the object
+// is destroyed, so a component may keep it across frames.
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static bool Read(const Json& j, Ref<GameObject>& out, LoadContext& ctx) {
+    RefSpec refTarget;
+    bool isNull = false;
+    if (!detail::ReadRefSpec(j, refTarget, isNull, ctx)) return false;
+    out.reset();
+    if (isNull) return true;
+    Ref<GameObject>* slot = &out;
+    ctx.Defer(refTarget, [slot](GameObject* target, std::string*) {
+      *slot = target->ref();
+      return true;
+    });
+    return true;
+  }
+  static void Copy(const Ref<GameObject>& src, Ref<GameObject>& dst, const CloneMap& map) {
+    GameObject* o = src.get();
+    dst = o ? map.Map(o)->ref() : Ref<GameObject>();
+  }
+};
+
 template <>
 struct FieldCodec<Transform*> {
   static bool Read(const Json& j, Transform*& out, LoadContext& ctx) {
