@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/object_visual_removal.h"
 
 namespace fw {
 
@@ -108,14 +109,13 @@ void PullModuleScript::CheckCompletion() {
 
 void PullModuleScript::StartPinFlight() {
   if (!pullObject) return;
-  // The pin's flight belongs to the removal component it carries, reached by
-  // its operation name; a pin without one is simply taken away.
-  for (const auto& c : pullObject->components())
-    if (c->HasOperation("RemoveFromPlay")) {
-      c->CallOperation("RemoveFromPlay");
-      return;
-    }
-  Log::Debug("PullModuleScript: the pin has no RemoveFromPlay; hiding it");
+  // The pin's flight belongs to the removal component it carries; a pin
+  // without one is simply taken away.
+  if (auto* removal = pullObject->GetComponent<ObjectVisualRemoval>()) {
+    removal->RemoveFromPlay();
+    return;
+  }
+  Log::Debug("PullModuleScript: the pin has no ObjectVisualRemoval; hiding it");
   pullObject->SetActive(false);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "modules/object_visual_removal.h"
+
 #include "buttons_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/render/text_mesh.h"
@@ -197,6 +199,16 @@ TEST_F(PullPinTest, OnA1080PixelScreen108PixelsSnapBackAnd109PullThePinSidewaysT
       EXPECT_FALSE(pin->pullObject->activeInHierarchy());  // taken off the bomb
     }
   }
+}
+
+TEST_F(PullPinTest, APinThatCarriesItsFlightFliesOffInsteadOfVanishing) {
+  auto* flight = pin->pullObject->AddComponent<ObjectVisualRemoval>();
+  flight->hudZ = -1e6f;  // a long flight: still under way when the drag is over
+  flight->distanceFromOrigin = 1e6f;
+  DragBy({0.f, 109.f}, true);
+  ASSERT_TRUE(pin->completed);
+  EXPECT_TRUE(flight->removing);
+  EXPECT_TRUE(pin->pullObject->activeInHierarchy());  // still on screen, on its way out
 }
 
 TEST_F(PullPinTest, ThePinFollowsTheDragUpToItsLimitAndHoldsTheBomb) {
