@@ -77,6 +77,10 @@ class World {
   }
   std::vector<GameObject*> RootObjects(const Scene* scene = nullptr) const;
   int ObjectCount() const;
+  // How many components the frame visits for Update and for LateUpdate: only
+  // those whose class has the step, active or not.
+  size_t UpdateListSize() const;
+  size_t LateUpdateListSize() const;
 
   // Scenes. LoadScene takes effect at the start of the next frame, as on a
   // device; LoadSceneNow builds at once (boot code and tools).
@@ -175,7 +179,7 @@ class World {
   void DestroyComponentNow(Component* c);
   void DestroyScene(Scene* scene);
   Scene* NewScene(std::string name);
-  void CompactComponents();
+  void CompactComponents();  // not while a frame walks the lists
 
   std::unique_ptr<IClock> ownedClock_;
   std::unique_ptr<IRandomSource> ownedRandom_;
@@ -193,14 +197,40 @@ class World {
   SignalBus signals_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; null once destroyed
+  // Components in creation order. A removal leaves a null in its slot; the
+  // nulls are squeezed out once they are a quarter of the list, so removing
+  // costs O(1) amortised and the order never changes.
+  class ComponentList {
+   public:
+    explicit ComponentList(size_t Component::*slot) : slot_(slot) {}
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact();
+    size_t size() const { return items_.size(); }  // nulls included
+    size_t Count() const { return items_.size() - holes_; }
+    Component* operator[](size_t i) const { return items_[i]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+   private:
+    std::vector<Component*> items_;
+    size_t holes_ = 0;
+    size_t Component::*slot_;
+  };
+  ComponentList components_{&Component::worldSlot_};
+  // Only the components whose class has Update (LateUpdate).
+  ComponentList updateList_{&Component::updateSlot_};
+  ComponentList lateUpdateList_{&Component::lateUpdateSlot_};
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batchPending_;
   int batchDepth_ = 0;
-  bool componentsDirty_ = false;
+  // While a frame walks the lists by index they are not compacted: a step that
+  // destroys at once leaves a null and the walk goes on in order.
+  bool inFrame_ = false;
 
-  std::vector<GameObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
+  // Held by Ref: a DestroyImmediate may free them before the frame ends.
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
   struct TimedDestroy {
     Ref<GameObject> object;
     double at;
