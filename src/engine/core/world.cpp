@@ -423,21 +423,24 @@ void World::ProcessSceneLoads() {
 
 // ---- frame -----------------------------------------------------------------
 
-World::HookId World::AddFrameHook(FramePhase phase, std::function<void(float)> fn) {
-  hooks_.push_back({++nextHook_, phase, std::move(fn)});
+World::HookId World::AddFrameHook(FrameSlot slot, std::function<void(float)> fn) {
+  hooks_[static_cast<size_t>(slot)].push_back({++nextHook_, std::move(fn)});
   return nextHook_;
 }
 
 void World::RemoveFrameHook(HookId id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+  for (auto& slot : hooks_)
+    for (auto& h : slot)
+      if (h.id == id) h.fn = nullptr;
 }
 
-void World::RunHooks(FramePhase phase, float dt) {
-  const size_t n = hooks_.size();
+void World::RunHooks(FrameSlot slot, float dt) {
+  std::vector<Hook>& hooks = hooks_[static_cast<size_t>(slot)];
+  // Hooks added to this slot meanwhile run from the next frame on.
+  const size_t n = hooks.size();
   for (size_t i = 0; i < n; ++i)
-    if (hooks_[i].phase == phase && hooks_[i].fn) {
-      auto fn = hooks_[i].fn;
+    if (hooks[i].fn) {
+      auto fn = hooks[i].fn;  // a copy: the hook may remove itself
       fn(dt);
     }
 }
@@ -468,7 +471,8 @@ void World::Frame(float dt) {
   time_.Advance(dt);
   const float step = time_.deltaTime;
 
-  RunHooks(FramePhase::PreInput, step);
+  RunHooks(FrameSlot::ScriptedInput, step);
+  RunHooks(FrameSlot::PlatformCallbacks, step);
   input_.BeginFrame(time_.unscaledDeltaTime);
   ProcessSceneLoads();
 
@@ -484,7 +488,7 @@ void World::Frame(float dt) {
   routines_.ResumeFrame();
   delayedCalls_.RunDue();
   timers_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
-  RunHooks(FramePhase::PostUpdate, step);
+  RunHooks(FrameSlot::Tools, step);
 
   const size_t m = lateUpdateList_.size();
   for (size_t i = 0; i < m; ++i) {
@@ -493,14 +497,14 @@ void World::Frame(float dt) {
   }
   inFrame_ = false;
 
-  RunHooks(FramePhase::Animation, step);
-  RunHooks(FramePhase::Render, step);
+  RunHooks(FrameSlot::Animation, step);
+  RunHooks(FrameSlot::Render, step);
   routines_.ResumeEndOfFrame();
-  RunHooks(FramePhase::EndOfFrame, step);
+  RunHooks(FrameSlot::EndOfFrame, step);
 
   ProcessDestroys();
   routines_.Collect();
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+  for (auto& slot : hooks_) std::erase_if(slot, [](const Hook& h) { return !h.fn; });
 }
 
 }  // namespace fw

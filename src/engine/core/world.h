@@ -2,6 +2,8 @@
 // A world holds every object of one running game: the scenes and their
 // objects, time, input, the routine scheduler and the platform services. Every
 // backend drives it through Frame(dt); tests build a fresh one per case.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +28,20 @@
 
 namespace fw {
 
-enum class FramePhase { PreInput, PostUpdate, Animation, Render, EndOfFrame };
+// Fixed places in World::Frame for work from outside the objects, run in
+// this order. Each slot has one purpose, so the order of two kinds of work
+// never depends on which was set up first; hooks in one slot run in the order
+// they were added.
+enum class FrameSlot {
+  ScriptedInput,      // scripted gestures handed to the input right before it is read
+  PlatformCallbacks,  // platform services (ad network, store) answer on the main thread
+  Tools,              // tools steering a running game (previews), after Update, routines
+                      // and delayed calls, before LateUpdate
+  Animation,          // tweens, after LateUpdate
+  Render,             // drawing the frame
+  EndOfFrame,         // after end-of-frame routines, before deferred destruction
+};
+inline constexpr size_t kFrameSlotCount = static_cast<size_t>(FrameSlot::EndOfFrame) + 1;
 
 struct WorldServices {
   // Any left empty gets a default owned by the world.
@@ -138,7 +153,9 @@ class World {
   SignalBus& signals() { return signals_; }
 
   using HookId = std::uint64_t;
-  HookId AddFrameHook(FramePhase phase, std::function<void(float dt)> fn);
+  HookId AddFrameHook(FrameSlot slot, std::function<void(float dt)> fn);
+  // Safe from inside a hook: a removed hook that has not run this frame does
+  // not run.
   void RemoveFrameHook(HookId id);
 
   // Per-world registry of the objects the game reaches by type (the one game
@@ -172,7 +189,7 @@ class World {
   void DeactivateComponent(Component* c);  // OnDisable if enabled, stop routines
   void EndBatch();
   void RunStarts();
-  void RunHooks(FramePhase phase, float dt);
+  void RunHooks(FrameSlot slot, float dt);
   void ProcessSceneLoads();
   void ProcessDestroys();
   void DestroyTree(GameObject* root);
@@ -250,10 +267,9 @@ class World {
 
   struct Hook {
     HookId id;
-    FramePhase phase;
-    std::function<void(float)> fn;
+    std::function<void(float)> fn;  // empty once removed; erased at the end of the frame
   };
-  std::vector<Hook> hooks_;
+  std::array<std::vector<Hook>, kFrameSlotCount> hooks_;
   HookId nextHook_ = 0;
 
   std::unordered_map<std::type_index, void*> services_;
