@@ -33,8 +33,9 @@ namespace fw {
 // never depends on which was set up first; hooks in one slot run in the order
 // they were added.
 enum class FrameSlot {
-  ScriptedInput,      // scripted gestures handed to the input right before it is read
-  PlatformCallbacks,  // platform services (ad network, store) answer on the main thread
+  ScriptedInput,      // scripted gestures handed to the input before it is read
+  PlatformCallbacks,  // platform services (ad network, store) answer on the main thread,
+                      // also before the input is read
   Tools,              // tools steering a running game (previews), after Update, routines
                       // and delayed calls, before LateUpdate
   Animation,          // tweens, after LateUpdate
