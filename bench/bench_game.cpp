@@ -69,6 +69,10 @@ void BM_PlayFrameWith12Modules(benchmark::State& state) {
   for (auto _ : state) world.Frame(1.f / 60.f);
   if (gm->currentGameState != fw::GameState::Play) state.SkipWithError("play ended during the run");
   state.counters["modules"] = static_cast<double>(modules);
+  // How many of the scene's components the frame visits for Update and LateUpdate.
+  state.counters["updating"] = static_cast<double>(world.UpdateListSize());
+  state.counters["lateUpdating"] = static_cast<double>(world.LateUpdateListSize());
+  state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
 BENCHMARK(BM_PlayFrameWith12Modules);
 

@@ -19,7 +19,7 @@ const std::vector<std::string>& PreviewNames() {
 void InstallPreview(GameApp& game, const std::string& what) {
   auto done = std::make_shared<bool>(false);
   World& world = game.world();
-  world.AddFrameHook(FramePhase::PostUpdate, [&game, &world, what, done](float) {
+  world.AddFrameHook(FrameSlot::Tools, [&game, &world, what, done](float) {
     if (*done) return;
     BombGameManager* gm = game.manager();
     if (!gm || !gm->m_CurrentBombObject) return;

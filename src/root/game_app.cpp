@@ -129,7 +129,8 @@ AdManager* GameApp::ads(std::string* error) {
   const auto seed = static_cast<std::uint64_t>(seeds.NextDouble() * 9007199254740992.0);
   adNetwork_ = std::make_unique<sdk::SimulatedMediation>(profile, seed);
   // The network answers on the main thread, at the start of each frame.
-  adNetworkHook_ = world_.AddFrameHook(FramePhase::PreInput, [this](float dt) { adNetwork_->Tick(dt); });
+  adNetworkHook_ =
+      world_.AddFrameHook(FrameSlot::PlatformCallbacks, [this](float dt) { adNetwork_->Tick(dt); });
   const TolmarAdsData data =
       options_.settings ? TolmarAdsData::FromSettings(*options_.settings) : TolmarAdsData{};
   // Full-screen ads mute the game's sound while they show.

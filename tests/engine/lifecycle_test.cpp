@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,14 @@ class Probe : public Component {
   FW_COMPONENT(Probe)
  public:
   Probe(std::vector<std::string>* log, std::string id) : log_(log), id_(std::move(id)) {}
+  std::function<void()> onAwake;  // set inside a batch, before Awake runs
   std::function<void()> onUpdate;
 
  protected:
-  void Awake() override { log_->push_back(id_ + ".Awake"); }
+  void Awake() override {
+    log_->push_back(id_ + ".Awake");
+    if (onAwake) onAwake();
+  }
   void OnEnable() override { log_->push_back(id_ + ".OnEnable"); }
   void Start() override { log_->push_back(id_ + ".Start"); }
   void Update() override {
@@ -31,6 +37,62 @@ class Probe : public Component {
  private:
   std::vector<std::string>* log_;
   std::string id_;
+};
+
+// Kinds that differ only in which per-frame steps their class has. Each logs
+// Start and the steps it has.
+class Logged : public Component {
+ public:
+  Logged(std::vector<std::string>* log, std::string id) : log_(log), id_(std::move(id)) {}
+
+ protected:
+  void Start() override { Log("Start"); }
+  void Log(const char* step) { log_->push_back(id_ + "." + step); }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string id_;
+};
+
+class DataOnly : public Logged {
+  FW_COMPONENT(DataOnly)
+ public:
+  using Logged::Logged;
+};
+
+class UpdateOnly : public Logged {
+  FW_COMPONENT(UpdateOnly)
+ public:
+  using Logged::Logged;
+
+ protected:
+  void Update() override { Log("Update"); }
+};
+
+class LateOnly : public Logged {
+  FW_COMPONENT(LateOnly)
+ public:
+  using Logged::Logged;
+
+ protected:
+  void LateUpdate() override { Log("LateUpdate"); }
+};
+
+// Inherits its parent's Update.
+class UpdateOnlyChild : public UpdateOnly {
+  FW_COMPONENT(UpdateOnlyChild)
+ public:
+  using UpdateOnly::UpdateOnly;
+};
+
+// Adds an Update without its own FW_COMPONENT: the world cannot tell which
+// steps it has, so it visits it for both.
+class UnmarkedChild : public DataOnly {
+ public:
+  using DataOnly::DataOnly;
+
+ protected:
+  void Update() override { Log("Update"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -144,6 +206,137 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   world.Frame(kDt);
   EXPECT_EQ(log, (std::vector<std::string>{"late.Start", "a.Update", "late.Update", "a.LateUpdate",
                                            "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, OnlyClassesWithAStepAreOnItsList) {
+  using Add = std::function<void(GameObject*, std::vector<std::string>*)>;
+  struct Case {
+    const char* kind;
+    Add add;
+    size_t updates, lateUpdates;
+    std::vector<std::string> firstFrame;
+  };
+  const std::vector<Case> cases = {
+      {"data only", [](GameObject* o, auto* l) { o->AddComponent<DataOnly>(l, "x"); }, 0, 0, {"x.Start"}},
+      {"update only", [](GameObject* o, auto* l) { o->AddComponent<UpdateOnly>(l, "x"); }, 1, 0,
+       {"x.Start", "x.Update"}},
+      {"late update only", [](GameObject* o, auto* l) { o->AddComponent<LateOnly>(l, "x"); }, 0, 1,
+       {"x.Start", "x.LateUpdate"}},
+      {"inherited update", [](GameObject* o, auto* l) { o->AddComponent<UpdateOnlyChild>(l, "x"); }, 1,
+       0, {"x.Start", "x.Update"}},
+      {"subclass without the macro", [](GameObject* o, auto* l) { o->AddComponent<UnmarkedChild>(l, "x"); },
+       1, 1, {"x.Start", "x.Update"}},
+      {"both steps", [](GameObject* o, auto* l) { o->AddComponent<Probe>(l, "x"); }, 1, 1,
+       {"x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> steps;
+    World w;
+    // An inactive object's components are on the lists all the same.
+    GameObject* hidden = w.CreateObject("hidden");
+    hidden->SetActive(false);
+    c.add(hidden, &steps);
+    c.add(w.CreateObject("o"), &steps);
+    EXPECT_EQ(w.UpdateListSize(), 2 * c.updates);
+    EXPECT_EQ(w.LateUpdateListSize(), 2 * c.lateUpdates);
+    w.Frame(kDt);
+    EXPECT_EQ(steps, c.firstFrame);
+    w.DestroyImmediate(hidden);
+    EXPECT_EQ(w.UpdateListSize(), c.updates);
+    EXPECT_EQ(w.LateUpdateListSize(), c.lateUpdates);
+  }
+}
+
+TEST_F(LifecycleTest, StepsFollowCreationOrderAcrossKinds) {
+  world.CreateObject("a")->AddComponent<UpdateOnly>(&log, "a");
+  world.CreateObject("b")->AddComponent<DataOnly>(&log, "b");
+  world.CreateObject("c")->AddComponent<LateOnly>(&log, "c");
+  GameObject* d = world.CreateObject("d");
+  d->AddComponent<UpdateOnlyChild>(&log, "d");
+  d->AddComponent<Probe>(&log, "e");
+  world.CreateObject("f")->AddComponent<UnmarkedChild>(&log, "f");
+  world.Frame(kDt);
+  log.clear();
+  world.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "d.Update", "e.Update", "f.Update", "c.LateUpdate",
+                                           "e.LateUpdate"}));
+
+  // Deactivating and coming back keeps the place in the order.
+  d->SetActive(false);
+  log.clear();
+  world.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "f.Update", "c.LateUpdate"}));
+  d->SetActive(true);
+  log.clear();
+  world.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "d.Update", "e.Update", "f.Update", "c.LateUpdate",
+                                           "e.LateUpdate"}));
+}
+
+// Destroying at once inside an Update must neither skip nor repeat any other
+// component's step that frame.
+TEST_F(LifecycleTest, DestroyImmediateDuringUpdateVisitsEveryOtherComponentOnce) {
+  struct Case {
+    const char* destroyer;
+    const char* target;
+    std::vector<std::string> frame;
+  };
+  const std::vector<Case> cases = {
+      {"a", "a",
+       {"a.Update", "a.OnDisable", "a.OnDestroy", "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}},
+      {"b", "a",
+       {"a.Update", "b.Update", "a.OnDisable", "a.OnDestroy", "c.Update", "b.LateUpdate", "c.LateUpdate"}},
+      {"b", "c", {"a.Update", "b.Update", "c.OnDisable", "c.OnDestroy", "a.LateUpdate", "b.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.destroyer) + " destroys " + c.target);
+    std::vector<std::string> steps;
+    World w;
+    std::map<std::string, Probe*> probes;
+    for (const char* id : {"a", "b", "c"}) probes[id] = w.CreateObject(id)->AddComponent<Probe>(&steps, id);
+    // Data-only components around them leave holes in the full list as well.
+    w.CreateObject("prop")->AddComponent<DataOnly>(&steps, "prop");
+    w.Frame(kDt);
+    probes[c.destroyer]->onUpdate = [&w, target = w.Find(c.target)->ref()] {
+      if (GameObject* o = target.get()) w.DestroyImmediate(o);
+    };
+    steps.clear();
+    w.Frame(kDt);
+    EXPECT_EQ(steps, c.frame);
+    steps.clear();
+    w.Frame(kDt);
+    EXPECT_EQ(steps.size(), 4u);  // the two left, each Update and LateUpdate
+    EXPECT_EQ(w.UpdateListSize(), 2u);
+  }
+}
+
+// A deferred destruction whose object is then destroyed at once, or an
+// object destroyed by an Awake while it still waits in the batch, is simply
+// gone: nothing reads it afterwards.
+TEST_F(LifecycleTest, DestroyImmediateOfSomethingStillQueuedIsSafe) {
+  GameObject* a = world.CreateObject("a");
+  auto* pa = a->AddComponent<Probe>(&log, "a");
+  GameObject* parent = world.CreateObject("parent");
+  GameObject* child = world.CreateObject("child", &parent->transform());
+  world.Frame(kDt);
+  world.Destroy(pa);
+  world.DestroyImmediate(a);
+  world.Destroy(child);
+  world.DestroyImmediate(parent);
+  world.Frame(kDt);
+  EXPECT_EQ(world.ObjectCount(), 0);
+
+  log.clear();
+  {
+    World::LifecycleBatch batch(world);
+    auto* killer = world.CreateObject("killer")->AddComponent<Probe>(&log, "killer");
+    GameObject* victim = world.CreateObject("victim");
+    victim->AddComponent<Probe>(&log, "victim");
+    killer->onAwake = [this, victim] { world.DestroyImmediate(victim); };
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"killer.Awake", "killer.OnEnable"}));
+  EXPECT_EQ(world.ObjectCount(), 1);
 }
 
 TEST_F(LifecycleTest, BatchDelaysAwakeUntilAllObjectsExist) {

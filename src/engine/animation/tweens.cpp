@@ -11,7 +11,7 @@
 namespace fw {
 
 Tweens::Tweens(World& world) : world_(world) {
-  hook_ = world_.AddFrameHook(FramePhase::Animation, [this](float dt) { Tick(dt); });
+  hook_ = world_.AddFrameHook(FrameSlot::Animation, [this](float dt) { Tick(dt); });
 }
 
 Tweens::~Tweens() { world_.RemoveFrameHook(hook_); }

@@ -2,11 +2,12 @@
 // Behaviour attached to a game object. The world calls the life-cycle steps in
 // this order: Awake (once, when first active), OnEnable, Start (once, before
 // the first Update), Update, LateUpdate (every frame while active and
-// enabled), OnDisable, OnDestroy.
+// enabled, for classes that override them), OnDisable, OnDestroy.
 #include <functional>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/object_ref.h"
@@ -20,13 +21,28 @@ class GameObject;
 class Transform;
 class World;
 
-// Gives a component class its registered type name.
-#define FW_COMPONENT(TypeName)                                          \
- public:                                                                \
-  static constexpr std::string_view kTypeName = #TypeName;              \
-  std::string_view typeName() const override { return kTypeName; }      \
-                                                                        \
- private:
+// Which per-frame steps a component class has: the world visits a component
+// for Update (LateUpdate) only if its class overrides that step.
+struct FrameSteps {
+  bool update = true;
+  bool lateUpdate = true;
+};
+
+// Gives a component class its registered type name and tells the world which
+// per-frame steps the class overrides. `&TypeName::Update` names the class
+// that declares the step, so a class inheriting an override keeps ticking.
+// A subclass that skips this macro is taken to have both steps.
+#define FW_COMPONENT(TypeName)                                                                     \
+ public:                                                                                           \
+  static constexpr std::string_view kTypeName = #TypeName;                                         \
+  std::string_view typeName() const override { return kTypeName; }                                 \
+                                                                                                   \
+ private:                                                                                          \
+  ::fw::FrameSteps frameSteps() const override {                                                   \
+    if (typeid(*this) != typeid(TypeName)) return {};                                              \
+    return {!std::is_same_v<decltype(&TypeName::Update), void (::fw::Component::*)()>,             \
+            !std::is_same_v<decltype(&TypeName::LateUpdate), void (::fw::Component::*)()>};        \
+  }
 
 class Component : public Object {
  public:
@@ -101,12 +117,19 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
 
+  // Classes without FW_COMPONENT tick as before: both steps.
+  virtual FrameSteps frameSteps() const { return {}; }
+
+  static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;  // waiting in the world's start list
-  size_t worldSlot_ = 0;      // place in the world's component list
+  size_t worldSlot_ = kNoSlot;       // place in the world's component list
+  size_t updateSlot_ = kNoSlot;      // place in the world's Update list, if on it
+  size_t lateUpdateSlot_ = kNoSlot;  // place in the world's LateUpdate list, if on it
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   std::unordered_map<std::string, std::function<void()>> operations_;
 };

@@ -65,8 +65,10 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::RegisterComponent(Component* c) {
-  c->worldSlot_ = components_.size();
-  components_.push_back(c);
+  components_.Add(c);
+  const FrameSteps steps = c->frameSteps();
+  if (steps.update) updateList_.Add(c);
+  if (steps.lateUpdate) lateUpdateList_.Add(c);
   c->startQueued_ = true;
   pendingStart_.push_back(c);
   if (batchDepth_ > 0) {
@@ -105,10 +107,14 @@ void World::DeactivateComponent(Component* c) {
 
 void World::EndBatch() {
   if (--batchDepth_ > 0) return;
-  std::vector<Component*> pending;
-  pending.swap(batchPending_);
-  for (Component* c : pending)
-    if (c->gameObject().activeInHierarchy() && !c->DestroyRequested()) ActivateComponent(c);
+  // By Ref: an Awake may destroy at once an object still waiting here.
+  std::vector<Ref<Component>> pending;
+  pending.reserve(batchPending_.size());
+  for (Component* c : batchPending_) pending.push_back(c->ref());
+  batchPending_.clear();
+  for (auto& r : pending)
+    if (Component* c = r.get())
+      if (c->gameObject().activeInHierarchy() && !c->DestroyRequested()) ActivateComponent(c);
 }
 
 void World::Destroy(GameObject* object, float delay) {
@@ -126,13 +132,13 @@ void World::Destroy(GameObject* object, float delay) {
     for (auto& c : o->components_) c->MarkDestroyRequested();
     for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
   }
-  pendingDestroy_.push_back(object);
+  pendingDestroy_.push_back(object->ref());
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->DestroyRequested()) return;
   component->MarkDestroyRequested();
-  pendingComponentDestroy_.push_back(component);
+  pendingComponentDestroy_.push_back(component->ref());
 }
 
 void World::DestroyImmediate(GameObject* object) {
@@ -151,15 +157,11 @@ void World::DestroyComponentNow(Component* c) {
   delayedCalls_.RemoveHost(c);
   c->MarkDestroyRequested();
   c->MarkDead();
-  if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) {
-    components_[c->worldSlot_] = nullptr;
-  } else {
-    for (auto& p : components_)
-      if (p == c) p = nullptr;
-  }
+  components_.Remove(c);
+  updateList_.Remove(c);
+  lateUpdateList_.Remove(c);
   if (c->startQueued_) std::erase(pendingStart_, c);
   std::erase(batchPending_, c);
-  componentsDirty_ = true;
 }
 
 void World::DestroyTree(GameObject* root) {
@@ -207,30 +209,57 @@ void World::ProcessDestroys() {
 
   // Destruction steps may request more destruction; loop until settled.
   while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-    std::vector<Component*> comps;
+    std::vector<Ref<Component>> comps;
     comps.swap(pendingComponentDestroy_);
-    for (Component* c : comps) {
-      if (!c->token()->alive) continue;  // went with its object already
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c) continue;  // went with its object already
       GameObject& owner = c->gameObject();
       DestroyComponentNow(c);
       std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    std::vector<GameObject*> objs;
+    std::vector<Ref<GameObject>> objs;
     objs.swap(pendingDestroy_);
     // An object whose ancestor is also pending goes with that ancestor.
-    std::vector<Ref<GameObject>> refs;
-    for (GameObject* o : objs) refs.push_back(o->ref());
-    for (auto& r : refs)
+    for (auto& r : objs)
       if (GameObject* o = r.get()) DestroyTree(o);
   }
   CompactComponents();
 }
 
+void World::ComponentList::Add(Component* c) {
+  c->*slot_ = items_.size();
+  items_.push_back(c);
+}
+
+void World::ComponentList::Remove(Component* c) {
+  const size_t slot = c->*slot_;
+  if (slot == Component::kNoSlot) return;
+  c->*slot_ = Component::kNoSlot;
+  if (slot < items_.size() && items_[slot] == c) {
+    items_[slot] = nullptr;
+    ++holes_;
+    return;
+  }
+  for (auto& p : items_)
+    if (p == c) {
+      p = nullptr;
+      ++holes_;
+    }
+}
+
+void World::ComponentList::Compact() {
+  if (holes_ == 0 || holes_ * 4 < items_.size()) return;
+  std::erase(items_, nullptr);
+  for (size_t i = 0; i < items_.size(); ++i) items_[i]->*slot_ = i;
+  holes_ = 0;
+}
+
 void World::CompactComponents() {
-  if (!componentsDirty_) return;
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
-  componentsDirty_ = false;
+  if (inFrame_) return;  // ProcessDestroys compacts once the walks are done
+  components_.Compact();
+  updateList_.Compact();
+  lateUpdateList_.Compact();
 }
 
 void World::SetPaused(bool paused) {
@@ -281,6 +310,9 @@ std::vector<GameObject*> World::RootObjects(const Scene* scene) const {
       out.push_back(o.get());
   return out;
 }
+
+size_t World::UpdateListSize() const { return updateList_.Count(); }
+size_t World::LateUpdateListSize() const { return lateUpdateList_.Count(); }
 
 int World::ObjectCount() const {
   return static_cast<int>(std::count_if(objects_.begin(), objects_.end(),
@@ -391,21 +423,24 @@ void World::ProcessSceneLoads() {
 
 // ---- frame -----------------------------------------------------------------
 
-World::HookId World::AddFrameHook(FramePhase phase, std::function<void(float)> fn) {
-  hooks_.push_back({++nextHook_, phase, std::move(fn)});
+World::HookId World::AddFrameHook(FrameSlot slot, std::function<void(float)> fn) {
+  hooks_[static_cast<size_t>(slot)].push_back({++nextHook_, std::move(fn)});
   return nextHook_;
 }
 
 void World::RemoveFrameHook(HookId id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;
+  for (auto& slot : hooks_)
+    for (auto& h : slot)
+      if (h.id == id) h.fn = nullptr;
 }
 
-void World::RunHooks(FramePhase phase, float dt) {
-  const size_t n = hooks_.size();
+void World::RunHooks(FrameSlot slot, float dt) {
+  std::vector<Hook>& hooks = hooks_[static_cast<size_t>(slot)];
+  // Hooks added to this slot meanwhile run from the next frame on.
+  const size_t n = hooks.size();
   for (size_t i = 0; i < n; ++i)
-    if (hooks_[i].phase == phase && hooks_[i].fn) {
-      auto fn = hooks_[i].fn;
+    if (hooks[i].fn) {
+      auto fn = hooks[i].fn;  // a copy: the hook may remove itself
       fn(dt);
     }
 }
@@ -436,36 +471,40 @@ void World::Frame(float dt) {
   time_.Advance(dt);
   const float step = time_.deltaTime;
 
-  RunHooks(FramePhase::PreInput, step);
+  RunHooks(FrameSlot::ScriptedInput, step);
+  RunHooks(FrameSlot::PlatformCallbacks, step);
   input_.BeginFrame(time_.unscaledDeltaTime);
   ProcessSceneLoads();
 
   RunStarts();
-  const size_t n = components_.size();
+  // Components added from here on first tick next frame, after their Start.
+  inFrame_ = true;
+  const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updateList_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 
   routines_.ResumeFrame();
   delayedCalls_.RunDue();
   timers_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
-  RunHooks(FramePhase::PostUpdate, step);
+  RunHooks(FrameSlot::Tools, step);
 
-  const size_t m = components_.size();
+  const size_t m = lateUpdateList_.size();
   for (size_t i = 0; i < m; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdateList_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
+  inFrame_ = false;
 
-  RunHooks(FramePhase::Animation, step);
-  RunHooks(FramePhase::Render, step);
+  RunHooks(FrameSlot::Animation, step);
+  RunHooks(FrameSlot::Render, step);
   routines_.ResumeEndOfFrame();
-  RunHooks(FramePhase::EndOfFrame, step);
+  RunHooks(FrameSlot::EndOfFrame, step);
 
   ProcessDestroys();
   routines_.Collect();
-  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+  for (auto& slot : hooks_) std::erase_if(slot, [](const Hook& h) { return !h.fn; });
 }
 
 }  // namespace fw

@@ -2,6 +2,8 @@
 // A world holds every object of one running game: the scenes and their
 // objects, time, input, the routine scheduler and the platform services. Every
 // backend drives it through Frame(dt); tests build a fresh one per case.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +28,21 @@
 
 namespace fw {
 
-enum class FramePhase { PreInput, PostUpdate, Animation, Render, EndOfFrame };
+// Fixed places in World::Frame for work from outside the objects, run in
+// this order. Each slot has one purpose, so the order of two kinds of work
+// never depends on which was set up first; hooks in one slot run in the order
+// they were added.
+enum class FrameSlot {
+  ScriptedInput,      // scripted gestures handed to the input before it is read
+  PlatformCallbacks,  // platform services (ad network, store) answer on the main thread,
+                      // also before the input is read
+  Tools,              // tools steering a running game (previews), after Update, routines
+                      // and delayed calls, before LateUpdate
+  Animation,          // tweens, after LateUpdate
+  Render,             // drawing the frame
+  EndOfFrame,         // after end-of-frame routines, before deferred destruction
+};
+inline constexpr size_t kFrameSlotCount = static_cast<size_t>(FrameSlot::EndOfFrame) + 1;
 
 struct WorldServices {
   // Any left empty gets a default owned by the world.
@@ -77,6 +93,10 @@ class World {
   }
   std::vector<GameObject*> RootObjects(const Scene* scene = nullptr) const;
   int ObjectCount() const;
+  // How many components the frame visits for Update and for LateUpdate: only
+  // those whose class has the step, active or not.
+  size_t UpdateListSize() const;
+  size_t LateUpdateListSize() const;
 
   // Scenes. LoadScene takes effect at the start of the next frame, as on a
   // device; LoadSceneNow builds at once (boot code and tools).
@@ -134,7 +154,9 @@ class World {
   SignalBus& signals() { return signals_; }
 
   using HookId = std::uint64_t;
-  HookId AddFrameHook(FramePhase phase, std::function<void(float dt)> fn);
+  HookId AddFrameHook(FrameSlot slot, std::function<void(float dt)> fn);
+  // Safe from inside a hook: a removed hook that has not run this frame does
+  // not run.
   void RemoveFrameHook(HookId id);
 
   // Per-world registry of the objects the game reaches by type (the one game
@@ -168,14 +190,14 @@ class World {
   void DeactivateComponent(Component* c);  // OnDisable if enabled, stop routines
   void EndBatch();
   void RunStarts();
-  void RunHooks(FramePhase phase, float dt);
+  void RunHooks(FrameSlot slot, float dt);
   void ProcessSceneLoads();
   void ProcessDestroys();
   void DestroyTree(GameObject* root);
   void DestroyComponentNow(Component* c);
   void DestroyScene(Scene* scene);
   Scene* NewScene(std::string name);
-  void CompactComponents();
+  void CompactComponents();  // not while a frame walks the lists
 
   std::unique_ptr<IClock> ownedClock_;
   std::unique_ptr<IRandomSource> ownedRandom_;
@@ -193,14 +215,40 @@ class World {
   SignalBus signals_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; null once destroyed
+  // Components in creation order. A removal leaves a null in its slot; the
+  // nulls are squeezed out once they are a quarter of the list, so removing
+  // costs O(1) amortised and the order never changes.
+  class ComponentList {
+   public:
+    explicit ComponentList(size_t Component::*slot) : slot_(slot) {}
+    void Add(Component* c);
+    void Remove(Component* c);
+    void Compact();
+    size_t size() const { return items_.size(); }  // nulls included
+    size_t Count() const { return items_.size() - holes_; }
+    Component* operator[](size_t i) const { return items_[i]; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+   private:
+    std::vector<Component*> items_;
+    size_t holes_ = 0;
+    size_t Component::*slot_;
+  };
+  ComponentList components_{&Component::worldSlot_};
+  // Only the components whose class has Update (LateUpdate).
+  ComponentList updateList_{&Component::updateSlot_};
+  ComponentList lateUpdateList_{&Component::lateUpdateSlot_};
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batchPending_;
   int batchDepth_ = 0;
-  bool componentsDirty_ = false;
+  // While a frame walks the lists by index they are not compacted: a step that
+  // destroys at once leaves a null and the walk goes on in order.
+  bool inFrame_ = false;
 
-  std::vector<GameObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
+  // Held by Ref: a DestroyImmediate may free them before the frame ends.
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
   struct TimedDestroy {
     Ref<GameObject> object;
     double at;
@@ -220,10 +268,9 @@ class World {
 
   struct Hook {
     HookId id;
-    FramePhase phase;
-    std::function<void(float)> fn;
+    std::function<void(float)> fn;  // empty once removed; erased at the end of the frame
   };
-  std::vector<Hook> hooks_;
+  std::array<std::vector<Hook>, kFrameSlotCount> hooks_;
   HookId nextHook_ = 0;
 
   std::unordered_map<std::type_index, void*> services_;

@@ -7,8 +7,9 @@ namespace fw::headless {
 
 HeadlessRunner::HeadlessRunner(World& world, float dt)
     : world_(world), script_(world.input()), dt_(dt) {
-  // Scripted gestures feed the input right before the world reads it.
-  hook_ = world_.AddFrameHook(FramePhase::PreInput, [this](float) { script_.Step(world_.time().unscaledDeltaTime); });
+  // Scripted gestures feed the input before the world reads it.
+  hook_ = world_.AddFrameHook(FrameSlot::ScriptedInput,
+                              [this](float) { script_.Step(world_.time().unscaledDeltaTime); });
 }
 
 HeadlessRunner::~HeadlessRunner() { world_.RemoveFrameHook(hook_); }

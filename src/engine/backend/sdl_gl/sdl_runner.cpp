@@ -20,7 +20,7 @@ SdlRunner::SdlRunner(World& world, SdlWindow& window, Renderer& renderer, SdlAud
   input_.SetSizes(window_.windowSize(), window_.drawableSize());
   const glm::ivec2 d = window_.drawableSize();
   world_.screen().Resize(d.x, d.y);
-  renderHook_ = world_.AddFrameHook(FramePhase::Render, [this](float) {
+  renderHook_ = world_.AddFrameHook(FrameSlot::Render, [this](float) {
     const glm::ivec2 size = window_.drawableSize();
     renderer_.Render(world_, size.x, size.y);
   });
