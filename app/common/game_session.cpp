@@ -1,6 +1,7 @@
 #include "common/game_session.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 namespace fw {
@@ -23,6 +24,10 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
     return nullptr;
   }
 
+  if (!std::isfinite(o.clockOffsetSeconds) || std::abs(o.clockOffsetSeconds) > kMaxClockOffsetSeconds) {
+    if (error) *error = "the clock offset must lie within +-" + std::to_string(kMaxClockOffsetSeconds) + " seconds";
+    return nullptr;
+  }
   s->clock_ = std::make_unique<SystemClock>(
       std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
   s->seed_ =

@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/sqlite_preferences.h"
 #include "engine/settings/settings.h"
+#include "engine/time/clock.h"
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "meta/currency.h"
@@ -68,8 +69,9 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
     return kExitUsage;
   }
   if (seedOpt->count() > 0) o->seed = seed;
-  if (!std::isfinite(o->clockOffsetSeconds) || std::abs(o->clockOffsetSeconds) > 1e10) {
-    err << "fuseworks-sim: --clock-offset is out of range\n";
+  if (!std::isfinite(o->clockOffsetSeconds) || std::abs(o->clockOffsetSeconds) > kMaxClockOffsetSeconds) {
+    err << "fuseworks-sim: --clock-offset must lie within +-" << kMaxClockOffsetSeconds
+        << " seconds (the clock cannot show times further away)\n";
     return kExitUsage;
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ads/analytics_manager.h"
+#include "engine/core/checked.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/prefs/preferences.h"
@@ -35,7 +36,7 @@ void TolmarAdsAnalytics::Awake() {
   world().SetService<TolmarAdsAnalytics>(this);
   m_managers.clear();
   IPreferences& prefs = world().preferences();
-  sessionId = prefs.GetInt(kSessionIdKey, 1);
+  sessionId = ClampStored(prefs.GetInt(kSessionIdKey, 1), 1, std::numeric_limits<int>::max(), kSessionIdKey);
   // A stored maximum stays there rather than wrapping to a negative session.
   prefs.SetInt(kSessionIdKey,
                sessionId < std::numeric_limits<int>::max() ? sessionId + 1 : sessionId);
@@ -135,7 +136,8 @@ void TolmarAdsAnalytics::CustomEvent(AnalyticsEvent& analyticsEvent, AnalyticsTy
 bool TolmarAdsAnalytics::SendSessionEndEvent(Json parameters) {
   const std::int64_t pause = SessionPauseTimestampMilliseconds();
   if (pause == 0) return false;
-  if ((NowTimestampMilliseconds() - pause) / 1000 < m_SessionStartNewDurationSeconds) return false;
+  // A stored pause from any time at all (or a moved clock) must not wrap.
+  if (SaturatingSub(NowTimestampMilliseconds(), pause) / 1000 < m_SessionStartNewDurationSeconds) return false;
   if (!parameters.is_object()) parameters = Json::object();
   parameters["end_timestamp"] = world().preferences().GetString(kSessionPauseTimeKey, "");
   CustomEvent("session_end", std::move(parameters), AnalyticsType::AppMetrica);

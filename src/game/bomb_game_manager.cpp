@@ -1,12 +1,14 @@
 #include "game/bomb_game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ads/tolmar_ads_analytics.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/checked.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/vibrator.h"
@@ -44,13 +46,13 @@ namespace fw {
 // ---- persisted counters ------------------------------------------------------
 
 int PrefCounter::Get(const IPreferences& prefs) {
-  if (cached_ == 0) cached_ = prefs.GetInt(key_, 0);
+  if (cached_ == 0) cached_ = ClampStored(prefs.GetInt(key_, 0), 0, kMax, key_);
   return cached_;
 }
 
 void PrefCounter::Set(IPreferences& prefs, int value) {
-  cached_ = value;
-  prefs.SetInt(key_, value);
+  cached_ = std::clamp(value, 0, kMax);
+  prefs.SetInt(key_, cached_);
 }
 
 IPreferences& BombGameManager::prefs() const { return world().preferences(); }
@@ -536,7 +538,10 @@ void BombGameManager::OnModuleFailed(ModuleClass* module) {
 // ---- countdown, penalties and failure ------------------------------------------
 
 std::string BombGameManager::ClockText(float seconds) {
-  const long long whole = static_cast<long long>(seconds);  // towards zero
+  // Far beyond any countdown the caption stays a number rather than wrap.
+  constexpr float kMaxShown = 1e9f;
+  const float shown = std::isnan(seconds) ? 0.f : std::clamp(seconds, -kMaxShown, kMaxShown);
+  const long long whole = static_cast<long long>(shown);  // towards zero
   std::string digits = std::to_string(whole < 0 ? -whole : whole);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
   return std::string("00:") + (whole < 0 ? "-" : "") + digits;
@@ -712,7 +717,10 @@ void BombGameManager::RefuseSecondChance() {
 }
 
 void BombGameManager::GameOver() {
-  if (services_.user) ++services_.user->UserModel().FailsCount;
+  if (services_.user) {
+    int& fails = services_.user->UserModel().FailsCount;
+    fails = SaturatingAdd(fails, 1);
+  }
   StopAutoshowTutor();
   SetMusicVolume(0.5f);
   HideToolMessage();
@@ -920,7 +928,7 @@ void BombGameManager::LevelUp() {
   SetAttemptsCounter(0);
   SetReviveCounter(0);
   IncreasePlayerOverallProgress();
-  ++currentLevel;
+  if (currentLevel < kMaxProgress) ++currentLevel;
   if (menuScreen) menuScreen->ToggleStartStartScreen(false, false);
   if (hub) hub->LevelNumber = currentLevel + 1;
   PlayRewardSound();
@@ -958,8 +966,7 @@ void BombGameManager::RestartGame(bool toWorkshop) {
 void BombGameManager::SaveData() { prefs().SetInt("PlayerOverallProgress", _playerOverallProgress); }
 
 int BombGameManager::ReadProgress() {
-  const int stored = prefs().GetInt("PlayerOverallProgress", 0);
-  return stored;
+  return ClampStored(prefs().GetInt("PlayerOverallProgress", 0), 0, kMaxProgress, "PlayerOverallProgress");
 }
 
 void BombGameManager::LoadData() {

@@ -44,9 +44,11 @@ class User;
 class Workshop;
 
 // A counter kept in the preferences: read lazily while the cache is 0,
-// written through on every change.
+// written through on every change. Stored values are held to 0..kMax, so
+// counting on never overflows.
 class PrefCounter {
  public:
+  static constexpr int kMax = 1'000'000'000;
   explicit PrefCounter(std::string key) : key_(std::move(key)) {}
   int Get(const IPreferences& prefs);
   void Set(IPreferences& prefs, int value);
@@ -183,6 +185,8 @@ class BombGameManager : public Component, public RoundView {
   GameState& currentGameState = round.state;
 
   // ---- persisted progress ----
+  // Levels a player can reach; a stored progress beyond it is damaged data.
+  static constexpr int kMaxProgress = 1'000'000;
   int playerOverallProgress() const { return _playerOverallProgress; }
   int ReviveCounter();
   void SetReviveCounter(int v);
@@ -208,7 +212,9 @@ class BombGameManager : public Component, public RoundView {
   virtual void AnimateBombRemoval();
   virtual void LevelUp();
   virtual bool IsCanShowInterstitial();
-  virtual void IncreasePlayerOverallProgress() { ++_playerOverallProgress; }
+  virtual void IncreasePlayerOverallProgress() {
+    if (_playerOverallProgress < kMaxProgress) ++_playerOverallProgress;
+  }
   virtual void CompleteLevel();
   virtual void RestartGame(bool toWorkshop);
   virtual void SaveData();

@@ -44,7 +44,7 @@ void UserModel::SetBonusTime(float addPercents, double durationMinutes) {
                              : ticks <= -static_cast<double>(now)
                                  ? 0
                                  : now + static_cast<std::int64_t>(ticks);
-  CurrentTimeBonus.AddPercentes = addPercents;
+  CurrentTimeBonus.AddPercentes = std::isfinite(addPercents) ? std::clamp(addPercents, 0.f, kMaxBonusPercent) : 0.f;
   RefreshBonusTimeActiveState();
 }
 

@@ -26,6 +26,9 @@ class FrameTimers;
 class IClock;
 
 // The current or last bonus time.
+// The largest extra countdown time a bonus may give, in percent.
+inline constexpr float kMaxBonusPercent = 1000.f;
+
 struct BonusTime {
   float AddPercentes = 0.f;  // extra countdown time, percent of the level's time
   std::int64_t EndTime = 0;  // end instant in 100 ns ticks since 0001-01-01 UTC; 0: never granted

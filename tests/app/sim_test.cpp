@@ -131,5 +131,19 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   }
 }
 
+TEST(SimTest, TheClockMovesAsFarAsItCanShowAndNoFurther) {
+  struct Case {
+    const char* offset;
+    int code;
+  } cases[] = {{"5e9", 0}, {"-5e9", 0}, {"7e9", 2}, {"-9.3e9", 2}, {"1e10", 2}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--frames", "120", "--seed", "3", "--clock-offset",
+                         c.offset, "--data-dir", dir.str() + "/data"});
+    EXPECT_EQ(o.code, c.code) << c.offset << ": " << o.err;
+    if (c.code == 2) EXPECT_NE(o.err.find("--clock-offset"), std::string::npos) << o.err;
+  }
+}
+
 }  // namespace
 }  // namespace fw::sim

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
 
@@ -181,6 +183,44 @@ TEST_F(BombGameTest, ABombStartsWithTheHintHiddenItsRoutineRunningAndTheClockRes
   ASSERT_GE(journal.size(), 2u);
   EXPECT_EQ(journal[journal.size() - 2], "reset:Flash");
   EXPECT_EQ(journal.back(), "trigger:Reset");
+}
+
+TEST_F(BombGameTest, StoredCountersAtTheirLimitsAreHeldInRangeAndCountOnWithoutOverflow) {
+  struct Case {
+    const char* what;
+    int progress, counters;
+    int expectedProgress;
+  } cases[] = {
+      {"at the int limit", std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+       BombGameManager::kMaxProgress},
+      {"negative", -5, -7, 0},
+      {"one short of the caps", BombGameManager::kMaxProgress - 1, PrefCounter::kMax - 1,
+       BombGameManager::kMaxProgress - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1}}, {{0}});
+    prefs.DeleteAll();
+    prefs.SetInt("PlayerOverallProgress", c.progress);
+    for (const char* key : {"attemptsCounter", "reviveCounter", "reviveSessionCounter", "levelStartSessionCounter"})
+      prefs.SetInt(key, c.counters);
+    LogCapture capture;
+    Boot();
+    EXPECT_EQ(gm().playerOverallProgress(), c.expectedProgress);
+    EXPECT_EQ(gm().currentLevel, c.expectedProgress);
+    if (c.progress != c.expectedProgress) EXPECT_TRUE(capture.Contains(LogLevel::Warning, "PlayerOverallProgress"));
+    EXPECT_GE(hub().LevelNumber, 1);
+    EnterPlay();
+    TapPart(0);
+    Frames(240);  // defused, level up, the next level
+    const int saved = prefs.GetInt("PlayerOverallProgress");
+    EXPECT_GE(saved, c.expectedProgress);
+    EXPECT_LE(saved, BombGameManager::kMaxProgress);
+    for (const char* key : {"attemptsCounter", "reviveCounter", "levelStartSessionCounter"}) {
+      EXPECT_GE(prefs.GetInt(key), 0) << key;
+      EXPECT_LE(prefs.GetInt(key), PrefCounter::kMax) << key;
+    }
+  }
 }
 
 class TapRulesTest : public GameFixture {

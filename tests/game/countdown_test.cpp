@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,13 @@ TEST(ClockTextTest, MinutesAreAlwaysZeroAndSecondsAreTruncated) {
     const char* text;
   } cases[] = {{45.7f, "00:45"}, {7.2f, "00:07"}, {125.f, "00:125"}, {0.4f, "00:00"}, {10.f, "00:10"}};
   for (const Case& c : cases) EXPECT_EQ(BombGameManager::ClockText(c.seconds), c.text) << c.seconds;
+  // Beyond any countdown the caption is held, never wrapped.
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Far {
+    float seconds;
+    const char* text;
+  } far[] = {{1e38f, "00:1000000000"}, {-1e38f, "00:-1000000000"}, {inf, "00:1000000000"}, {std::nanf(""), "00:00"}};
+  for (const Far& c : far) EXPECT_EQ(BombGameManager::ClockText(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(CountdownTest, TenSecondsTickEverySecondFlashOnceAndEndInTheOffer) {

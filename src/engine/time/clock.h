@@ -2,10 +2,29 @@
 // The wall clock (UTC now). Injected so that tests and tools can move it:
 // offline income, bonus time and analytics timestamps all read it.
 #include <chrono>
+#include <cstdint>
 
 namespace fw {
 
 using UtcTime = std::chrono::system_clock::time_point;
+
+// How far the clock may be moved either way (about 158 years): the moved time
+// stays inside what the system clock can represent (years 1678 to 2262) for
+// any date the game runs on.
+inline constexpr double kMaxClockOffsetSeconds = 5e9;
+
+// t + d, held at the first or last instant the system clock can represent.
+inline UtcTime AddSaturated(UtcTime t, std::chrono::milliseconds d) {
+  using namespace std::chrono;
+  constexpr std::int64_t lo = duration_cast<milliseconds>(UtcTime::min().time_since_epoch()).count() + 1;
+  constexpr std::int64_t hi = duration_cast<milliseconds>(UtcTime::max().time_since_epoch()).count() - 1;
+  const std::int64_t now = duration_cast<milliseconds>(t.time_since_epoch()).count();
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(now, d.count(), &sum)) sum = d.count() > 0 ? hi : lo;
+  if (sum < lo) sum = lo;
+  if (sum > hi) sum = hi;
+  return UtcTime(duration_cast<UtcTime::duration>(milliseconds(sum)));
+}
 
 class IClock {
  public:
@@ -17,7 +36,7 @@ class IClock {
 class SystemClock final : public IClock {
  public:
   explicit SystemClock(std::chrono::milliseconds offset = {}) : offset_(offset) {}
-  UtcTime UtcNow() const override { return std::chrono::system_clock::now() + offset_; }
+  UtcTime UtcNow() const override { return AddSaturated(std::chrono::system_clock::now(), offset_); }
   void SetOffset(std::chrono::milliseconds offset) { offset_ = offset; }
 
  private:
