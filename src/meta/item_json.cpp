@@ -1,5 +1,8 @@
 #include "meta/item_json.h"
 
+#include <cmath>
+
+#include "engine/log/log.h"
 #include "meta/item_types.h"
 
 namespace fw {
@@ -43,7 +46,15 @@ void ReadItems(const JsonFieldReader& in, const RecordReadContext& context,
     item->ReadExtraFields(element);
     if (auto id = element.Optional<std::string>("Id")) item->SetId(std::move(*id));
     // "ReactiveValue" repeats the amount; "Value" is the one that counts.
-    if (auto value = element.Optional<double>("Value")) item->SetValue(*value);
+    if (auto value = element.Optional<double>("Value")) {
+      // Amounts are counts of something: a stored one that is no number or
+      // below zero is damaged and counts as none.
+      if (!std::isfinite(*value) || *value < 0.0) {
+        Log::Warningf("stored item '{}' has the amount {}; 0 is used", *type, *value);
+        *value = 0.0;
+      }
+      item->SetValue(*value);
+    }
     out.push_back(std::move(item));
   }
 }

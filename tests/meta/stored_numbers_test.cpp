@@ -9,6 +9,7 @@
 #include "engine/prefs/memory_preferences.h"
 #include "engine/reactive/frame_timers.h"
 #include "engine/time/clock.h"
+#include "meta/currency.h"
 #include "meta/storage.h"
 #include "meta/user_commands.h"
 #include "engine/log/log.h"
@@ -57,6 +58,24 @@ TEST(StoredNumbersTest, OutOfRangeRecordNumbersAreClampedAndLogged) {
     EXPECT_LE(stretched, 60.f * (1.f + kMaxBonusPercent / 100.f));
     EXPECT_GE(stretched, 60.f);
   }
+}
+
+TEST(StoredNumbersTest, ANegativeStoredAmountCountsAsNone) {
+  ManualClock clock;
+  FrameTimers timers;
+  MemoryPreferences prefs;
+  ItemTypes itemTypes;
+  Storage storage{prefs, itemTypes};
+  User user{clock, timers};
+  CreateNewUserCommand::Factory createFactory{&storage, &user};
+  LoadUserCommand::Factory loadFactory{&storage, &user, createFactory};
+  prefs.SetString("User", R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, tolmar-meta",
+      "Id": "Coins", "Value": -250}]})");
+  LogCapture capture;
+  loadFactory.Create()->Execute();
+  ASSERT_NE(user.GetItem<CoinsCurrency>(), nullptr);
+  EXPECT_EQ(user.GetItem<CoinsCurrency>()->Value(), 0.0);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "-250"));
 }
 
 }  // namespace
