@@ -55,7 +55,8 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
                  "with --autoplay: share of bombs the bot leaves to run out of time (default 0.2)")
       ->check(CLI::Range(0.0, 1.0));
   app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
-  app.add_flag("--validate", o->validate, "check the configuration and the bomb templates, then stop");
+  app.add_flag("--validate", o->validate,
+               "check every data file (settings, configuration, templates, scenes), then stop");
   app.add_option("--clock-offset", o->clockOffsetSeconds, "moves the wall clock by this many seconds");
   app.add_option("--report", o->reportFile, "write a JSON summary here");
   app.add_option("--events-out", o->eventsOutFile, "write every analytics event here, one JSON line each");
@@ -129,12 +130,22 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
   std::vector<std::string> faults;
   if (o.validate) {
-    if (!game.LoadConfiguration(&faults)) {
-      for (auto& f : faults) err << f << "\n";
-      err << "fuseworks-sim: " << faults.size() << " fault(s) in the data\n";
+    // Each finding on its own line, faults first: they are what stops the game.
+    const DataFindings findings =
+        game.ValidateData(o.settingsFile.empty() ? "settings.json" : "settings.json with " + o.settingsFile);
+    size_t faultCount = 0;
+    for (const auto& f : findings)
+      if (f.IsFault()) err << "error: " << f.Text() << "\n", ++faultCount;
+    for (const auto& f : findings)
+      if (!f.IsFault()) err << "warning: " << f.Text() << "\n";
+    const size_t warningCount = findings.size() - faultCount;
+    if (faultCount > 0) {
+      err << "fuseworks-sim: " << faultCount << " fault(s) and " << warningCount << " warning(s) in the data\n";
       return kExitData;
     }
-    out << "fuseworks-sim: the configuration and bomb templates are consistent\n";
+    out << "fuseworks-sim: the data is consistent";
+    if (warningCount > 0) out << " (" << warningCount << " warning(s): values the game clamps)";
+    out << "\n";
     return 0;
   }
   auto onEvent = [&](const std::string& name, const Json& params, AnalyticsType mask) {

@@ -1,5 +1,6 @@
 #include "bomb/module_class.h"
 
+#include <fmt/format.h>
 #include <glm/gtx/norm.hpp>
 
 #include "engine/camera/camera.h"
@@ -191,6 +192,16 @@ Bounds ModuleClass::GetInnerPartBounds(int i) const {
   if (i < 0 || i >= GetInnerPartsCount()) return {};
   bool found;
   return ObjectBounds(InteractablePart(static_cast<size_t>(i)), &found);
+}
+
+DataFindings CheckModuleValues(const ModuleClass& module, const std::string& file, const std::string& entry) {
+  DataFindings out;
+  if (module.moduleTime < 0.f)
+    out.push_back(DataFault(file, entry + " field 'moduleTime'",
+                            fmt::format("{} is negative; the seconds a module adds to the countdown "
+                                        "must be 0 or more",
+                                        module.moduleTime)));
+  return out;
 }
 
 }  // namespace fw

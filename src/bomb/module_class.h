@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/data_finding.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/bounds.h"
@@ -97,5 +98,9 @@ class ModuleClass : public Component {
   // The round this module plays in (null while no controller is alive).
   RoundView* Round() const;
 };
+
+// Value checks of a module's shared fields; `entry` names the module inside
+// `file` ("object 'Clock' component 'ClockScript'").
+DataFindings CheckModuleValues(const ModuleClass& module, const std::string& file, const std::string& entry);
 
 }  // namespace fw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "engine/assets/asset_library.h"
 #include "engine/random/random.h"
 
@@ -47,6 +49,136 @@ int LevelMultipliers::GetLevelMultiplier(int levelIndex, int tryIndex, Random& r
   const int last = static_cast<int>(item->multipliers.size()) - 1;
   const int attempt = std::clamp(tryIndex, 0, last);
   return std::max(1, item->multipliers[static_cast<size_t>(attempt)]);
+}
+
+namespace {
+
+std::string Index(std::string_view list, size_t i) { return fmt::format("{}[{}]", list, i); }
+
+// Seconds and other amounts the game counts down or adds: a negative one has
+// no meaning; with `positive`, zero has none either.
+void CheckAmount(DataFindings& out, std::string_view file, std::string_view entry, float value,
+                 bool positive, std::string_view what) {
+  if (value > 0.f || (!positive && value == 0.f)) return;
+  out.push_back(DataFault(std::string(file), std::string(entry),
+                          fmt::format("{} {}; {} must be {}", value,
+                                      value < 0.f ? "is negative" : "is zero", what,
+                                      positive ? "more than 0" : "0 or more")));
+}
+
+}  // namespace
+
+DataFindings CheckConfig(const Config& c, int maxRankPoolSize) {
+  DataFindings out;
+  const std::string file(kConfigFile);
+  CheckAmount(out, file, "m_ReviveTimerDuration", c.m_ReviveTimerDuration, true,
+              "the seconds the second-chance offer stays open");
+  CheckAmount(out, file, "m_ReviveTimeOutBonusTime", c.m_ReviveTimeOutBonusTime, true,
+              "the seconds a second chance grants");
+  CheckAmount(out, file, "m_ReviveShowNoThanksBtnDelay", c.m_ReviveShowNoThanksBtnDelay, false,
+              "the delay before the offer can be refused");
+  CheckAmount(out, file, "m_TutorAutoShowHintDelay", c.m_TutorAutoShowHintDelay, false,
+              "the idle seconds before a tutorial hint");
+  CheckAmount(out, file, "m_bonusTimePercent", c.m_bonusTimePercent, false,
+              "the bonus-time percent of extra countdown");
+  CheckAmount(out, file, "m_bonusTimeDurationMonutes", c.m_bonusTimeDurationMonutes, false,
+              "the minutes bonus time lasts");
+  if (c.m_minStartLevelForBonusTimeRv < 0)
+    out.push_back(DataFault(file, "m_minStartLevelForBonusTimeRv",
+                            fmt::format("{} is negative; the first level of the bonus-time offer "
+                                        "must be 0 or more",
+                                        c.m_minStartLevelForBonusTimeRv)));
+  const Vector2Int range = c.m_SelectTimerLevelsRange;
+  if (range.x < 0 || range.y < 0)
+    out.push_back(DataFault(file, "m_SelectTimerLevelsRange",
+                            fmt::format("levels {}..{}: the levels whose countdown is highlighted "
+                                        "cannot be negative",
+                                        range.x, range.y)));
+  else if (range.x > range.y)
+    out.push_back(DataFault(file, "m_SelectTimerLevelsRange",
+                            fmt::format("levels {}..{} are inverted (x must not exceed y), so no "
+                                        "level's countdown is highlighted",
+                                        range.x, range.y)));
+  if (c.m_BombsCount < 1)
+    out.push_back(DataFault(file, "m_BombsCount",
+                            fmt::format("{} leaves max-rank levels without bombs (must be at least 1)",
+                                        c.m_BombsCount)));
+  else if (maxRankPoolSize > 0 && c.m_BombsCount > maxRankPoolSize)
+    out.push_back(DataWarning(
+        file, "m_BombsCount",
+        fmt::format("{} is more than the {} bombs max-rank levels draw from; they get {}",
+                    c.m_BombsCount, maxRankPoolSize, maxRankPoolSize)));
+  return out;
+}
+
+DataFindings CheckGameConfig(const GameConfig& g) {
+  DataFindings out;
+  if (g.rateUsLevel < 0)
+    out.push_back(DataFault(std::string(kGameConfigFile), "rateUsLevel",
+                            fmt::format("{} is negative; the level of the rating prompt must be 0 "
+                                        "or more",
+                                        g.rateUsLevel)));
+  return out;
+}
+
+DataFindings CheckLevels(const LevelsConfig& config) {
+  DataFindings out;
+  const std::string file(kLevelsFile);
+  if (config.levels.empty()) out.push_back(DataFault(file, "levels", "the level list is empty"));
+  for (size_t i = 0; i < config.levels.size(); ++i)
+    if (config.levels[i].sub_levels.empty())
+      out.push_back(DataFault(file, Index("levels", i) + ".sub_levels",
+                              fmt::format("level {} has no bombs", config.levels[i].level_number)));
+  return out;
+}
+
+DataFindings CheckLevelBombs(const std::vector<BombsLevelConfig>& levelBombs) {
+  DataFindings out;
+  if (levelBombs.empty())
+    out.push_back(DataFault(std::string(kLevelBombsFile), "", "no bomb packages are listed"));
+  for (size_t i = 0; i < levelBombs.size(); ++i)
+    if (levelBombs[i].bombs.empty())
+      out.push_back(DataFault(std::string(kLevelBombsFile), Index("", i) + ".bombs",
+                              "the package lists no bombs"));
+  return out;
+}
+
+DataFindings CheckSoftMoney(const LevelSoftMoneyProfit& s) {
+  DataFindings out;
+  const std::string file(kSoftMoneyFile);
+  if (s.softMoney.empty()) out.push_back(DataFault(file, "softMoney", "the coins table is empty"));
+  for (size_t i = 0; i < s.softMoney.size(); ++i)
+    if (s.softMoney[i] < 0.0)
+      out.push_back(DataFault(file, Index("softMoney", i),
+                              fmt::format("{} coins is negative; a level pays 0 or more", s.softMoney[i])));
+  return out;
+}
+
+DataFindings CheckLevelMultipliers(const LevelMultipliers& m) {
+  DataFindings out;
+  const std::string file(kMultipliersFile);
+  const auto& items = m.m_LevelMultipliersItems;
+  if (items.empty())
+    out.push_back(DataFault(file, "m_LevelMultipliersItems",
+                            "the list is empty, so no level offers a reward multiplier"));
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string entry = Index("m_LevelMultipliersItems", i);
+    if (items[i].level < 1)
+      out.push_back(DataFault(file, entry + ".level",
+                              fmt::format("{} names no level (levels count from 1)", items[i].level)));
+    if (items[i].multipliers.empty())
+      out.push_back(DataFault(file, entry + ".multipliers",
+                              fmt::format("level {} has no multipliers", items[i].level)));
+    for (size_t k = 0; k < items[i].multipliers.size(); ++k)
+      if (items[i].multipliers[k] < 1)
+        out.push_back(DataWarning(file, entry + Index(".multipliers", k),
+                                  fmt::format("{} is less than 1; the game offers 1",
+                                              items[i].multipliers[k])));
+  }
+  if (m.m_showWheelEachLevel < 1)
+    out.push_back(DataFault(file, "m_showWheelEachLevel",
+                            fmt::format("{} must be at least 1", m.m_showWheelEachLevel)));
+  return out;
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/data_finding.h"
 #include "engine/assets/field_codec.h"
 
 namespace fw {
@@ -183,6 +184,18 @@ struct GameConfigData {
   LevelSoftMoneyProfit softMoneyProfit;
   LevelMultipliers levelMultipliers;
 };
+
+// Value checks of each record on its own, naming the file and entry of each
+// finding. Checks that need more than one file are in ValidateGameConfig.
+// `maxRankPoolSize`: the number of bombs max-rank levels draw from.
+DataFindings CheckConfig(const Config& config, int maxRankPoolSize);
+DataFindings CheckGameConfig(const GameConfig& gameConfig);
+DataFindings CheckLevels(const LevelsConfig& levels);
+// The packages of config/level_bombs.json (the max-rank package is filled at
+// start and is not checked).
+DataFindings CheckLevelBombs(const std::vector<BombsLevelConfig>& levelBombs);
+DataFindings CheckSoftMoney(const LevelSoftMoneyProfit& softMoney);
+DataFindings CheckLevelMultipliers(const LevelMultipliers& multipliers);
 
 // Reads a JSON file by its path relative to the assets folder.
 using JsonFileReader = std::function<bool(std::string_view path, Json* out, std::string* error)>;

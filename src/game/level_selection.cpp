@@ -1,5 +1,7 @@
 #include "game/level_selection.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -22,7 +24,13 @@ BombFacts BombFactsOf(const BombInfo& info, std::string templateName) {
   for (int i = 0; i < f.moduleCount; ++i) {
     const ModuleClass* m = info._modules[static_cast<size_t>(i)];
     if (m && m->specialEventModule) f.specialEventModules.push_back(i);
+    f.moduleTimes.push_back(m ? m->moduleTime : 0.f);
   }
+  f.useExtraTime = info.useExtraTime;
+  f.extraTime = info.extraTime;
+  f.penaltyDeltaTime = info.m_PenaltyDeltaTime;
+  if (info.blockingPanel)
+    if (const auto* panel = info.blockingPanel->GetComponent<ModuleClass>()) f.blockingPanelTime = panel->moduleTime;
   return f;
 }
 
@@ -174,6 +182,7 @@ float ComputeLevelTime(bool useExtraTime, bool useBombsExtraTime, bool isTutoria
   return time;
 }
 
+
 namespace {
 
 std::string JoinInts(const std::vector<int>& values) {
@@ -182,34 +191,14 @@ std::string JoinInts(const std::vector<int>& values) {
   return s;
 }
 
-std::string LevelWhere(size_t i, const Level& level) {
-  return std::string(kLevelsFile) + ": levels[" + std::to_string(i) + "] (level_number " +
-         std::to_string(level.level_number) + "): ";
-}
-
-void ValidateLevels(const std::vector<Level>& levels, const std::vector<BombFacts>& bombs,
-                    std::vector<std::string>& out) {
-  if (levels.empty()) out.push_back(std::string(kLevelsFile) + ": levels: the level list is empty");
-  std::set<int> known;
-  for (const auto& b : bombs) known.insert(b.sublevelIndex);
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const Level& level = levels[i];
-    if (level.sub_levels.empty()) out.push_back(LevelWhere(i, level) + "has no sub-levels");
-    std::set<int> reported;
-    for (int s : level.sub_levels) {
-      if (known.count(s) || !reported.insert(s).second) continue;
-      out.push_back(LevelWhere(i, level) + "sub-level " + std::to_string(s) +
-                    " belongs to no bomb");
-    }
-  }
-}
+std::string BombFile(const BombFacts& b) { return "templates/" + b.templateName + ".json"; }
 
 // The special-event rules follow how the required modules are chosen: a
 // special-event module's completion never counts, so a bomb that requires one
 // cannot be defused.
-void ValidateSpecialModules(const BombFacts& b, const std::string& where,
-                            std::vector<std::string>& out) {
+void CheckSpecialModules(const BombFacts& b, DataFindings& out) {
   if (b.specialEventModules.empty()) return;
+  const std::string file = BombFile(b);
   const int required = ClampModulesToSolve(b.modulesToSolve, b.moduleCount);
   auto isSpecial = [&b](int id) {
     return std::find(b.specialEventModules.begin(), b.specialEventModules.end(), id) !=
@@ -218,15 +207,19 @@ void ValidateSpecialModules(const BombFacts& b, const std::string& where,
   if (b.fixedModuleOrder) {
     for (int s : b.specialEventModules)
       if (s < required)
-        out.push_back(where + "special-event module " + std::to_string(s) + " is among its first " +
-                      std::to_string(required) + " required modules; the bomb cannot be defused");
+        out.push_back(DataFault(file, fmt::format("BombInfo._modules[{}]", s),
+                                fmt::format("a special-event module is among the first {} required "
+                                            "modules; the bomb cannot be defused",
+                                            required)));
     return;
   }
   const std::vector<int> taken = TakeMandatory(b.mandatoryModulesID, required, b.moduleCount);
-  for (int id : taken)
-    if (isSpecial(id))
-      out.push_back(where + "special-event module " + std::to_string(id) +
-                    " is a mandatory module; the bomb cannot be defused");
+  for (int id : taken) {
+    if (!isSpecial(id)) continue;
+    const auto at = std::find(b.mandatoryModulesID.begin(), b.mandatoryModulesID.end(), id);
+    out.push_back(DataFault(file, fmt::format("BombInfo.mandatoryModulesID[{}]", at - b.mandatoryModulesID.begin()),
+                            fmt::format("module {} is a special-event module; the bomb cannot be defused", id)));
+  }
   const int toDraw = required - static_cast<int>(taken.size());
   if (toDraw <= 0) return;
   std::vector<int> specialCandidates;
@@ -236,85 +229,117 @@ void ValidateSpecialModules(const BombFacts& b, const std::string& where,
   const int otherCandidates =
       b.moduleCount - static_cast<int>(taken.size()) - static_cast<int>(specialCandidates.size());
   if (otherCandidates < toDraw) {
-    out.push_back(where + "the random module order must draw " + std::to_string(toDraw) +
-                  " modules from only " + std::to_string(otherCandidates) +
-                  " that are not special-event modules; the bomb cannot be defused");
+    out.push_back(DataFault(file, "BombInfo.modulesToSolve",
+                            fmt::format("the random module order must draw {} modules from only {} "
+                                        "that are not special-event modules; the bomb cannot be "
+                                        "defused",
+                                        toDraw, otherCandidates)));
   } else {
-    out.push_back(where + "the random module order may draw special-event module(s) " +
-                  JoinInts(specialCandidates) +
-                  " as required; the bomb may be impossible to defuse");
+    out.push_back(DataFault(file, "BombInfo.modulesToSolve",
+                            fmt::format("the random module order may draw special-event module(s) "
+                                        "{} as required; the bomb may be impossible to defuse",
+                                        JoinInts(specialCandidates))));
   }
 }
 
-void ValidateBomb(const BombFacts& b, std::vector<std::string>& out) {
-  const std::string where = "templates/" + b.templateName + ".json: BombInfo: ";
+void CheckSeconds(DataFindings& out, const std::string& file, const std::string& entry, float value,
+                  std::string_view what) {
+  if (value < 0.f)
+    out.push_back(DataFault(file, entry, fmt::format("{} is negative; {} must be 0 or more", value, what)));
+}
+
+}  // namespace
+
+DataFindings CheckBomb(const BombFacts& b) {
+  DataFindings out;
+  const std::string file = BombFile(b);
   if (b.moduleCount <= 0) {
-    out.push_back(where + "the bomb has no modules");
-    return;
+    out.push_back(DataFault(file, "BombInfo._modules", "the bomb has no modules"));
+    return out;
   }
-  if (!b.fixedModuleOrder) {
-    if (b.modulesToSolve < 1 || b.modulesToSolve > b.moduleCount)
-      out.push_back(where + "modulesToSolve " + std::to_string(b.modulesToSolve) +
-                    " is out of range 1.." + std::to_string(b.moduleCount) +
-                    " for the random module order");
+  const bool inRange = b.modulesToSolve >= 1 && b.modulesToSolve <= b.moduleCount;
+  if (b.fixedModuleOrder) {
+    if (!inRange)
+      out.push_back(DataWarning(file, "BombInfo.modulesToSolve",
+                                fmt::format("{} is outside 1..{}; the fixed module order requires {}",
+                                            b.modulesToSolve, b.moduleCount,
+                                            ClampModulesToSolve(b.modulesToSolve, b.moduleCount))));
+  } else {
+    if (!inRange)
+      out.push_back(DataFault(file, "BombInfo.modulesToSolve",
+                              fmt::format("{} is out of range 1..{} for the random module order",
+                                          b.modulesToSolve, b.moduleCount)));
     std::vector<int> seen;
     for (size_t i = 0; i < b.mandatoryModulesID.size(); ++i) {
       const int id = b.mandatoryModulesID[i];
-      const std::string entry =
-          "mandatoryModulesID[" + std::to_string(i) + "] = " + std::to_string(id);
+      const std::string entry = fmt::format("BombInfo.mandatoryModulesID[{}]", i);
       if (id < 0 || id >= b.moduleCount) {
-        out.push_back(where + entry + " names no module (the bomb has " +
-                      std::to_string(b.moduleCount) + ")");
+        out.push_back(DataFault(file, entry,
+                                fmt::format("{} names no module (the bomb has {})", id, b.moduleCount)));
       } else if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
-        out.push_back(where + entry + " is listed twice");
+        out.push_back(DataFault(file, entry, fmt::format("module {} is listed twice", id)));
       } else {
         seen.push_back(id);
       }
     }
   }
-  ValidateSpecialModules(b, where, out);
+  CheckSeconds(out, file, "BombInfo.extraTime", b.extraTime, "the base countdown");
+  CheckSeconds(out, file, "BombInfo.m_PenaltyDeltaTime", b.penaltyDeltaTime, "the seconds a wrong step costs");
+  for (size_t i = 0; i < b.moduleTimes.size(); ++i)
+    CheckSeconds(out, file, fmt::format("BombInfo._modules[{}].moduleTime", i), b.moduleTimes[i],
+                 "the seconds a module adds to the countdown");
+  if (b.blockingPanelTime)
+    CheckSeconds(out, file, "BombInfo.blockingPanel.moduleTime", *b.blockingPanelTime,
+                 "the seconds the blocking panel adds to the countdown");
+  CheckSpecialModules(b, out);
+  return out;
 }
 
-}  // namespace
-
-std::vector<std::string> ValidateGameConfig(const GameConfigData& data,
-                                            const std::vector<BombFacts>& allBombsInfo) {
-  std::vector<std::string> out;
+DataFindings ValidateGameConfig(const GameConfigData& data, const std::vector<BombFacts>& allBombsInfo) {
+  DataFindings out;
   const auto& levels = data.levelsConfig.levels;
-  ValidateLevels(levels, allBombsInfo, out);
+  Append(out, CheckLevels(data.levelsConfig));
+  Append(out, CheckLevelBombs(data.levelBombs));
+
+  // A package emptied or a template that failed to build hides sub-levels;
+  // their faults are reported at the package or template, not the levels.
+  size_t listed = 0;
+  bool emptyPackage = false;
+  for (const auto& p : data.levelBombs) {
+    listed += p.bombs.size();
+    emptyPackage |= p.bombs.empty();
+  }
+  const bool catalogueComplete = !emptyPackage && !allBombsInfo.empty() && listed == allBombsInfo.size();
+  if (catalogueComplete) {
+    std::set<int> known;
+    for (const auto& b : allBombsInfo) known.insert(b.sublevelIndex);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      std::set<int> reported;
+      for (size_t k = 0; k < levels[i].sub_levels.size(); ++k) {
+        const int s = levels[i].sub_levels[k];
+        if (known.count(s) || !reported.insert(s).second) continue;
+        out.push_back(DataFault(std::string(kLevelsFile), fmt::format("levels[{}].sub_levels[{}]", i, k),
+                                fmt::format("level {}: sub-level {} belongs to no bomb of {}",
+                                            levels[i].level_number, s, kLevelBombsFile)));
+      }
+    }
+  }
 
   std::set<std::string> checked;
   for (const auto& b : allBombsInfo)
-    if (checked.insert(b.templateName).second) ValidateBomb(b, out);
+    if (checked.insert(b.templateName).second) Append(out, CheckBomb(b));
 
-  const Config& config = data.config;
-  if (config.m_BombsCount < 1)
-    out.push_back(std::string(kConfigFile) +
-                  ": m_BombsCount: " + std::to_string(config.m_BombsCount) +
-                  " leaves max-rank levels without bombs (must be at least 1)");
-  if (allBombsInfo.empty()) {
-    out.push_back(std::string(kLevelBombsFile) + ": no bomb templates are listed");
-  } else if (!config.useAllSubLevelsForRandomizing &&
-             AutoSetMaxLevelPackage(allBombsInfo, levels).configLevelsBombs.empty()) {
-    out.push_back(
-        std::string(kConfigFile) +
-        ": useAllSubLevelsForRandomizing: false, but no bomb belongs to a listed sub-level, "
-        "so max-rank levels have no bombs");
+  const MaxRankPools pools = AutoSetMaxLevelPackage(allBombsInfo, levels);
+  const auto& pool = data.config.useAllSubLevelsForRandomizing ? pools.allBombs : pools.configLevelsBombs;
+  Append(out, CheckConfig(data.config, static_cast<int>(pool.size())));
+  if (!allBombsInfo.empty() && !data.config.useAllSubLevelsForRandomizing && pool.empty()) {
+    out.push_back(DataFault(std::string(kConfigFile), "useAllSubLevelsForRandomizing",
+                            "false, but no bomb belongs to a listed sub-level, so max-rank levels "
+                            "have no bombs"));
   }
-
-  const auto& items = data.levelMultipliers.m_LevelMultipliersItems;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].multipliers.empty())
-      out.push_back(std::string(kMultipliersFile) + ": m_LevelMultipliersItems[" +
-                    std::to_string(i) + "] (level " + std::to_string(items[i].level) +
-                    "): has no multipliers");
-  if (data.levelMultipliers.m_showWheelEachLevel < 1)
-    out.push_back(std::string(kMultipliersFile) + ": m_showWheelEachLevel: " +
-                  std::to_string(data.levelMultipliers.m_showWheelEachLevel) +
-                  " must be at least 1");
-
-  if (data.softMoneyProfit.softMoney.empty())
-    out.push_back(std::string(kSoftMoneyFile) + ": softMoney: the coins table is empty");
+  Append(out, CheckGameConfig(data.gameConfig));
+  Append(out, CheckSoftMoney(data.softMoneyProfit));
+  Append(out, CheckLevelMultipliers(data.levelMultipliers));
   return out;
 }
 

@@ -22,7 +22,15 @@ struct BombFacts {
   bool fixedModuleOrder = false;
   std::vector<int> mandatoryModulesID;
   std::vector<int> specialEventModules;  // indices of its special-event modules, ascending
+  bool useExtraTime = true;
+  float extraTime = 0.f;
+  float penaltyDeltaTime = 3.f;
+  std::vector<float> moduleTimes;        // per module, 0 where a module is missing
+  std::optional<float> blockingPanelTime;  // the blocking panel's module time, if it has one
 };
+
+// Value checks of one bomb template, naming its file and the BombInfo entry.
+DataFindings CheckBomb(const BombFacts& bomb);
 
 // The facts of a built bomb template's description.
 BombFacts BombFactsOf(const BombInfo& info, std::string templateName);
@@ -74,9 +82,13 @@ float ComputeLevelTime(bool useExtraTime, bool useBombsExtraTime, bool isTutoria
                        float extraTime, std::optional<float> blockingPanelModuleTime,
                        const std::vector<float>& requiredModuleTimes);
 
-// Data that would make a level unplayable or a bomb undefusable, one line per
-// fault, each naming its file and entry. Empty when the data is sound.
-std::vector<std::string> ValidateGameConfig(const GameConfigData& data,
-                                            const std::vector<BombFacts>& allBombsInfo);
+// Every check of the configuration and the bomb templates: each record on its
+// own and how they fit together (faults: a level unplayable, a bomb
+// undefusable, a value without meaning; warnings: values the game clamps).
+// `allBombsInfo` holds one entry per bomb listed in data.levelBombs that could
+// be built; when some could not, their faults are already reported and the
+// sub-levels they would have provided are not blamed on the level list.
+DataFindings ValidateGameConfig(const GameConfigData& data,
+                                const std::vector<BombFacts>& allBombsInfo);
 
 }  // namespace fw

@@ -1,5 +1,8 @@
 #include "root/game_app.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "ads/ad_manager.h"
 #include "ads/ads_installer.h"
 #include "ads/analytics_installer.h"
@@ -20,6 +23,7 @@
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
+#include "bomb/module_class.h"
 #include "meta/ui/abstract_view.h"
 #include "meta/ui/ui_manager.h"
 #include "engine/settings/settings.h"
@@ -146,20 +150,194 @@ AdManager* GameApp::ads(std::string* error) {
 
 BombGameManager* GameApp::manager() const { return BombGameManager::Instance(world_); }
 
+namespace {
+
+std::vector<std::string> TextsOf(const DataFindings& findings) {
+  std::vector<std::string> out;
+  for (const auto& f : findings) out.push_back(f.Text());
+  return out;
+}
+
+// The template files of one folder ("modules", "ui"), by template name.
+std::vector<std::string> TemplateNamesIn(const std::string& assetsDir, const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(assetsDir + "/templates/" + folder, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json")
+      names.push_back(folder + "/" + e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> SceneNamesIn(const std::string& assetsDir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(assetsDir + "/scenes", ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Faults from a loader's error text, one per line.
+void AddLoadErrors(DataFindings& out, const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out.push_back(DataFaultFromText(std::string_view(text).substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+// The object path of `t` below `root` ("Canvas/Shop"), for naming entries.
+std::string PathBelow(const Transform& t, const Transform* root) {
+  std::string path = t.gameObject().name();
+  for (const Transform* p = t.parent(); p && p != root; p = p->parent()) path = p->gameObject().name() + "/" + path;
+  return path;
+}
+
+}  // namespace
+
 bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
-  std::vector<std::string> found;
-  configLoaded_ = LoadGameConfigData(assets_, &config_, &found);
+  DataFindings found;
+  std::vector<std::string> loadErrors;
+  configLoaded_ = LoadGameConfigData(assets_, &config_, &loadErrors);
+  for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
-    auto facts = CollectBombInfos(world_, assets_, config_.levelBombs, &found);
-    for (auto& e : ValidateGameConfig(config_, facts)) found.push_back(e);
-    configLoaded_ = found.empty();
+    std::vector<std::string> bombErrors;
+    auto facts = CollectBombInfos(world_, assets_, config_.levelBombs, &bombErrors);
+    for (const auto& e : bombErrors) AddLoadErrors(found, e);
+    Append(found, ValidateGameConfig(config_, facts));
+    configLoaded_ = !HasFaults(found);
+  }
+  // Values the game clamps do not stop it; they are worth a line in the log.
+  DataFindings faults;
+  for (auto& f : found) {
+    if (f.IsFault())
+      faults.push_back(std::move(f));
+    else
+      Log::Warning(f.Text());
   }
   // A caller that takes the faults reports them itself.
   if (errors)
-    *errors = found;
+    *errors = TextsOf(faults);
   else
-    for (auto& e : found) Log::Error(e);
+    for (auto& f : faults) Log::Error(f.Text());
   return configLoaded_;
+}
+
+DataFindings GameApp::ValidateData(const std::string& settingsFile) {
+  DataFindings out;
+  const std::string& dir = assets_.assetsDir();
+  const std::vector<std::string> scenes = SceneNamesIn(dir);
+  auto sceneExists = [&](const std::string& name) {
+    return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+  };
+
+  // Settings: the values the game reads must be of the kind it reads.
+  if (options_.settings) {
+    using K = SettingKind::Kind;
+    Append(out, CheckSettingKinds(*options_.settings, settingsFile,
+                                  {{"start_scene", K::String}, {"ads.*", K::String}, {"ad_network", K::Object}}));
+    const std::string start = options_.settings->GetString("start_scene", kStartScene);
+    if (options_.settings->Find("start_scene") && options_.settings->Find("start_scene")->is_string() &&
+        !sceneExists(start))
+      out.push_back(DataFault(settingsFile, "start_scene", "names no scene (no scenes/" + start + ".json)"));
+    if (const Json* j = options_.settings->Find("ad_network"); j && j->is_object()) {
+      sdk::MediationProfile profile;
+      std::string why;
+      if (!sdk::MediationProfile::FromJson(*j, profile, &why)) {
+        DataFindings network;
+        AddLoadErrors(network, why);
+        for (auto& f : network) out.push_back(DataFault(settingsFile, f.file, f.message));
+      }
+    }
+  }
+
+  // The configuration tables and the bomb templates they list.
+  {
+    std::vector<std::string> loadErrors;
+    GameConfigData data;
+    if (LoadGameConfigData(assets_, &data, &loadErrors)) {
+      std::vector<std::string> bombErrors;
+      const auto facts = CollectBombInfos(world_, assets_, data.levelBombs, &bombErrors);
+      for (const auto& e : bombErrors) AddLoadErrors(out, e);
+      const DataFindings config = ValidateGameConfig(data, facts);
+      if (bombErrors.empty() && !HasFaults(config)) {
+        config_ = std::move(data);
+        configLoaded_ = true;
+      }
+      Append(out, config);
+    } else {
+      for (const auto& e : loadErrors) out.push_back(DataFaultFromText(e));
+    }
+  }
+
+  // Every template, scene and view list is built asleep under this holder
+  // (nothing wakes or runs) and thrown away.
+  GameObject* holder = world_.CreateObject("DataCheck");
+  holder->SetActive(false);
+
+  for (const std::string& name : TemplateNamesIn(dir, "modules")) {
+    std::string error;
+    GameObject* module = assets_.Instantiate(world_, name, &holder->transform(), &error);
+    if (!module) {
+      AddLoadErrors(out, error);
+      continue;
+    }
+    const std::string file = "templates/" + name + ".json";
+    for (const ModuleClass* m : module->GetComponentsInChildren<ModuleClass>(true))
+      Append(out, CheckModuleValues(*m, file,
+                                    "object '" + PathBelow(m->transform(), &holder->transform()) + "' component '" +
+                                        std::string(m->typeName()) + "'"));
+    world_.DestroyImmediate(module);
+  }
+  for (const std::string& name : TemplateNamesIn(dir, "ui")) {
+    std::string error;
+    if (GameObject* ui = assets_.Instantiate(world_, name, &holder->transform(), &error))
+      world_.DestroyImmediate(ui);
+    else
+      AddLoadErrors(out, error);
+  }
+
+  // Scenes: each builds; the scenes and view templates they name exist; the
+  // feature modules the game shows and hides are registered by some scene.
+  std::vector<std::string> registered;
+  for (const std::string& name : scenes) {
+    const std::string file = "scenes/" + name + ".json";
+    GameObject* sceneRoot = world_.CreateObject(name, &holder->transform());
+    std::string error;
+    if (!assets_.BuildScene(world_, name, &error, &sceneRoot->transform())) {
+      AddLoadErrors(out, error);
+      world_.DestroyImmediate(sceneRoot);
+      continue;
+    }
+    auto owner = [&](const Component& c) {
+      return "object '" + PathBelow(c.transform(), &sceneRoot->transform()) + "' component '" +
+             std::string(c.typeName()) + "'";
+    };
+    auto where = [&](const Component& c, const std::string& field) { return owner(c) + " field '" + field + "'"; };
+    for (const Loader* l : sceneRoot->GetComponentsInChildren<Loader>(true))
+      if (!sceneExists(l->sceneName))
+        out.push_back(DataFault(file, where(*l, "sceneName"), "names no scene (no scenes/" + l->sceneName + ".json)"));
+    for (const Loading* l : sceneRoot->GetComponentsInChildren<Loading>(true))
+      for (size_t i = 0; i < l->m_scenes.size(); ++i)
+        if (!sceneExists(l->m_scenes[i].m_name))
+          out.push_back(DataFault(file, where(*l, "m_scenes[" + std::to_string(i) + "].m_name"),
+                                  "names no scene (no scenes/" + l->m_scenes[i].m_name + ".json)"));
+    for (const ModuleRegistrar* r : sceneRoot->GetComponentsInChildren<ModuleRegistrar>(true))
+      registered.push_back(r->m_name);
+    for (const UIManager* ui : sceneRoot->GetComponentsInChildren<UIManager>(true))
+      Append(out, CheckViewTemplates(viewFactory_, ui->views, file, owner(*ui)));
+    world_.DestroyImmediate(sceneRoot);
+  }
+  for (const char* module : {"Core", "Workshop", "PeriodicReward", "Album"})
+    if (std::find(registered.begin(), registered.end(), module) == registered.end())
+      out.push_back(DataFault("scenes", "ModuleRegistrar",
+                              std::string("no scene registers the feature module '") + module +
+                                  "' that the game shows and hides"));
+  world_.DestroyImmediate(holder);
+  return out;
 }
 
 bool GameApp::Boot(std::vector<std::string>* errors, const std::string& scene) {

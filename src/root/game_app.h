@@ -66,6 +66,13 @@ class GameApp {
   // Reads and checks the configuration; every fault found is listed in
   // `errors`, or logged when `errors` is null.
   bool LoadConfiguration(std::vector<std::string>* errors);
+  // Checks every data file the game reads without starting it: the settings
+  // (named `settingsFile` in the findings), the configuration tables, the
+  // bomb and module templates, the scenes and the interface's view
+  // templates. Faults mean the game must not start on this data; warnings
+  // name values the game clamps. Loads the configuration like
+  // LoadConfiguration when it is sound.
+  DataFindings ValidateData(const std::string& settingsFile = "settings.json");
   // LoadConfiguration, then the scene. False with the faults in `errors`.
   bool Boot(std::vector<std::string>* errors, const std::string& scene = kStartScene);
 

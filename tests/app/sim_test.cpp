@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -143,6 +145,118 @@ TEST(SimTest, TheClockMovesAsFarAsItCanShowAndNoFurther) {
     EXPECT_EQ(o.code, c.code) << c.offset << ": " << o.err;
     if (c.code == 2) EXPECT_NE(o.err.find("--clock-offset"), std::string::npos) << o.err;
   }
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// --validate on a copy of the shipped assets with one file broken at a time:
+// a value without meaning or data that contradicts itself stops with exit 3
+// and a line naming the file and entry; a value the game clamps is a warning
+// (exit 0). Each case replaces one piece of text in one file.
+TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
+  test::TempDir dir;
+  const std::filesystem::path assets = dir.path() / "assets";
+  std::filesystem::copy(FW_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  struct Case {
+    std::string file, from, to;
+    int code;
+    std::string line;    // a whole line of stderr
+    std::string absent;  // text stderr must not hold
+  } cases[] = {
+      {"config/config.json", R"("x": 2)", R"("x": 9)", 3,
+       "error: config/config.json: m_SelectTimerLevelsRange: levels 9..6 are inverted (x must not exceed y), so "
+       "no level's countdown is highlighted"},
+      {"config/config.json", R"("x": 2)", R"("x": -2)", 3,
+       "error: config/config.json: m_SelectTimerLevelsRange: levels -2..6: the levels whose countdown is "
+       "highlighted cannot be negative"},
+      {"config/config.json", R"("m_BombsCount": 3)", R"("m_BombsCount": 3, "m_ReviveTimeOutBonusTime": -15)", 3,
+       "error: config/config.json: m_ReviveTimeOutBonusTime: -15 is negative; the seconds a second chance grants "
+       "must be more than 0"},
+      {"config/config.json", R"("m_BombsCount": 3)", R"("m_BombsCount": 1000000000)", 0,
+       "warning: config/config.json: m_BombsCount: 1000000000 is more than the 26 bombs max-rank levels draw "
+       "from; they get 26"},
+      {"config/soft_money.json", "150.0", "-150.0", 3,
+       "error: config/soft_money.json: softMoney[1]: -150 coins is negative; a level pays 0 or more"},
+      {"config/soft_money.json", "", R"({"softMoney": []})", 3,
+       "error: config/soft_money.json: softMoney: the coins table is empty"},
+      {"config/multipliers.json", "", R"({"m_LevelMultipliersItems": []})", 3,
+       "error: config/multipliers.json: m_LevelMultipliersItems: the list is empty, so no level offers a reward "
+       "multiplier"},
+      {"config/levels.json", "", R"({"levels": []})", 3, "error: config/levels.json: levels: the level list is empty"},
+      {"config/levels.json", "\"sub_levels\": [\n        0,", "\"sub_levels\": [\n        77,", 3,
+       "error: config/levels.json: levels[0].sub_levels[0]: level 1: sub-level 77 belongs to no bomb of "
+       "config/level_bombs.json"},
+      {"config/level_bombs.json", "\"bombs/bomb_01\",\n      \"bombs/bomb_02\",\n      \"bombs/bomb_03\"", "", 3,
+       "error: config/level_bombs.json: [0].bombs: the package lists no bombs", "config/levels.json"},
+      {"templates/bombs/bomb_01.json", R"("extraTime": 10.0)", R"("extraTime": -10.0)", 3,
+       "error: templates/bombs/bomb_01.json: BombInfo.extraTime: -10 is negative; the base countdown must be 0 "
+       "or more"},
+      {"templates/bombs/bomb_02.json", R"("modulesToSolve": 2)", R"("modulesToSolve": 50)", 3,
+       "error: templates/bombs/bomb_02.json: BombInfo.modulesToSolve: 50 is out of range 1..3 for the random "
+       "module order"},
+      {"templates/bombs/bomb_01.json", R"("modulesToSolve": 1)", R"("modulesToSolve": 1000)", 0,
+       "warning: templates/bombs/bomb_01.json: BombInfo.modulesToSolve: 1000 is outside 1..3; the fixed module "
+       "order requires 3"},
+      {"templates/bombs/bomb_01.json", R"("modulesToSolve": 1)", R"("modulesToSolve": 0)", 0,
+       "warning: templates/bombs/bomb_01.json: BombInfo.modulesToSolve: 0 is outside 1..3; the fixed module "
+       "order requires 1"},
+      {"templates/modules/clock.json", R"("type": "ClockScript",)", R"("type": "ClockScript", "moduleTime": -4,)", 3,
+       "error: templates/modules/clock.json: object 'Clock' component 'ClockScript' field 'moduleTime': -4 is "
+       "negative; the seconds a module adds to the countdown must be 0 or more"},
+      {"templates/ui/shop_item.json", R"({ "type": "ShopItemView" })", R"({ "type": "ShopItemViw" })", 3,
+       "error: templates/ui/shop_item.json: object 'Shop Item' component 'ShopItemViw': unknown component type"},
+      {"scenes/Core.json", R"("ui/shop_window" ])", R"("ui/shop_window", "ui/shop_item" ])", 3,
+       "error: scenes/Core.json: object 'UI' component 'UIManager' field 'views[3]': template 'ui/shop_item' "
+       "has no view on its root object"},
+      {"scenes/Boot.json", R"("sceneName": "Kavrun_Casual")", R"("sceneName": "Kavrun")", 3,
+       "error: scenes/Boot.json: object 'Loader' component 'Loader' field 'sceneName': names no scene (no "
+       "scenes/Kavrun.json)"},
+      {"scenes/Kavrun_Casual.json", R"("m_name": "Album")", R"("m_name": "Albun")", 3,
+       "error: scenes/Kavrun_Casual.json: object 'Loading' component 'LoadingMeta' field 'm_scenes[2].m_name': "
+       "names no scene (no scenes/Albun.json)"},
+      {"scenes/Workshop.json", R"("m_name": "Workshop")", R"("m_name": "Workshops")", 3,
+       "error: scenes: ModuleRegistrar: no scene registers the feature module 'Workshop' that the game shows "
+       "and hides"},
+      {"scenes/Album.json", "\"objects\"", "\"object\"", 3,
+       "error: scenes/Album.json: a scene file is an object with an \"objects\" array"},
+      {"settings.json", R"("start_scene": "Boot")", R"("start_scene": "Bot")", 3,
+       "error: settings.json: start_scene: names no scene (no scenes/Bot.json)"},
+      {"settings.json", R"("bundle_id": "com.fuseworks.game")", R"("bundle_id": 7)", 3,
+       "error: settings.json: ads.bundle_id: expected a string, got a number"},
+      {"settings.json", R"("fill": 0.9)", R"("fill": 1.5)", 3,
+       "error: settings.json: ad_network.rewarded.fill: expected 0..1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.to);
+    const std::filesystem::path file = assets / c.file;
+    const std::string original = ReadText(file);
+    std::string broken = c.to;
+    if (!c.from.empty()) {
+      const size_t at = original.find(c.from);
+      ASSERT_NE(at, std::string::npos) << "the shipped file no longer holds " << c.from;
+      broken = original;
+      broken.replace(at, c.from.size(), c.to);
+    }
+    dir.Write("assets/" + c.file, broken);
+    const Outcome o = RunWith({"--assets", assets.string(), "--validate"});
+    EXPECT_EQ(o.code, c.code) << o.err;
+    std::vector<std::string> lines;
+    std::istringstream err(o.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << "stderr:\n" << o.err;
+    if (!c.absent.empty()) EXPECT_EQ(o.err.find(c.absent), std::string::npos) << "stderr:\n" << o.err;
+    dir.Write("assets/" + c.file, original);
+  }
+}
+
+TEST(SimTest, ValidateFindsNothingInTheShippedData) {
+  const Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--validate"});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");  // no faults and no clamped values either
+  EXPECT_EQ(o.out, "fuseworks-sim: the data is consistent\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -285,13 +286,27 @@ TEST_F(ConfigFilesTest, ErrorsNameFileAndField) {
   EXPECT_THAT(Load(&data), ElementsAre(HasSubstr("config/multipliers.json: cannot open")));
 }
 
-TEST(ValidateGameConfigTest, SoundDataPasses) {
-  Catalogue c;
+// Findings as text with their severity, as --validate prints them.
+std::vector<std::string> Lines(const DataFindings& findings) {
+  std::vector<std::string> out;
+  for (const auto& f : findings) out.push_back((f.IsFault() ? "fault: " : "warning: ") + f.Text());
+  return out;
+}
+
+// Sound data: three levels over the catalogue's bombs, a coins table, one multiplier item.
+GameConfigData SoundData() {
   GameConfigData data;
-  data.levelsConfig.levels = c.levels;
+  data.levelsConfig.levels = Catalogue{}.levels;
+  data.levelBombs = {{1, "icons/l1", {"bombs/a", "bombs/b", "bombs/c", "bombs/d", "bombs/e"}}};
   data.softMoneyProfit.softMoney = {100};
   data.levelMultipliers.m_LevelMultipliersItems = {{1, {2}}};
-  EXPECT_THAT(ValidateGameConfig(data, c.bombs), ElementsAre());
+  return data;
+}
+
+TEST(ValidateGameConfigTest, SoundDataPasses) {
+  Catalogue c;
+  GameConfigData data = SoundData();
+  EXPECT_THAT(Lines(ValidateGameConfig(data, c.bombs)), ElementsAre());
 
   // A special-event module that is never required is fine.
   BombFacts fixed = Bomb("bombs/crate", 0, 4, 3);
@@ -300,81 +315,168 @@ TEST(ValidateGameConfigTest, SoundDataPasses) {
   BombFacts covered = Bomb("bombs/covered", 1, 4, 2);
   covered.mandatoryModulesID = {0, 1};
   covered.specialEventModules = {2, 3};
-  EXPECT_THAT(ValidateGameConfig(data, {fixed, covered, Bomb("bombs/c", 2)}), ElementsAre());
+  data.levelBombs = {{1, "", {"bombs/crate", "bombs/covered", "bombs/c"}}};
+  EXPECT_THAT(Lines(ValidateGameConfig(data, {fixed, covered, Bomb("bombs/c", 2)})), ElementsAre());
 }
 
-TEST(ValidateGameConfigTest, ReportsEachFault) {
-  GameConfigData data;
-  data.levelsConfig.levels = {{1, {0}}, {2, {}}, {3, {0}}, {4, {17, 17, 0}}};
-  data.config.m_BombsCount = 0;
-  data.levelMultipliers.m_LevelMultipliersItems = {{1, {2}}, {5, {}}};
-  data.levelMultipliers.m_showWheelEachLevel = 0;
+// One spoiled value per case, on otherwise sound data: the one finding it gives.
+TEST(ValidateGameConfigTest, EachBadValueNamesItsFileAndEntry) {
+  struct Case {
+    std::function<void(GameConfigData&, std::vector<BombFacts>&)> spoil;
+    std::string expected;
+  };
+  auto bombA = [](std::vector<BombFacts>& b) -> BombFacts& { return b[0]; };
+  const std::vector<Case> cases{
+      // The countdown-highlight level range.
+      {[](auto& d, auto&) { d.config.m_SelectTimerLevelsRange = {6, 2}; },
+       "fault: config/config.json: m_SelectTimerLevelsRange: levels 6..2 are inverted (x must not exceed y), so "
+       "no level's countdown is highlighted"},
+      {[](auto& d, auto&) { d.config.m_SelectTimerLevelsRange = {-3, 4}; },
+       "fault: config/config.json: m_SelectTimerLevelsRange: levels -3..4: the levels whose countdown is "
+       "highlighted cannot be negative"},
+      // Seconds, percents and levels of the second chance, the hint and bonus time.
+      {[](auto& d, auto&) { d.config.m_ReviveTimeOutBonusTime = -15.f; },
+       "fault: config/config.json: m_ReviveTimeOutBonusTime: -15 is negative; the seconds a second chance grants "
+       "must be more than 0"},
+      {[](auto& d, auto&) { d.config.m_ReviveTimerDuration = 0.f; },
+       "fault: config/config.json: m_ReviveTimerDuration: 0 is zero; the seconds the second-chance offer stays "
+       "open must be more than 0"},
+      {[](auto& d, auto&) { d.config.m_ReviveShowNoThanksBtnDelay = -1.f; },
+       "fault: config/config.json: m_ReviveShowNoThanksBtnDelay: -1 is negative; the delay before the offer can "
+       "be refused must be 0 or more"},
+      {[](auto& d, auto&) { d.config.m_TutorAutoShowHintDelay = -5.f; },
+       "fault: config/config.json: m_TutorAutoShowHintDelay: -5 is negative; the idle seconds before a tutorial "
+       "hint must be 0 or more"},
+      {[](auto& d, auto&) { d.config.m_bonusTimePercent = -30.f; },
+       "fault: config/config.json: m_bonusTimePercent: -30 is negative; the bonus-time percent of extra "
+       "countdown must be 0 or more"},
+      {[](auto& d, auto&) { d.config.m_bonusTimeDurationMonutes = -1.5f; },
+       "fault: config/config.json: m_bonusTimeDurationMonutes: -1.5 is negative; the minutes bonus time lasts "
+       "must be 0 or more"},
+      {[](auto& d, auto&) { d.config.m_minStartLevelForBonusTimeRv = -1; },
+       "fault: config/config.json: m_minStartLevelForBonusTimeRv: -1 is negative; the first level of the "
+       "bonus-time offer must be 0 or more"},
+      {[](auto& d, auto&) { d.gameConfig.rateUsLevel = -4; },
+       "fault: config/game_config.json: rateUsLevel: -4 is negative; the level of the rating prompt must be 0 "
+       "or more"},
+      // Max-rank bomb count: none is meaningless, more than the pool is clamped.
+      {[](auto& d, auto&) { d.config.m_BombsCount = 0; },
+       "fault: config/config.json: m_BombsCount: 0 leaves max-rank levels without bombs (must be at least 1)"},
+      {[](auto& d, auto&) { d.config.m_BombsCount = 1000000000; },
+       "warning: config/config.json: m_BombsCount: 1000000000 is more than the 5 bombs max-rank levels draw "
+       "from; they get 5"},
+      {[](auto& d, auto&) {
+         d.config.useAllSubLevelsForRandomizing = false;
+         d.config.m_BombsCount = 4;
+       },
+       "warning: config/config.json: m_BombsCount: 4 is more than the 3 bombs max-rank levels draw from; they "
+       "get 3"},
+      // Levels.
+      {[](auto& d, auto&) { d.levelsConfig.levels.clear(); },
+       "fault: config/levels.json: levels: the level list is empty"},
+      {[](auto& d, auto&) { d.levelsConfig.levels[1].sub_levels.clear(); },
+       "fault: config/levels.json: levels[1].sub_levels: level 2 has no bombs"},
+      {[](auto& d, auto&) { d.levelsConfig.levels[2].sub_levels = {2, 17, 17}; },
+       "fault: config/levels.json: levels[2].sub_levels[1]: level 3: sub-level 17 belongs to no bomb of "
+       "config/level_bombs.json"},
+      // Bomb packages: an emptied one is named, not the levels that miss its bombs.
+      {[](auto& d, auto& b) {
+         d.levelBombs.push_back({2, "", {}});
+         b.erase(b.begin());
+       },
+       "fault: config/level_bombs.json: [1].bombs: the package lists no bombs"},
+      {[](auto& d, auto& b) {
+         d.levelBombs.clear();
+         b.clear();
+       },
+       "fault: config/level_bombs.json: no bomb packages are listed"},
+      // Coins and multipliers.
+      {[](auto& d, auto&) { d.softMoneyProfit.softMoney.clear(); },
+       "fault: config/soft_money.json: softMoney: the coins table is empty"},
+      {[](auto& d, auto&) { d.softMoneyProfit.softMoney = {100, -150, 200}; },
+       "fault: config/soft_money.json: softMoney[1]: -150 coins is negative; a level pays 0 or more"},
+      {[](auto& d, auto&) { d.levelMultipliers.m_LevelMultipliersItems.clear(); },
+       "fault: config/multipliers.json: m_LevelMultipliersItems: the list is empty, so no level offers a reward "
+       "multiplier"},
+      {[](auto& d, auto&) { d.levelMultipliers.m_LevelMultipliersItems.push_back({5, {}}); },
+       "fault: config/multipliers.json: m_LevelMultipliersItems[1].multipliers: level 5 has no multipliers"},
+      {[](auto& d, auto&) { d.levelMultipliers.m_LevelMultipliersItems.push_back({0, {2}}); },
+       "fault: config/multipliers.json: m_LevelMultipliersItems[1].level: 0 names no level (levels count from "
+       "1)"},
+      {[](auto& d, auto&) { d.levelMultipliers.m_LevelMultipliersItems[0].multipliers = {2, 0}; },
+       "warning: config/multipliers.json: m_LevelMultipliersItems[0].multipliers[1]: 0 is less than 1; the game "
+       "offers 1"},
+      {[](auto& d, auto&) { d.levelMultipliers.m_showWheelEachLevel = 0; },
+       "fault: config/multipliers.json: m_showWheelEachLevel: 0 must be at least 1"},
+      // Bomb templates.
+      {[&](auto&, auto& b) { bombA(b).extraTime = -10.f; },
+       "fault: templates/bombs/a.json: BombInfo.extraTime: -10 is negative; the base countdown must be 0 or "
+       "more"},
+      {[&](auto&, auto& b) { bombA(b).penaltyDeltaTime = -3.f; },
+       "fault: templates/bombs/a.json: BombInfo.m_PenaltyDeltaTime: -3 is negative; the seconds a wrong step "
+       "costs must be 0 or more"},
+      {[&](auto&, auto& b) { bombA(b).moduleTimes = {3.f, -2.f, 3.f, 3.f}; },
+       "fault: templates/bombs/a.json: BombInfo._modules[1].moduleTime: -2 is negative; the seconds a module "
+       "adds to the countdown must be 0 or more"},
+      {[&](auto&, auto& b) { bombA(b).blockingPanelTime = -1.f; },
+       "fault: templates/bombs/a.json: BombInfo.blockingPanel.moduleTime: -1 is negative; the seconds the "
+       "blocking panel adds to the countdown must be 0 or more"},
+      {[&](auto&, auto& b) { bombA(b).modulesToSolve = 5; },
+       "fault: templates/bombs/a.json: BombInfo.modulesToSolve: 5 is out of range 1..4 for the random module "
+       "order"},
+      {[&](auto&, auto& b) { bombA(b).modulesToSolve = 0; },
+       "fault: templates/bombs/a.json: BombInfo.modulesToSolve: 0 is out of range 1..4 for the random module "
+       "order"},
+      {[&](auto&, auto& b) {
+         bombA(b).fixedModuleOrder = true;
+         bombA(b).modulesToSolve = 1000;
+       },
+       "warning: templates/bombs/a.json: BombInfo.modulesToSolve: 1000 is outside 1..4; the fixed module order "
+       "requires 4"},
+      {[&](auto&, auto& b) {
+         bombA(b).fixedModuleOrder = true;
+         bombA(b).modulesToSolve = 0;
+       },
+       "warning: templates/bombs/a.json: BombInfo.modulesToSolve: 0 is outside 1..4; the fixed module order "
+       "requires 1"},
+      {[&](auto&, auto& b) { bombA(b).mandatoryModulesID = {1, 4}; },
+       "fault: templates/bombs/a.json: BombInfo.mandatoryModulesID[1]: 4 names no module (the bomb has 4)"},
+      {[&](auto&, auto& b) { bombA(b).mandatoryModulesID = {1, 1}; },
+       "fault: templates/bombs/a.json: BombInfo.mandatoryModulesID[1]: module 1 is listed twice"},
+      {[&](auto&, auto& b) { bombA(b).moduleCount = 0; },
+       "fault: templates/bombs/a.json: BombInfo._modules: the bomb has no modules"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i) + ": " + cases[i].expected);
+    GameConfigData data = SoundData();
+    std::vector<BombFacts> bombs = Catalogue{}.bombs;
+    cases[i].spoil(data, bombs);
+    EXPECT_THAT(Lines(ValidateGameConfig(data, bombs)), ElementsAre(cases[i].expected));
+  }
+}
 
-  BombFacts tooMany = Bomb("bombs/too_many", 0, 3, 5);
-  tooMany.mandatoryModulesID = {1, 4, 1};
-  BombFacts fixedSpecial = Bomb("bombs/fixed", 1, 4, 3);
+TEST(ValidateGameConfigTest, SpecialEventModulesThatMustBeRequiredAreFaults) {
+  GameConfigData data = SoundData();
+  BombFacts fixedSpecial = Bomb("bombs/a", 0, 4, 3);
   fixedSpecial.fixedModuleOrder = true;
-  fixedSpecial.modulesToSolve = 9;  // the fixed order limits it quietly
   fixedSpecial.specialEventModules = {1, 3};
-  BombFacts mandatorySpecial = Bomb("bombs/mandatory", 2, 4, 2);
-  mandatorySpecial.mandatoryModulesID = {2};
+  BombFacts mandatorySpecial = Bomb("bombs/b", 1, 4, 2);
+  mandatorySpecial.mandatoryModulesID = {0, 2};
   mandatorySpecial.specialEventModules = {2};
-  BombFacts maySpecial = Bomb("bombs/may", 3, 5, 2);
+  BombFacts maySpecial = Bomb("bombs/c", 2, 5, 2);
   maySpecial.specialEventModules = {0, 4};
-  BombFacts mustSpecial = Bomb("bombs/must", 4, 3, 2);
+  BombFacts mustSpecial = Bomb("bombs/d", 3, 3, 2);
   mustSpecial.specialEventModules = {1, 2};
-  const std::vector<BombFacts> bombs{tooMany,
-                                     tooMany,
-                                     fixedSpecial,
-                                     mandatorySpecial,
-                                     maySpecial,
-                                     mustSpecial,
-                                     Bomb("bombs/empty", 5, 0, 1)};
-
   EXPECT_THAT(
-      ValidateGameConfig(data, bombs),
-      ElementsAre(
-          "config/levels.json: levels[1] (level_number 2): has no sub-levels",
-          "config/levels.json: levels[3] (level_number 4): sub-level 17 belongs to no bomb",
-          "templates/bombs/too_many.json: BombInfo: modulesToSolve 5 is out of range 1..3 for the "
-          "random module order",
-          "templates/bombs/too_many.json: BombInfo: mandatoryModulesID[1] = 4 names no module (the "
-          "bomb "
-          "has 3)",
-          "templates/bombs/too_many.json: BombInfo: mandatoryModulesID[2] = 1 is listed twice",
-          "templates/bombs/fixed.json: BombInfo: special-event module 1 is among its first 4 "
-          "required "
-          "modules; the bomb cannot be defused",
-          "templates/bombs/fixed.json: BombInfo: special-event module 3 is among its first 4 "
-          "required "
-          "modules; the bomb cannot be defused",
-          "templates/bombs/mandatory.json: BombInfo: special-event module 2 is a mandatory module; "
-          "the "
-          "bomb cannot be defused",
-          "templates/bombs/may.json: BombInfo: the random module order may draw special-event "
-          "module(s) "
-          "0, 4 as required; the bomb may be impossible to defuse",
-          "templates/bombs/must.json: BombInfo: the random module order must draw 2 modules from "
-          "only 1 "
-          "that are not special-event modules; the bomb cannot be defused",
-          "templates/bombs/empty.json: BombInfo: the bomb has no modules",
-          "config/config.json: m_BombsCount: 0 leaves max-rank levels without bombs (must be at "
-          "least 1)",
-          "config/multipliers.json: m_LevelMultipliersItems[1] (level 5): has no multipliers",
-          "config/multipliers.json: m_showWheelEachLevel: 0 must be at least 1",
-          "config/soft_money.json: softMoney: the coins table is empty"));
-
-  GameConfigData empty;
-  empty.config.useAllSubLevelsForRandomizing = false;
-  EXPECT_THAT(ValidateGameConfig(empty, {}),
-              ElementsAre("config/levels.json: levels: the level list is empty",
-                          "config/level_bombs.json: no bomb templates are listed",
-                          "config/soft_money.json: softMoney: the coins table is empty"));
-  empty.levelsConfig.levels = {{1, {9}}};
-  EXPECT_THAT(
-      ValidateGameConfig(empty, {Bomb("bombs/a", 0)}),
-      Contains(HasSubstr("config/config.json: useAllSubLevelsForRandomizing: false, but no bomb "
-                         "belongs to a listed sub-level")));
+      Lines(ValidateGameConfig(data, {fixedSpecial, mandatorySpecial, maySpecial, mustSpecial, Bomb("bombs/e", 4)})),
+      ElementsAre("fault: templates/bombs/a.json: BombInfo._modules[1]: a special-event module is among the "
+                  "first 3 required modules; the bomb cannot be defused",
+                  "fault: templates/bombs/b.json: BombInfo.mandatoryModulesID[1]: module 2 is a special-event "
+                  "module; the bomb cannot be defused",
+                  "fault: templates/bombs/c.json: BombInfo.modulesToSolve: the random module order may draw "
+                  "special-event module(s) 0, 4 as required; the bomb may be impossible to defuse",
+                  "fault: templates/bombs/d.json: BombInfo.modulesToSolve: the random module order must draw 2 "
+                  "modules from only 1 that are not special-event modules; the bomb cannot be defused"));
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ GameObject* AssetLibrary::Instantiate(World& world, const ObjectTemplate& tpl, T
   return root;
 }
 
-bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::string* error) {
+bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::string* error, Transform* parent) {
   const std::string file = "scenes/" + std::string(sceneName) + ".json";
   Json doc;
   if (!IsSafeName(sceneName)) {
@@ -365,7 +365,7 @@ bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::str
   std::vector<GameObject*> roots;
   for (const Json& node : doc["objects"]) {
     builder.ResetRoot();
-    if (GameObject* o = builder.Build(node, nullptr, "")) roots.push_back(o);
+    if (GameObject* o = builder.Build(node, parent, "")) roots.push_back(o);
   }
   builder.Resolve();
   if (!builder.ctx().ok()) {

@@ -66,8 +66,10 @@ class AssetLibrary {
   GameObject* Instantiate(World& world, std::string_view templateName, Transform* parent,
                           std::string* error);
   GameObject* Instantiate(World& world, const ObjectTemplate& tpl, Transform* parent, std::string* error);
-  // Builds the roots of a scene file ("scenes/<name>.json") into the world.
-  bool BuildScene(World& world, std::string_view sceneName, std::string* error);
+  // Builds the roots of a scene file ("scenes/<name>.json") into the world,
+  // under `parent` when given (an inactive parent keeps them asleep, to check
+  // a scene without running it).
+  bool BuildScene(World& world, std::string_view sceneName, std::string* error, Transform* parent = nullptr);
 
   // Names are relative paths of letters, digits, '_', '-', '.', '/' without
   // ".." parts: data never reaches outside the assets folder.

@@ -83,4 +83,64 @@ bool Settings::GetBool(std::string_view path, bool fallback) const {
   return j && j->is_boolean() ? j->get<bool>() : fallback;
 }
 
+namespace {
+
+bool IsKind(const Settings::Json& j, SettingKind::Kind kind) {
+  switch (kind) {
+    case SettingKind::Kind::String: return j.is_string();
+    case SettingKind::Kind::Number: return j.is_number();
+    case SettingKind::Kind::Bool: return j.is_boolean();
+    case SettingKind::Kind::Object: return j.is_object();
+  }
+  return false;
+}
+
+const char* KindName(SettingKind::Kind kind) {
+  switch (kind) {
+    case SettingKind::Kind::String: return "a string";
+    case SettingKind::Kind::Number: return "a number";
+    case SettingKind::Kind::Bool: return "true or false";
+    case SettingKind::Kind::Object: return "an object";
+  }
+  return "";
+}
+
+// Says what a value is without showing it: settings may hold keys.
+const char* WhatItIs(const Settings::Json& j) {
+  if (j.is_string()) return "a string";
+  if (j.is_number()) return "a number";
+  if (j.is_boolean()) return "a boolean";
+  if (j.is_object()) return "an object";
+  if (j.is_array()) return "an array";
+  return "null";
+}
+
+}  // namespace
+
+DataFindings CheckSettingKinds(const Settings& settings, std::string_view file,
+                               const std::vector<SettingKind>& expected) {
+  DataFindings out;
+  auto check = [&](const std::string& path, const Settings::Json& j, SettingKind::Kind kind) {
+    if (!IsKind(j, kind))
+      out.push_back(DataFault(std::string(file), path,
+                              std::string("expected ") + KindName(kind) + ", got " + WhatItIs(j)));
+  };
+  for (const SettingKind& e : expected) {
+    const std::string_view path = e.path;
+    if (path.size() > 2 && path.substr(path.size() - 2) == ".*") {
+      const std::string parent(path.substr(0, path.size() - 2));
+      const Settings::Json* j = settings.Find(parent);
+      if (!j) continue;
+      if (!j->is_object()) {
+        check(parent, *j, SettingKind::Kind::Object);
+        continue;
+      }
+      for (auto it = j->begin(); it != j->end(); ++it) check(parent + "." + it.key(), it.value(), e.kind);
+    } else if (const Settings::Json* j = settings.Find(path)) {
+      check(e.path, *j, e.kind);
+    }
+  }
+  return out;
+}
+
 }  // namespace fw

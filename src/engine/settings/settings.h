@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/assets/data_finding.h"
 
 namespace fw {
 
@@ -34,5 +37,20 @@ class Settings {
  private:
   Json values_ = Json::object();
 };
+
+// What kind of value a setting the game reads must hold. The getters fall
+// back to their default on a value of the wrong kind, so a mistyped setting
+// would be ignored without a word; the check names it instead.
+struct SettingKind {
+  enum class Kind { String, Number, Bool, Object };
+  std::string path;  // dotted; "ads.*" stands for every member of "ads"
+  Kind kind = Kind::String;
+};
+
+// Faults for every present setting of `expected` whose value is of another
+// kind; `file` names the settings in the findings. Absent settings are fine
+// (the defaults hold).
+DataFindings CheckSettingKinds(const Settings& settings, std::string_view file,
+                               const std::vector<SettingKind>& expected);
 
 }  // namespace fw

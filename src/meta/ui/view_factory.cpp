@@ -51,4 +51,26 @@ std::string CustomViewFactory::ViewIdOf(const std::string& templateName, std::st
   return id;
 }
 
+DataFindings CheckViewTemplates(ViewFactory& factory, const std::vector<std::string>& views,
+                                const std::string& file, const std::string& owner) {
+  auto entry = [&owner](size_t i) { return owner + " field 'views[" + std::to_string(i) + "]'"; };
+  DataFindings out;
+  std::map<std::string, size_t> firstWithId;
+  for (size_t i = 0; i < views.size(); ++i) {
+    const std::string where = entry(i);
+    std::string error;
+    const std::string id = factory.ViewIdOf(views[i], &error);
+    if (id.empty()) {
+      out.push_back(DataFault(file, where, error.empty() ? "'" + views[i] + "' is not a view template" : error));
+      continue;
+    }
+    const auto [it, added] = firstWithId.emplace(id, i);
+    if (!added)
+      out.push_back(DataFault(file, where,
+                              "'" + views[i] + "' opens as '" + id + "', like views[" +
+                                  std::to_string(it->second) + "], so it is never opened"));
+  }
+  return out;
+}
+
 }  // namespace fw

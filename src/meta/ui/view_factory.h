@@ -3,6 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/assets/data_finding.h"
 
 #include "meta/ui/view.h"
 
@@ -38,5 +41,12 @@ class CustomViewFactory final : public ViewFactory {
   AssetLibrary& assets_;
   std::map<std::string, std::string, std::less<>> viewIds_;
 };
+
+// Checks a UI manager's list of view templates (`owner` names the manager in
+// `file`, "object 'UI' component 'UIManager'"): each must load and hold a
+// view on its root; a later template with the id of an earlier one is never
+// opened.
+DataFindings CheckViewTemplates(ViewFactory& factory, const std::vector<std::string>& views,
+                                const std::string& file, const std::string& owner);
 
 }  // namespace fw
