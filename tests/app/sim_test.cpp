@@ -101,6 +101,17 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
 }
 
+// The boot loads the feature scenes one a frame from about frame 32 on; a
+// run that ends in the middle of that ends cleanly.
+TEST(SimTest, ARunThatEndsWhileTheBootStillLoadsScenesEndsCleanly) {
+  test::TempDir dir;
+  for (int frames : {31, 32, 33, 34, 35, 36}) {
+    Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--frames", std::to_string(frames), "--seed", "3",
+                         "--data-dir", dir.str() + "/data" + std::to_string(frames)});
+    EXPECT_EQ(o.code, 0) << frames << ": " << o.err;
+  }
+}
+
 TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   test::TempDir dir;
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "assets", std::filesystem::copy_options::recursive);
