@@ -68,6 +68,8 @@ class AssetLibrary {
   GameObject* Instantiate(World& world, const ObjectTemplate& tpl, Transform* parent, std::string* error);
   // Builds the roots of a scene file ("scenes/<name>.json") into the world.
   bool BuildScene(World& world, std::string_view sceneName, std::string* error);
+  // The file, relative to the assets folder, that holds a scene.
+  static std::string SceneFile(std::string_view sceneName) { return "scenes/" + std::string(sceneName) + ".json"; }
 
   // Names are relative paths of letters, digits, '_', '-', '.', '/' without
   // ".." parts: data never reaches outside the assets folder.
