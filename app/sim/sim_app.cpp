@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "ads/tolmar_ads_analytics.h"
+#include "common/run_faults.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
 #include "engine/json/json_writer.h"
@@ -127,6 +128,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
   GameApp game(world, o.assetsDir, GameAppOptions{.dataDir = dataDir, .settings = &*settings});
+  RunFaults runFaults(game);
 
   std::vector<std::string> faults;
   if (o.validate) {
@@ -174,7 +176,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   const std::int64_t frames =
       o.frames >= 0 ? o.frames
                     : static_cast<std::int64_t>(std::ceil((o.seconds >= 0 ? o.seconds : 10.0) / o.dt - 1e-4));
-  for (std::int64_t i = 0; i < frames; ++i) {
+  for (std::int64_t i = 0; i < frames && !runFaults.any(); ++i) {
     runner.Frame();
     if (bot) bot->Step();
   }
@@ -213,6 +215,12 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   }
   if (eventsOut.is_open() && !eventsOut.flush()) {
     err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+    return kExitData;
+  }
+  if (runFaults.any()) {
+    // The report above keeps what the run did up to here.
+    for (const std::string& f : runFaults.list()) err << "fuseworks-sim: " << f << "\n";
+    err << "fuseworks-sim: stopped after " << world.time().frameCount << " frames: the game data is broken\n";
     return kExitData;
   }
   out << "fuseworks-sim: ran " << world.time().frameCount << " frames of scene '" << scene << "'\n";

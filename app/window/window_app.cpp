@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "common/game_session.h"
+#include "common/run_faults.h"
 #include "engine/audio/audio_output.h"
 #include "engine/backend/sdl_gl/image_io.h"
 #include "engine/backend/sdl_gl/renderer.h"
@@ -18,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "root/game_app.h"
+#include "window/fault_screen.h"
 #include "window/preview.h"
 #include "window/sound_bank.h"
 
@@ -115,21 +117,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
 
   // The window comes before the scene so that the first frame already has
   // the real screen size.
-  sdl_gl::WindowOptions wo;
-  wo.width = o.width;
-  wo.height = o.height;
-  wo.samples = o.msaa;
-  g->window_ = sdl_gl::SdlWindow::Open(wo, &why);
-  if (!g->window_) {
-    if (error) *error = why;
-    if (windowFault) *windowFault = true;
-    return nullptr;
-  }
-  Log::Debug("Window: " + g->window_->description());
-  g->renderer_ = std::make_unique<sdl_gl::Renderer>();
-  g->renderer_->SetAssetsDir(o.assetsDir);
-  if (!g->renderer_->Init(g->window_->gles(), &why)) {
-    if (error) *error = why;
+  if (!g->OpenWindow(o, error)) {
     if (windowFault) *windowFault = true;
     return nullptr;
   }
@@ -143,12 +131,12 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   }
   g->runner_ =
       std::make_unique<sdl_gl::SdlRunner>(world, *g->window_, *g->renderer_, g->audio_.get());
-  const float dt = o.fixedDt > 0.f ? o.fixedDt : (!o.screenshot.empty() ? 1.f / 60.f : 0.f);
-  if (dt > 0.f) {
-    g->runner_->UseFixedStep(dt);
-    world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, dt);
+  if (g->fixedDt_ > 0.f) {
+    g->runner_->UseFixedStep(g->fixedDt_);
+    world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, g->fixedDt_);
   }
 
+  g->faults_ = std::make_unique<RunFaults>(g->session_->game());
   std::vector<std::string> faults;
   const std::string scene =
       o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kStartScene)
@@ -163,19 +151,64 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   return g;
 }
 
+bool WindowGame::OpenWindow(const WindowAppOptions& o, std::string* error) {
+  std::string why;
+  sdl_gl::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.samples = o.msaa;
+  window_ = sdl_gl::SdlWindow::Open(wo, &why);
+  if (!window_) {
+    if (error) *error = why;
+    return false;
+  }
+  Log::Debug("Window: " + window_->description());
+  renderer_ = std::make_unique<sdl_gl::Renderer>();
+  renderer_->SetAssetsDir(o.assetsDir);
+  if (!renderer_->Init(window_->gles(), &why)) {
+    if (error) *error = why;
+    return false;
+  }
+  fixedDt_ = o.fixedDt > 0.f ? o.fixedDt : (!o.screenshot.empty() ? 1.f / 60.f : 0.f);
+  return true;
+}
+
+void WindowGame::ShowFault(const std::string& message) {
+  // The game goes as at the end of a run (its data is kept), then the window
+  // shows the message from a world of its own.
+  runner_.reset();
+  faults_.reset();
+  session_.reset();
+  audio_.reset();
+  faultWorld_ = std::make_unique<World>();
+  BuildFaultScreen(*faultWorld_, message);
+  runner_ = std::make_unique<sdl_gl::SdlRunner>(*faultWorld_, *window_, *renderer_, nullptr);
+  if (fixedDt_ > 0.f) runner_->UseFixedStep(fixedDt_);
+}
+
+std::unique_ptr<WindowGame> WindowGame::OpenFault(const WindowAppOptions& o, const std::string& message,
+                                                  std::string* error) {
+  std::unique_ptr<WindowGame> g(new WindowGame());
+  if (!g->OpenWindow(o, error)) return nullptr;
+  g->ShowFault(message);
+  return g;
+}
+
 WindowGame::~WindowGame() {
   // The loop goes first (it hooks into the world), then the world's objects
   // (their sources still reach the sound device as they go), then sound,
   // renderer and window, which holds the GL context the renderer needs.
   runner_.reset();
+  faults_.reset();
   session_.reset();
+  faultWorld_.reset();
   audio_.reset();
   renderer_.reset();
   window_.reset();
 }
 
 World& WindowGame::world() {
-  return session_->world();
+  return session_ ? session_->world() : *faultWorld_;
 }
 GameApp& WindowGame::game() {
   return session_->game();
@@ -203,14 +236,12 @@ void PushMouse(Uint32 type, int x, int y) {
   SDL_PushEvent(&e);
 }
 
+bool Faulted(const WindowGame& game) { return game.faults() && game.faults()->any(); }
+
 // Runs `frames` frames (-1: until closed), playing the scripted presses; a
-// press lasts two frames, as a quick tap.
+// press lasts two frames, as a quick tap. Stops early on broken data.
 void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAppOptions::Tap>& taps) {
-  if (taps.empty()) {
-    game.runner().Run(frames);
-    return;
-  }
-  for (std::int64_t f = 0; frames < 0 || f < frames; ++f) {
+  for (std::int64_t f = 0; (frames < 0 || f < frames) && !Faulted(game); ++f) {
     for (const auto& t : taps) {
       if (t.frame == f) {
         SDL_Event m{};
@@ -226,6 +257,43 @@ void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAp
   }
 }
 
+// Broken data ends the run: the message goes to the log and stays on screen
+// for a moment (a few seconds, or one frame with fixed steps, which are for
+// tests and screenshots); with --screenshot the shot is of the message.
+int EndOnFault(std::unique_ptr<WindowGame> game, const WindowAppOptions& o, const std::string& message,
+               std::ostream& out, std::ostream& err) {
+  Log::Error("The game data is broken: " + message);
+  err << "fuseworks: " << message << "\n";
+  std::string error;
+  if (game) game->ShowFault(message);
+  else game = WindowGame::OpenFault(o, message, &error);
+  if (game) {
+    if (!o.screenshot.empty()) {
+      if (game->Screenshot(o.screenshot, &error))
+        out << "fuseworks: saved " << o.screenshot << "\n";
+      else
+        err << "fuseworks: " << error << "\n";
+    } else if (o.fixedDt > 0.f) {
+      game->runner().Step();
+    } else {
+      const std::uint64_t until = SDL_GetTicks64() + 4000;
+      while (SDL_GetTicks64() < until && game->runner().Step()) {
+      }
+    }
+  } else {
+    err << "fuseworks: cannot show the fault in a window: " << error << "\n";
+  }
+  game.reset();
+  SDL_Quit();
+  return kExitData;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += (all.empty() ? "" : "\n") + l;
+  return all;
+}
+
 }  // namespace
 
 int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
@@ -234,13 +302,18 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
   bool windowFault = false;
   auto game = WindowGame::Open(o, &error, &windowFault);
   if (!game) {
+    if (!windowFault) return EndOnFault(nullptr, o, error, out, err);
     err << "fuseworks: " << error << "\n";
     SDL_Quit();
-    return windowFault ? kExitWindow : kExitData;
+    return kExitWindow;
   }
   int code = 0;
   if (!o.screenshot.empty()) {
     RunFrames(*game, std::max<std::int64_t>(o.frames - 1, 0), o.taps);
+    if (Faulted(*game)) {
+      const std::string message = Joined(game->faults()->list());
+      return EndOnFault(std::move(game), o, message, out, err);
+    }
     if (!game->Screenshot(o.screenshot, &error)) {
       err << "fuseworks: " << error << "\n";
       code = kExitData;
@@ -249,6 +322,10 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
     }
   } else {
     RunFrames(*game, o.frames, o.taps);
+  }
+  if (Faulted(*game)) {
+    const std::string message = Joined(game->faults()->list());
+    return EndOnFault(std::move(game), o, message, out, err);
   }
   game.reset();
   SDL_Quit();

@@ -14,6 +14,7 @@ namespace fw {
 class World;
 class GameApp;
 class GameSession;
+class RunFaults;
 namespace sdl_gl {
 class Renderer;
 class SdlAudio;
@@ -64,8 +65,19 @@ class WindowGame {
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
 
+  // The game's world, or once a fault is shown, the message's.
   World& world();
+  // Only while the game runs (not after ShowFault).
   GameApp& game();
+  // Broken data found while the game runs; null once a fault is shown.
+  const RunFaults* faults() const { return faults_.get(); }
+  // Ends the game (as closing the window does) and shows `message` in the
+  // window instead, as the run's last picture.
+  void ShowFault(const std::string& message);
+  // A window that shows only `message`: faults found before the game could
+  // run. Null with the reason in `error` when no window opens.
+  static std::unique_ptr<WindowGame> OpenFault(const WindowAppOptions& options, const std::string& message,
+                                               std::string* error);
   sdl_gl::SdlWindow& window() { return *window_; }
   sdl_gl::Renderer& renderer() { return *renderer_; }
   sdl_gl::SdlRunner& runner() { return *runner_; }
@@ -76,8 +88,13 @@ class WindowGame {
 
  private:
   WindowGame() = default;
+  // The window and its renderer; false with the reason in `error`.
+  bool OpenWindow(const WindowAppOptions& options, std::string* error);
 
   std::unique_ptr<GameSession> session_;
+  std::unique_ptr<RunFaults> faults_;
+  std::unique_ptr<World> faultWorld_;  // the message's, once the game is gone
+  float fixedDt_ = 0.f;
   std::unique_ptr<sdl_gl::SdlWindow> window_;
   std::unique_ptr<sdl_gl::Renderer> renderer_;
   std::unique_ptr<sdl_gl::SdlAudio> audio_;

@@ -8,7 +8,7 @@
 namespace fw {
 
 void RegisterFrameComponents(ComponentRegistry& registry) {
-  registry.Register<Loader>().Field("sceneName", &Loader::sceneName).Field("delay", &Loader::delay);
+  registry.Register<Loader>().Field("sceneName", &Loader::sceneName, SceneNameFault).Field("delay", &Loader::delay);
   registry.Register<LoadingController>()
       .Field("m_waiters", &LoadingController::m_waiters)
       .Field("m_loaders", &LoadingController::m_loaders)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -101,6 +102,69 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_EQ(ads.value("rewarded_start", 0), revives + ads.value("rewarded_closed", 0));
   EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
   for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
+}
+
+// The boot loads the feature scenes one a frame from about frame 32 on; a
+// run that ends in the middle of that ends cleanly.
+TEST(SimTest, ARunThatEndsWhileTheBootStillLoadsScenesEndsCleanly) {
+  test::TempDir dir;
+  for (int frames : {31, 32, 33, 34, 35, 36}) {
+    Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--frames", std::to_string(frames), "--seed", "3",
+                         "--data-dir", dir.str() + "/data" + std::to_string(frames)});
+    EXPECT_EQ(o.code, 0) << frames << ": " << o.err;
+  }
+}
+
+// Data that breaks only once the game runs (a feature scene, an interface
+// template, a scene name in a scene) ends the run as broken data, naming the
+// file, instead of going on with a game that lacks it.
+TEST(SimTest, BrokenDataFoundWhileBootingEndsTheRunNamingTheFile) {
+  test::TempDir dir;
+  const std::filesystem::path source = FW_SOURCE_DIR "/assets";
+  struct Case {
+    const char* name;
+    std::function<void(const test::TempDir&, const std::string& assets)> breakIt;
+    std::vector<const char*> says;
+  };
+  const auto remove = [](const std::string& file) {
+    return [file](const test::TempDir& d, const std::string& assets) {
+      std::filesystem::remove(d.path() / assets / file);
+    };
+  };
+  const auto write = [](const std::string& file, const std::string& text) {
+    return [file, text](const test::TempDir& d, const std::string& assets) { d.Write(assets + "/" + file, text); };
+  };
+  const Case cases[] = {
+      {"missing Core scene", remove("scenes/Core.json"), {"scenes/Core.json"}},
+      {"broken JSON in a feature scene", write("scenes/Workshop.json", "{\"objects\": [ {\"name\": "),
+       {"scenes/Workshop.json"}},
+      {"unknown component type",
+       write("scenes/Album.json", R"({"objects": [ {"name": "A", "components": [{"type": "Nope"}]} ]})"),
+       {"scenes/Album.json", "object 'A' component 'Nope': unknown component type"}},
+      {"missing interface template", remove("templates/ui/shop_window.json"),
+       {"templates/ui/shop_window.json", "scenes/Core.json"}},
+      {"../ in the first scene's hand-over",
+       write("scenes/Boot.json",
+             R"({"objects": [ {"name": "Loader", "components": [{"type": "Loader", "sceneName": "../Core"}]} ]})"),
+       {"scenes/Boot.json", "field 'sceneName'", "'../Core' is not a valid scene name"}},
+      {"../ in a loader's scene list",
+       write("scenes/Kavrun_Casual.json",
+             R"({"objects": [ {"name": "Loading", "components": [{"type": "LoadingMeta", "m_scenes": [)"
+             R"({"m_mode": "Additive", "m_name": "Core/../../Core"}]}]} ]})"),
+       {"scenes/Kavrun_Casual.json", "field 'm_scenes[0].m_name'", "is not a valid scene name"}},
+      {"broken shipped settings", write("settings.json", "{ \"start_scene\": "), {"settings.json", "not valid JSON"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string assets = "assets" + std::to_string(++n);
+    std::filesystem::copy(source, dir.path() / assets, std::filesystem::copy_options::recursive);
+    c.breakIt(dir, assets);
+    Outcome o = RunWith({"--assets", dir.str() + "/" + assets, "--frames", "90", "--seed", "3", "--data-dir",
+                         dir.str() + "/data" + std::to_string(n)});
+    EXPECT_EQ(o.code, 3) << o.out << o.err;
+    for (const char* says : c.says) EXPECT_NE(o.err.find(says), std::string::npos) << "stderr: " << o.err;
+  }
 }
 
 TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -76,6 +77,28 @@ TEST_F(LoadingTest, InitAppLoadsTheUserFirstThenTheScenesInOrder) {
   Frames(3);
   EXPECT_EQ(trace, (std::vector<std::string>{"user", "scene Workshop", "scene Album"}));
   EXPECT_EQ(results, std::vector<bool>{true});
+}
+
+// A run may end while a scene load is still pending: the owner of the
+// commands lets go of them as the world's objects go, and the world's teardown
+// must then touch nothing that is already freed.
+TEST_F(LoadingTest, TheWorldGoesSafelyWhileASceneLoadIsPending) {
+  for (int frames = 0; frames < 4; ++frames) {
+    SCOPED_TRACE(frames);
+    auto w = std::make_unique<World>();
+    w->SetSceneSource(&source);
+    InitAppCommand::Factory f = factory;
+    f.loadSceneCommandFactory.world = w.get();
+    // A loader object owns the boot sequence, as in the loading scene.
+    auto* meta = w->CreateObject("Loading")->AddComponent<LoadingMeta>();
+    meta->m_scenes = {{LoadSceneMode::Additive, "Workshop"}, {LoadSceneMode::Additive, "Album"}};
+    meta->Initialize(f);
+    meta->Run();
+    // And a bare command whose owner has already dropped it.
+    f.loadSceneCommandFactory.Create({LoadSceneMode::Additive, "Other"})->Execute();
+    for (int i = 0; i < frames; ++i) w->Frame(1.f / 60.f);
+    w.reset();
+  }
 }
 
 class Gate : public Waiting {

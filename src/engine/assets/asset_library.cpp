@@ -349,7 +349,7 @@ GameObject* AssetLibrary::Instantiate(World& world, const ObjectTemplate& tpl, T
 }
 
 bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::string* error, Transform* parent) {
-  const std::string file = "scenes/" + std::string(sceneName) + ".json";
+  const std::string file = SceneFile(sceneName);
   Json doc;
   if (!IsSafeName(sceneName)) {
     *error = "'" + std::string(sceneName) + "' is not a valid scene name";

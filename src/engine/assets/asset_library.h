@@ -70,6 +70,8 @@ class AssetLibrary {
   // under `parent` when given (an inactive parent keeps them asleep, to check
   // a scene without running it).
   bool BuildScene(World& world, std::string_view sceneName, std::string* error, Transform* parent = nullptr);
+  // The file, relative to the assets folder, that holds a scene.
+  static std::string SceneFile(std::string_view sceneName) { return "scenes/" + std::string(sceneName) + ".json"; }
 
   // Names are relative paths of letters, digits, '_', '-', '.', '/' without
   // ".." parts: data never reaches outside the assets folder.

@@ -33,6 +33,12 @@ class ComponentRegistry {
       fields_->Field(std::move(name), member);
       return *this;
     }
+    // With a check of the value read (see RecordFields::Field).
+    template <typename F, typename C, typename Check>
+    Builder& Field(std::string name, F C::*member, Check check) {
+      fields_->Field(std::move(name), member, std::move(check));
+      return *this;
+    }
 
    private:
     TypeInfo& info_;

@@ -429,6 +429,22 @@ class RecordFields {
     return *this;
   }
 
+  // A field whose value is also vetted once read: `check(value)` returns what
+  // is wrong with it, or "" when it is fine.
+  template <typename F, typename C, typename Check>
+  RecordFields& Field(std::string name, F C::*member, Check check) {
+    Field(std::move(name), member);
+    Entry& e = entries_.back();
+    e.read = [member, check](const Json& j, T& obj, LoadContext& ctx) {
+      if (!FieldCodec<F>::Read(j, obj.*member, ctx)) return false;
+      const std::string fault = check(std::as_const(obj.*member));
+      if (fault.empty()) return true;
+      ctx.Error(fault);
+      return false;
+    };
+    return *this;
+  }
+
   const std::vector<Entry>& entries() const { return entries_; }
 
   // Reads the members present in `j`; unknown members are errors (they are

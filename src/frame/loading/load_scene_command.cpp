@@ -10,17 +10,23 @@ LoadSceneCommand::~LoadSceneCommand() {
 }
 
 void LoadSceneCommand::Finish(bool result) {
-  auto self = shared_from_this();  // the handlers below held the last reference
+  auto self = shared_from_this();  // a listener may drop the last owner
   world_.sceneLoaded.Remove(token_);
   world_.sceneLoadFailed.Remove(failToken_);
   OnCompleted(result);
 }
 
 void LoadSceneCommand::Execute() {
-  auto self = shared_from_this();
-  token_ = world_.sceneLoaded.Add([this, self](Scene&, LoadSceneMode) { Finish(true); });
-  failToken_ = world_.sceneLoadFailed.Add([this, self](const std::string& name, const std::string&) {
-    if (name == m_sceneSettings.m_name) Finish(false);
+  // The owner (the boot sequence) keeps the command while it runs; the world's
+  // handlers only look it up. Were they to own it, the command would go only
+  // with the handler list itself, and its destructor would then edit that list
+  // while the world frees it.
+  std::weak_ptr<ICommand> weak = weak_from_this();
+  token_ = world_.sceneLoaded.Add([this, weak](Scene&, LoadSceneMode) {
+    if (auto self = weak.lock()) Finish(true);
+  });
+  failToken_ = world_.sceneLoadFailed.Add([this, weak](const std::string& name, const std::string&) {
+    if (auto self = weak.lock(); self && name == m_sceneSettings.m_name) Finish(false);
   });
   world_.LoadScene(m_sceneSettings.m_name, m_sceneSettings.m_mode);
 }

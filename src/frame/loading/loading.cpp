@@ -24,7 +24,14 @@ void InitAppCommand::Execute() {
 
 void LoadingMeta::Run() {
   last_ = factory_.Create(m_scenes);
-  last_->Execute();  // the result is not awaited: the game goes on with what loaded
+  running_.push_back(last_);
+  InitAppCommand* raw = last_.get();
+  // The result is not awaited: the game goes on with what loaded.
+  last_->AddCompleted([this, raw](ICommand&, bool) {
+    std::erase_if(running_, [raw](const std::shared_ptr<InitAppCommand>& c) { return c.get() == raw; });
+  });
+  std::shared_ptr<InitAppCommand> keep = last_;  // it may report, and leave running_, at once
+  keep->Execute();
 }
 
 LoadingController* LoadingController::Instance(World& world) { return world.GetService<LoadingController>(); }

@@ -76,6 +76,9 @@ class LoadingMeta : public Loading {
  private:
   InitAppCommand::Factory factory_;
   std::shared_ptr<InitAppCommand> last_;
+  // Every run goes on until it reports, even when a later run replaced last_;
+  // they go with the loader when the world ends first.
+  std::vector<std::shared_ptr<InitAppCommand>> running_;
 };
 
 // Something the boot waits for (the remote configuration, ...).

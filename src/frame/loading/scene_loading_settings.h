@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "engine/assets/asset_library.h"
 #include "engine/assets/field_codec.h"
 #include "engine/core/scene.h"
 
@@ -13,13 +14,19 @@ struct EnumNames<LoadSceneMode> {
       {{"Single", LoadSceneMode::Single}, {"Additive", LoadSceneMode::Additive}}};
 };
 
+// A scene name read from data names a scene file inside the assets folder:
+// what is wrong with it, or "" when it does.
+inline std::string SceneNameFault(const std::string& name) {
+  return AssetLibrary::IsSafeName(name) ? std::string() : "'" + name + "' is not a valid scene name";
+}
+
 // One scene to load and how.
 struct SceneLoadingSettings {
   LoadSceneMode m_mode = LoadSceneMode::Additive;
   std::string m_name;
 
   static void Describe(RecordFields<SceneLoadingSettings>& f) {
-    f.Field("m_mode", &SceneLoadingSettings::m_mode).Field("m_name", &SceneLoadingSettings::m_name);
+    f.Field("m_mode", &SceneLoadingSettings::m_mode).Field("m_name", &SceneLoadingSettings::m_name, SceneNameFault);
   }
 };
 
