@@ -37,14 +37,16 @@ play_seed() {
     [ "$part" -eq 2 ] && seconds=$((PER_SEED - first))
     local rc=0
     "$SIM" --autoplay --seconds "$seconds" --seed "$((seed * 2 + part))" --time-outs "$timeouts" \
-      --data-dir "$dir/data" >"$dir/out-$part.txt" 2>"$dir/err-$part.txt" || rc=$?
+      --data-dir "$dir/data" --report "$dir/report-$part.json" >"$dir/out-$part.txt" 2>"$dir/err-$part.txt" || rc=$?
     if [ "$rc" -ne 0 ] || grep -qE "AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:" "$dir/err-$part.txt"; then
       echo "soak: seed $seed, sitting $part ($seconds s): exit $rc"
       grep -m 10 -E "ERROR|runtime error|SUMMARY|#[0-9] " "$dir/err-$part.txt" || tail -20 "$dir/err-$part.txt"
       return 1
     fi
   done
-  echo "soak: seed $seed: ${PER_SEED} s of game time, exit 0, no sanitizer report"
+  local bombs
+  bombs=$(cat "$dir"/report-*.json | sed -n 's/.*"bombs_defused": *\([0-9]*\).*/\1/p' | awk '{ s += $1 } END { print s }')
+  echo "soak: seed $seed: ${PER_SEED} s of game time, ${bombs:-?} bombs defused, exit 0, no sanitizer report"
 }
 export -f play_seed
 export SIM WORK PER_SEED
