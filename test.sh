@@ -17,3 +17,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+
+# The full run also fuzzes every untrusted input briefly (clang only) and soaks
+# the autoplay under the sanitizers; scripts/fuzz.sh and scripts/soak.sh run longer.
+if [ $# -eq 0 ]; then
+  ./scripts/fuzz.sh "${FW_FUZZ_SECONDS:-20}"
+  ./scripts/soak.sh 900 300
+fi

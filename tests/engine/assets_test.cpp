@@ -177,6 +177,10 @@ TEST_F(AssetsTest, FaultsNameFileObjectComponentAndFieldAndLeaveNothingBehind) {
        "field 'lid': no object with id \"nope\""},
       {R"({"name": "A", "components": [{"type": "Panel", "wires": [{"path": "."}]}]})",
        "field 'wires[0]': object 'A' has no component of the field's type"},
+      // The list is dropped; its first reference must not be written into it later.
+      {R"({"name": "A", "components": [{"type": "Panel", "wires": [{"ref": "w"}, 7]}],
+           "children": [{"name": "W", "id": "w", "components": [{"type": "Wire"}]}]})",
+       "field 'wires[1]': expected a reference"},
       {R"({"name": "A", "layer": "Sky"})", "field 'layer': unknown layer \"Sky\""},
       {R"({"name": "A", "position": [1, 2]})", "expected a 3D vector (an array of 3 numbers), got an array of 2"},
       {R"({"name": "A", "scale": [1, 2, 1e400]})", "templates/bad.json"},

@@ -110,6 +110,29 @@ TEST(CommandTest, ParallelReportsFalseOnceAndTrueOnlyWhenAllSucceed) {
   EXPECT_EQ(r2.results, std::vector<bool>{true});
 }
 
+// The owner of a macro command may drop it while a child still runs (a
+// loading scene unloaded while its scene load waits): the child's late report
+// must reach nobody.
+TEST(CommandTest, AMacroCommandDroppedWhileAChildRunsHearsNothingLater) {
+  CustomMacroCommandsFactory factory;
+  for (auto type : {MacroCommandType::Sequence, MacroCommandType::Parallel}) {
+    std::vector<std::string> trace;
+    auto a = std::make_shared<StepCommand>("A", &trace);
+    auto b = std::make_shared<StepCommand>("B", &trace);
+    std::vector<bool> results;
+    {
+      std::shared_ptr<MacroCommand> macro = factory.Create(type);
+      macro->Add(a);
+      macro->Add(b);
+      macro->AddCompleted([&](ICommand&, bool r) { results.push_back(r); });
+      macro->Execute();
+    }
+    a->Finish(true);
+    b->Finish(false);
+    EXPECT_TRUE(results.empty());
+  }
+}
+
 TEST(CommandTest, FunctionCommandReportsOnce) {
   auto cmd = std::make_shared<FunctionCommand>("Twice", [](std::function<void(bool)> done) {
     auto copy = done;

@@ -115,6 +115,24 @@ class CountingLoader : public Loading {
   void Run() override { ++runs; }
 };
 
+// A loading scene replaced while its loader waits for a scene (a scene file
+// whose loader is unloaded by a load it did not ask for): the load that comes
+// next reaches a loader that is gone, and must do so harmlessly.
+TEST_F(LoadingTest, ALoaderDroppedWhileItsSceneLoadWaitsIsNotCalledBack) {
+  factory.loadUserCommandFactory = [] {
+    return std::make_shared<FunctionCommand>("LoadUserCommand", [](std::function<void(bool)> done) { done(true); });
+  };
+  std::vector<bool> results;
+  {
+    auto init = factory.Create({{LoadSceneMode::Additive, "Workshop"}, {LoadSceneMode::Additive, "Album"}});
+    init->AddCompleted([&](ICommand&, bool r) { results.push_back(r); });
+    init->Execute();
+  }
+  world.LoadSceneNow("Other", LoadSceneMode::Single);
+  Frames(2);
+  EXPECT_TRUE(results.empty());
+}
+
 TEST_F(LoadingTest, ControllerWaitsForEveryWaiterThenRunsOnlyAdditiveLoaders) {
   GameObject* root = world.CreateObject("Loading");
   auto* gate1 = root->AddComponent<Gate>();

@@ -260,6 +260,15 @@ struct FieldCodec<glm::quat> : detail::PlainCopy<glm::quat> {
   }
 };
 
+namespace detail {
+// A list or map that fails to read is dropped, and with it the slots its
+// references were to be written to: those references must not resolve later.
+inline bool DropFixupsFrom(LoadContext& ctx, size_t first) {
+  ctx.fixups.erase(ctx.fixups.begin() + static_cast<std::ptrdiff_t>(first), ctx.fixups.end());
+  return false;
+}
+}  // namespace detail
+
 template <typename T>
 struct FieldCodec<std::vector<T>> {
   static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
@@ -270,12 +279,13 @@ struct FieldCodec<std::vector<T>> {
     // Sized first: elements that are references keep their address until the
     // references are resolved.
     std::vector<T> values(j.size());
+    const size_t fixups = ctx.fixups.size();
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
       FieldScope s(ctx, "[" + std::to_string(i) + "]");
       ok = FieldCodec<T>::Read(j[i], values[i], ctx) && ok;
     }
-    if (!ok) return false;
+    if (!ok) return detail::DropFixupsFrom(ctx, fixups);
     out = std::move(values);
     return true;
   }
@@ -294,12 +304,13 @@ struct FieldCodec<std::map<std::string, T>> {
       return false;
     }
     std::map<std::string, T> values;
+    const size_t fixups = ctx.fixups.size();
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
       FieldScope s(ctx, it.key());
       ok = FieldCodec<T>::Read(it.value(), values[it.key()], ctx) && ok;
     }
-    if (!ok) return false;
+    if (!ok) return detail::DropFixupsFrom(ctx, fixups);
     out = std::move(values);
     return true;
   }

@@ -227,8 +227,9 @@ class World {
     size_t size() const { return items_.size(); }  // nulls included
     size_t Count() const { return items_.size() - holes_; }
     Component* operator[](size_t i) const { return items_[i]; }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    // Spelled out: clang cannot use a deduced type in the templates above.
+    std::vector<Component*>::const_iterator begin() const { return items_.begin(); }
+    std::vector<Component*>::const_iterator end() const { return items_.end(); }
 
    private:
     std::vector<Component*> items_;

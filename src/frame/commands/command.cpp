@@ -6,6 +6,10 @@
 
 namespace fw {
 
+SequenceCommand::~SequenceCommand() {
+  if (current_) current_->RemoveCompleted(token_);
+}
+
 void SequenceCommand::Add(CommandPtr command) {
   if (command) _commands.push_back(std::move(command));
 }
@@ -48,6 +52,13 @@ void SequenceCommand::RunNext() {
     child->Execute();
   } while (nextPending_);
   advancing_ = false;
+}
+
+ParallelCommand::~ParallelCommand() {
+  // Children still listed have not reported; the others are detached already.
+  for (const CommandPtr& child : _commands)
+    for (auto& [cmd, token] : tokens_)
+      if (cmd == child.get()) child->RemoveCompleted(token);
 }
 
 void ParallelCommand::Add(CommandPtr command) {

@@ -52,6 +52,9 @@ class SequenceCommand : public MacroCommand {
   struct Factory {
     std::shared_ptr<SequenceCommand> Create() const { return std::make_shared<SequenceCommand>(); }
   };
+  // A child still running may outlive its sequence (a scene load holds
+  // itself): it must not call back into a sequence that is gone.
+  ~SequenceCommand() override;
   void Add(CommandPtr command) override;
   void Execute() override;
   std::string ToString() const override { return "SequenceCommand"; }
@@ -70,6 +73,7 @@ class ParallelCommand : public MacroCommand {
   struct Factory {
     std::shared_ptr<ParallelCommand> Create() const { return std::make_shared<ParallelCommand>(); }
   };
+  ~ParallelCommand() override;  // as the sequence's
   void Add(CommandPtr command) override;
   void Execute() override;
   std::string ToString() const override { return "ParallelCommand"; }
