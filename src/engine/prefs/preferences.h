@@ -67,11 +67,12 @@ class IPreferences {
   // backups of KeepAside included.
   virtual void DeleteAll() = 0;
 
-  // Copies the value under `key`, whatever its type, to the backup key
-  // "<key>.unreadable" ("<key>.unreadable.2" and on when that one holds
-  // another value; a backup of the same value is used again) and makes the
-  // copy as durable as Save() would. Answers the backup key, or an empty
-  // string when the key is absent or the copy could not be stored.
+  // Copies the value under `key` as it is stored, whatever its type, to the
+  // backup key "<key>.unreadable" ("<key>.unreadable.2" and on when that one
+  // holds another value; a backup of the same value is used again), like any
+  // other write. Answers the backup key, or an empty string when the key is
+  // absent or the copy was refused; then the next write or delete of `key`
+  // copies it first.
   virtual std::string KeepAside(std::string_view key) = 0;
 
   // Makes every value written so far as durable as the store can make it.

@@ -287,7 +287,8 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   // A file with data in it is looked at read-only first: nothing may change it
   // before it is known to be this store's.
   const bool existing = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
-  const std::string untouched = existing ? "; the file was left untouched" : "";
+  // Said of every refusal until the journal mode may have been written.
+  std::string untouched = existing ? "; the file was left untouched" : "";
   if (existing) {
     sqlite3* ro = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr);
@@ -339,6 +340,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
   }
   sqlite3_finalize(mode);
   if (rc != SQLITE_OK) return failWith("cannot be prepared", rc);
+  untouched.clear();
   if (journal == "wal") {
     Exec(db, "PRAGMA synchronous=NORMAL");
   } else {
