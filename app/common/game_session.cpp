@@ -20,7 +20,7 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
   std::error_code ec;
   if (!s->dataDir_.empty()) std::filesystem::create_directories(s->dataDir_, ec);
   if (s->dataDir_.empty() || !std::filesystem::is_directory(s->dataDir_)) {
-    if (error) *error = "cannot use data folder '" + s->dataDir_ + "'";
+    if (error) *error = "cannot use data folder '" + s->dataDir_ + "'" + (ec ? ": " + ec.message() : "");
     return nullptr;
   }
 

@@ -96,7 +96,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (dataDir.empty() || !std::filesystem::is_directory(dataDir)) {
-    err << "fuseworks-sim: cannot use data folder '" << dataDir << "'\n";
+    err << "fuseworks-sim: cannot use data folder '" << dataDir << "'" << (ec ? ": " + ec.message() : "") << "\n";
     return kExitData;
   }
 

@@ -9,7 +9,9 @@
 namespace fw {
 
 Observable<bool> Storage::HasProperty(std::string_view propertyName) {
-  return Observable<bool>::Return(!preferences_.GetString(propertyName, "").empty());
+  // A value of another type is something stored too: loading it keeps it aside.
+  const PreferenceRead<std::string> read = preferences_.ReadString(propertyName);
+  return Observable<bool>::Return(read ? !read.value.empty() : read.status != PreferenceStatus::kAbsent);
 }
 
 Observable<bool> Storage::Load(IPersistence& loadingObject, std::string_view keyName) {
@@ -17,8 +19,17 @@ Observable<bool> Storage::Load(IPersistence& loadingObject, std::string_view key
 }
 
 bool Storage::LoadNow(IPersistence& loadingObject, std::string_view keyName) {
-  const std::string text = preferences_.GetString(keyName, "");
-  if (text.empty()) return false;  // nothing stored: nothing to read or keep
+  const PreferenceRead<std::string> read = preferences_.ReadString(keyName);
+  if (read.status == PreferenceStatus::kAbsent || (read && read.value.empty())) {
+    return false;  // nothing stored: nothing to read or keep
+  }
+  if (!read) {
+    KeepUnreadable(keyName, read.status == PreferenceStatus::kWrongType
+                                ? "it is stored as " + read.stored + ", not as a text"
+                                : "it holds " + read.stored + ", which this version cannot read");
+    return false;
+  }
+  const std::string& text = read.value;
   std::string why;
   try {
     const std::shared_ptr<PersistentRecord> current = loadingObject.Persistence();
@@ -44,24 +55,24 @@ bool Storage::LoadNow(IPersistence& loadingObject, std::string_view keyName) {
   } catch (const std::exception& e) {
     why = e.what();
   }
-  KeepUnreadable(keyName, text, why);
+  KeepUnreadable(keyName, why);
   return false;
 }
 
-void Storage::KeepUnreadable(std::string_view keyName, const std::string& text, const std::string& why) {
+void Storage::KeepUnreadable(std::string_view keyName, const std::string& why) {
   // The owner goes on with a fresh record and saves it under this key; the
-  // old text must survive that. The same text kept before is not kept twice.
-  const std::string base = std::string(keyName) + ".unreadable";
-  std::string key = base;
-  for (int n = 2;; ++n) {
-    const std::string held = preferences_.GetString(key, "");
-    if (held.empty() || held == text) break;
-    key = base + "." + std::to_string(n);
-  }
-  preferences_.SetString(key, text);
+  // old value must survive that. The same value kept before is not kept twice.
+  const std::string backup = preferences_.KeepAside(keyName);
   preferences_.Save();
-  Log::Errorf("Storage: the record under \"{}\" cannot be read ({}); its text is kept under \"{}\"",
-              keyName, why, key);
+  if (backup.empty()) {
+    // The preferences copy the value before anything writes over the key.
+    Log::Errorf("Storage: the record under \"{}\" cannot be read ({}); it could not be copied aside yet and "
+                "is copied before the key is written again",
+                keyName, why);
+    return;
+  }
+  Log::Errorf("Storage: the record under \"{}\" cannot be read ({}); it is kept under \"{}\"", keyName, why,
+              backup);
 }
 
 void Storage::Save(IPersistence& savingObject, std::string_view keyName) {

@@ -3,10 +3,11 @@
 // Every answer is a one-value observable that delivers at subscription, so
 // callers see the result inside their Subscribe call.
 //
-// A stored text that cannot be read is never lost: before anything can write
-// the key again, the text is copied to a backup key ("<key>.unreadable", or
-// "<key>.unreadable.2" and on when that one holds an earlier backup) and an
-// error names both keys.
+// A stored record that cannot be read (text that is no record, or a value of
+// another type than a text) is never lost: before anything can write the key
+// again, the value is copied as it is stored to a backup key
+// ("<key>.unreadable", or "<key>.unreadable.2" and on when that one holds an
+// earlier backup) and an error names both keys.
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,8 @@ namespace fw {
 class IStorage {
  public:
   virtual ~IStorage() = default;
-  // True when the key holds a non-empty text.
+  // True when the key holds a non-empty text, or a value of another type
+  // (which Load then keeps aside).
   virtual Observable<bool> HasProperty(std::string_view propertyName) = 0;
   // Reads the key into a new record of the class `loadingObject` holds now and
   // installs it; false (and nothing installed) when the text cannot be read.
@@ -40,7 +42,7 @@ class Storage final : public IStorage {
 
  private:
   bool LoadNow(IPersistence& loadingObject, std::string_view keyName);
-  void KeepUnreadable(std::string_view keyName, const std::string& text, const std::string& why);
+  void KeepUnreadable(std::string_view keyName, const std::string& why);
 
   IPreferences& preferences_;
   const ItemTypes& itemTypes_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -175,6 +176,13 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   dir.Write("bad-settings.json", "{ not json");
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "bad-config", std::filesystem::copy_options::recursive);
   dir.Write("bad-config/config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0, 99]}]})");
+  dir.Write("damaged/preferences.db", std::string(4096, 'Z'));
+  sqlite3* foreign = nullptr;
+  std::filesystem::create_directories(dir.path() / "foreign");
+  ASSERT_EQ(sqlite3_open((dir.str() + "/foreign/preferences.db").c_str(), &foreign), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(foreign, "CREATE TABLE scores (points INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(foreign);
+  const std::string assets = FW_SOURCE_DIR "/assets";
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -189,6 +197,13 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--assets", dir.str() + "/assets", "--settings", dir.str() + "/bad-settings.json"}, 3, "not valid JSON"},
       {{"--assets", FW_SOURCE_DIR "/assets", "--scene", "Missing", "--frames", "1"}, 3, "scenes/Missing.json"},
       {{"--assets", dir.str() + "/bad-config", "--validate"}, 3, "config/levels.json"},
+      // A saved game the game cannot use stops the start, named with what is wrong.
+      {{"--assets", assets, "--frames", "1", "--data-dir", dir.str() + "/damaged"}, 3,
+       "damaged/preferences.db' cannot be used: the file is damaged"},
+      {{"--assets", assets, "--frames", "1", "--data-dir", dir.str() + "/foreign"}, 3,
+       "foreign/preferences.db' cannot be used: it holds another program's data"},
+      {{"--assets", assets, "--frames", "1", "--data-dir", dir.str() + "/bad-settings.json/data"}, 3,
+       "bad-settings.json/data': Not a directory"},
   };
   for (const Case& c : cases) {
     Outcome o = RunWith(c.args);

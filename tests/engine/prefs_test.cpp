@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +246,13 @@ TYPED_TEST(PreferencesTest, GetterOfAnotherTypeAnswersTheDefault) {
     EXPECT_EQ(p.GetInt("string", -1), -1);
     EXPECT_EQ(p.GetFloat("string", -1.f), -1.f);
     for (const char* key : {"int", "float", "string"}) EXPECT_TRUE(p.HasKey(key)) << key;
+    // The checked reads tell a value of another type from an absent key.
+    EXPECT_EQ(p.ReadInt("string").status, PreferenceStatus::kWrongType);
+    EXPECT_EQ(p.ReadInt("string").stored, "a text");
+    EXPECT_EQ(p.ReadString("int").status, PreferenceStatus::kWrongType);
+    EXPECT_EQ(p.ReadFloat("absent").status, PreferenceStatus::kAbsent);
+    EXPECT_EQ(p.ReadInt("int").status, PreferenceStatus::kOk);
+    EXPECT_EQ(p.ReadInt("int").value, 5);
   });
 }
 
@@ -356,7 +369,27 @@ TEST_F(SqlitePreferencesTest, WritesSurviveSigkillRightAfterTheyReturn) {
   EXPECT_EQ(prefs->GetString("last"), "written just before the kill");
 }
 
-TEST_F(SqlitePreferencesTest, UnusablePathsGiveAClearErrorAndKeepTheFile) {
+// Runs SQL on a database file through a connection of its own, as another
+// program would.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const fs::path& path) {
+    EXPECT_EQ(sqlite3_open(path.string().c_str(), &db_), SQLITE_OK);
+  }
+  ~OtherProgram() { sqlite3_close(db_); }
+  void Exec(const char* sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
+    sqlite3_free(err);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A file the store refuses may hold the player's progress: the refusal says
+// what is wrong and where, and leaves every byte of the file as it was.
+TEST_F(SqlitePreferencesTest, RefusedFilesAreNamedAndLeftByteForByte) {
   const fs::path dir = dir_.path();
   // A real database whose pages were overwritten: the header still says SQLite.
   fs::path damaged = dir / "damaged.db";
@@ -374,6 +407,21 @@ TEST_F(SqlitePreferencesTest, UnusablePathsGiveAClearErrorAndKeepTheFile) {
   fs::create_directory(dir / "folder.db");
   WriteFile(dir / "garbage.db", std::string(8192, '\x5a') + "not a database");
   WriteFile(dir / "blocker", "a file where a folder should be");
+  OtherProgram(dir / "foreign.db").Exec("CREATE TABLE scores (name TEXT, points INTEGER); "
+                                        "INSERT INTO scores VALUES ('ann', 7)");
+  OtherProgram(dir / "reshaped.db").Exec("CREATE TABLE preferences (name TEXT, value BLOB); "
+                                         "INSERT INTO preferences VALUES ('User', x'00')");
+  OtherProgram(dir / "extra.db").Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
+                                      "type INTEGER NOT NULL, value); CREATE TABLE notes (t TEXT)");
+  for (const char* name : {"locked.db", "writing.db"}) {
+    auto prefs = OpenOrFail(dir / name);
+    ASSERT_TRUE(prefs);
+    prefs->SetInt("progress", 3);
+  }
+  OtherProgram locker(dir / "locked.db");
+  locker.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM preferences");
+  OtherProgram writer(dir / "writing.db");
+  writer.Exec("BEGIN IMMEDIATE; INSERT INTO preferences VALUES ('other', 3, 'x')");
 
   struct BadPath {
     fs::path path;
@@ -381,8 +429,13 @@ TEST_F(SqlitePreferencesTest, UnusablePathsGiveAClearErrorAndKeepTheFile) {
   };
   const BadPath bad[] = {
       {dir / "folder.db", "is a folder"},
-      {dir / "garbage.db", "not a readable database"},
-      {damaged, "damaged"},
+      {dir / "garbage.db", "is damaged"},
+      {damaged, "is damaged"},
+      {dir / "foreign.db", "another program's data"},
+      {dir / "reshaped.db", "another program's data"},
+      {dir / "extra.db", "another program's data"},
+      {dir / "locked.db", "locked by another program"},
+      {dir / "writing.db", "locked by another program"},
       {dir / "blocker" / "prefs.db", "cannot create its folder"},
       {"", "no database path"},
   };
@@ -392,11 +445,240 @@ TEST_F(SqlitePreferencesTest, UnusablePathsGiveAClearErrorAndKeepTheFile) {
     std::string error;
     EXPECT_EQ(SqlitePreferences::Open(b.path.string(), &error), nullptr);
     EXPECT_NE(error.find(b.reason), std::string::npos) << error;
-    EXPECT_NE(error.find(b.path.string()), std::string::npos) << error;
+    if (!b.path.empty()) {
+      EXPECT_NE(error.find("'" + b.path.string() + "'"), std::string::npos) << error;
+    }
     if (!before.empty()) {
       EXPECT_TRUE(ReadFile(b.path) == before) << "the player's file changed";
     }
   }
+}
+
+// What the system does to a folder for the isolated cases below.
+enum class Mount { kReadOnly, kTinyDisk };
+
+// Runs `body` in a child process with a mount namespace of its own, after
+// making `folder` read-only or putting a 256 KB disk there. The mount is real,
+// so it binds root too (a chmod does not stop root from writing). Answers
+// what `body` answered, or nothing with the reason in `skip` when this system
+// gives no such namespace.
+std::optional<std::string> InOwnMounts(const fs::path& folder, Mount mount,
+                                       const std::function<std::string()>& body, std::string* skip) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    *skip = "no pipe";
+    return std::nullopt;
+  }
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    auto answer = [&](char kind, const std::string& text) {
+      std::string message = kind + text;
+      if (write(fds[1], message.data(), message.size()) < 0) _exit(2);
+      _exit(0);
+    };
+    auto put = [](const char* file, const std::string& text) {
+      std::ofstream out(file);
+      out << text;
+      return static_cast<bool>(out.flush());
+    };
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) answer('S', std::string("unshare: ") + strerror(errno));
+    if (!put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+      answer('S', "cannot map the user into the namespace");
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      answer('S', std::string("private mounts: ") + strerror(errno));
+    }
+    const char* at = folder.c_str();
+    const bool mounted = mount == Mount::kTinyDisk
+                             ? ::mount("fw-tiny", at, "tmpfs", 0, "size=256k") == 0
+                             : ::mount(at, at, nullptr, MS_BIND, nullptr) == 0 &&
+                                   ::mount(nullptr, at, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (!mounted) answer('S', std::string("mount: ") + strerror(errno));
+    answer('R', body());
+  }
+  close(fds[1]);
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (got.empty()) {
+    *skip = "the child died without an answer";
+    ADD_FAILURE() << *skip << " (status " << status << ")";
+    return std::nullopt;
+  }
+  if (got[0] == 'S') {
+    *skip = got.substr(1);
+    return std::nullopt;
+  }
+  return got.substr(1);
+}
+
+// Writes to `folder` until the disk refuses.
+void FillDisk(const fs::path& folder) {
+  std::ofstream out(folder / "filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+  }
+}
+
+// A read-only folder and a full disk, before and after the database exists:
+// each is named as what it is, with the path, and an existing file is kept.
+TEST_F(SqlitePreferencesTest, ReadOnlyFolderAndFullDiskAreNamed) {
+  struct Case {
+    const char* what;
+    Mount mount;
+    bool databaseFirst;  // the database exists before the folder turns bad
+    bool duringPlay;     // the disk fills after the store opened
+    const char* reason;
+  } cases[] = {
+      {"read-only folder, new database", Mount::kReadOnly, false, false, "read-only"},
+      {"read-only folder, existing database", Mount::kReadOnly, true, false, "read-only"},
+      {"full disk, new database", Mount::kTinyDisk, false, false, "disk is full"},
+      {"full disk, existing database", Mount::kTinyDisk, true, false, "disk is full"},
+      {"full disk during play", Mount::kTinyDisk, true, true, "disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path folder = dir.path() / "data";
+    fs::create_directory(folder);
+    const fs::path db = folder / "prefs.db";
+    auto makeDatabase = [&] {
+      auto prefs = SqlitePreferences::Open(db.string(), nullptr);
+      if (prefs) prefs->SetString("record", "kept");
+      return prefs != nullptr;
+    };
+    // A read-only folder is made so over the files already there.
+    if (c.mount == Mount::kReadOnly && c.databaseFirst) {
+      ASSERT_TRUE(makeDatabase());
+    }
+    std::string skip;
+    std::optional<std::string> answer = InOwnMounts(
+        folder, c.mount,
+        [&]() -> std::string {
+          // A tiny disk starts empty: what it is to hold is written on it.
+          if (c.mount == Mount::kTinyDisk && c.databaseFirst && !makeDatabase()) return "could not make it";
+          const std::string before = fs::exists(db) ? ReadFile(db) : "";
+          std::string error;
+          LogCapture log;
+          if (c.duringPlay) {
+            auto prefs = SqlitePreferences::Open(db.string(), &error);
+            if (!prefs) return "open: " + error;
+            FillDisk(folder);
+            prefs->SetString("record", LargeText());
+            error = log.Texts(LogLevel::Error).empty() ? "no error logged" : log.Texts(LogLevel::Error)[0];
+            if (prefs->GetString("record") != LargeText()) error += " [the game lost the value]";
+          } else {
+            if (c.mount == Mount::kTinyDisk) FillDisk(folder);
+            if (SqlitePreferences::Open(db.string(), &error)) return "opened";
+          }
+          if (!before.empty() && ReadFile(db) != before) error += " [the file changed]";
+          return error;
+        },
+        &skip);
+    if (!answer) GTEST_SKIP() << "no mount namespace here (" << skip << "): cannot make a folder read-only or "
+                                 "a disk full for this process";
+    EXPECT_NE(answer->find(c.reason), std::string::npos) << *answer;
+    EXPECT_NE(answer->find(db.string()), std::string::npos) << *answer;
+    EXPECT_EQ(answer->find("[the"), std::string::npos) << *answer;
+  }
+}
+
+// Rows as another version may have written them. What this version can take
+// is read; anything else stays on disk as it is, and the first write or
+// delete of its key copies the row aside first.
+TEST_F(SqlitePreferencesTest, StoredRowsOfEveryTypeAreReadOrKeptAsTheyAre) {
+  struct Row {
+    const char* key;
+    const char* sql;  // type code, value
+    PreferenceStatus asInt, asFloat, asText;
+  };
+  using S = PreferenceStatus;
+  const Row rows[] = {
+      {"int", "1, 42", S::kOk, S::kWrongType, S::kWrongType},
+      {"int_as_whole_float", "1, 7.0", S::kOk, S::kWrongType, S::kWrongType},
+      {"int_beyond_32_bits", "1, 9999999999", S::kOutOfRange, S::kWrongType, S::kWrongType},
+      {"int_with_fraction", "1, 7.5", S::kUnreadable, S::kUnreadable, S::kUnreadable},
+      {"int_as_text", "1, '12'", S::kUnreadable, S::kUnreadable, S::kUnreadable},
+      {"float_as_int", "2, 3", S::kWrongType, S::kOk, S::kWrongType},
+      {"float_beyond_float", "2, 1e300", S::kUnreadable, S::kUnreadable, S::kUnreadable},
+      {"text_as_blob", "3, x'616263'", S::kWrongType, S::kWrongType, S::kOk},
+      {"text_null", "3, NULL", S::kWrongType, S::kWrongType, S::kOk},
+      {"text_as_number", "3, 42", S::kUnreadable, S::kUnreadable, S::kUnreadable},
+      {"unknown_code", "9, 'x'", S::kUnreadable, S::kUnreadable, S::kUnreadable},
+      {"code_as_text", "'string', 'x'", S::kUnreadable, S::kUnreadable, S::kUnreadable},
+  };
+  { ASSERT_TRUE(OpenOrFail(DbPath())); }
+  auto rowOf = [&](const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(DbPath().string().c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT quote(type) || ' ' || quote(value) FROM preferences WHERE key = ?1", -1, &s,
+                       nullptr);
+    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string out = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+  };
+  {
+    OtherProgram other(DbPath());
+    for (const Row& r : rows) {
+      const std::string sql = std::string("INSERT INTO preferences VALUES ('") + r.key + "', " + r.sql + ")";
+      other.Exec(sql.c_str());
+    }
+  }
+  std::vector<std::string> before;
+  for (const Row& r : rows) before.push_back(rowOf(r.key));
+
+  LogCapture log;
+  {
+    auto prefs = OpenOrFail(DbPath());
+    ASSERT_TRUE(prefs);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.key);
+      EXPECT_TRUE(prefs->HasKey(r.key));
+      EXPECT_EQ(prefs->ReadInt(r.key).status, r.asInt);
+      EXPECT_EQ(prefs->ReadFloat(r.key).status, r.asFloat);
+      EXPECT_EQ(prefs->ReadString(r.key).status, r.asText);
+    }
+    EXPECT_EQ(prefs->GetInt("int_as_whole_float"), 7);
+    EXPECT_EQ(prefs->GetInt("int_beyond_32_bits", -1), -1);
+    EXPECT_EQ(prefs->GetFloat("float_as_int"), 3.f);
+    EXPECT_EQ(prefs->GetString("text_as_blob"), "abc");
+    EXPECT_EQ(prefs->ReadInt("int_beyond_32_bits").stored, "the integer 9999999999, beyond this version's range");
+    // Nothing was written by opening and reading.
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rowOf(rows[i].key), before[i]) << rows[i].key;
+
+    // Writing over every key, and deleting one: the unreadable rows go aside first.
+    for (const Row& r : rows) prefs->SetInt(r.key, 1);
+    prefs->DeleteKey("int_with_fraction");
+    prefs->SetInt("unknown_code", 2);  // kept once, not again
+  }
+  auto prefs = OpenOrFail(DbPath());
+  ASSERT_TRUE(prefs);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    SCOPED_TRACE(r.key);
+    const std::string backup = std::string(r.key) + ".unreadable";
+    if (r.asInt == S::kUnreadable || r.asInt == S::kOutOfRange) {
+      EXPECT_EQ(rowOf(backup), before[i]) << "the row was not kept as it was";
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "'" + backup + "'"));
+    } else {
+      EXPECT_FALSE(prefs->HasKey(backup));
+    }
+    EXPECT_FALSE(prefs->HasKey(backup + ".2"));
+  }
+  EXPECT_FALSE(prefs->HasKey("int_with_fraction"));
+  EXPECT_EQ(prefs->GetInt("unknown_code"), 2);
+  EXPECT_EQ(prefs->GetInt("int"), 1);
 }
 
 // Caps the size any file of this process may grow to: writes past it fail as

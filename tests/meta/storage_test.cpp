@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/prefs/memory_preferences.h"
+#include "engine/prefs/sqlite_preferences.h"
 #include "engine/reactive/frame_timers.h"
 #include "engine/time/clock.h"
 #include "meta/currency.h"
 #include "meta/storage.h"
 #include "meta/user_commands.h"
+#include "support/temp_dir.h"
 
 namespace fw {
 namespace {
@@ -186,6 +190,97 @@ TEST_F(StorageTest, LoadReportsFalseWithoutInstallingAndWritesNothingBackButTheB
   storage.Load(user, "Workshop").Subscribe([&](bool r) { loaded = r; });
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(prefs.HasKey("Workshop.unreadable"));
+}
+
+// The "User" row as other or older versions may have left it in the file:
+// what this version can read as the record's text is loaded; anything else is
+// kept aside, row as it was, before the new player's record is written.
+TEST(StoredRecordTypesTest, EveryStoredTypeOfTheRecordIsLoadedOrKeptAside) {
+  const std::string record =
+      R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, tolmar-meta", "Id": "Coins", "Value": 7}]})";
+  struct Case {
+    const char* what;
+    int type;           // the type code column
+    const char* value;  // an SQL expression; ?1 is the record's text
+    bool loads;         // the player's record is read from it
+  } cases[] = {
+      {"text", 3, "?1", true},
+      {"text as a blob", 3, "CAST(?1 AS BLOB)", true},
+      {"integer", 1, "42", false},
+      {"integer beyond 32 bits", 1, "9999999999", false},
+      {"float", 2, "1.5", false},
+      {"integer under the text code", 3, "42", false},
+      {"blob that is no text", 3, "x'00ff10'", false},
+      {"unknown type code", 9, "?1", false},
+      {"unknown type code, null", 0, "NULL", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string path = (dir.path() / "preferences.db").string();
+    { auto made = SqlitePreferences::Open(path, nullptr); ASSERT_TRUE(made); }
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    auto exec = [&](const std::string& sql, const std::string& text) {
+      sqlite3_stmt* s = nullptr;
+      EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+      if (sql.find("?1") != std::string::npos) sqlite3_bind_text(s, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+      EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
+      sqlite3_finalize(s);
+    };
+    exec("INSERT INTO preferences (key, type, value) VALUES ('User', " + std::to_string(c.type) + ", " +
+             c.value + ")",
+         record);
+    // What the row holds, for comparison with its backup later.
+    auto row = [&](const char* key) -> std::optional<std::string> {
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db, "SELECT type, typeof(value), quote(value) FROM preferences WHERE key = ?1", -1, &s,
+                         nullptr);
+      sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+      std::optional<std::string> out;
+      if (sqlite3_step(s) == SQLITE_ROW) {
+        out = std::to_string(sqlite3_column_int(s, 0)) + " " +
+              reinterpret_cast<const char*>(sqlite3_column_text(s, 1)) + " " +
+              reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+      }
+      sqlite3_finalize(s);
+      return out;
+    };
+    const std::optional<std::string> before = row("User");
+    ASSERT_TRUE(before);
+
+    LogCapture log;
+    {
+      auto prefs = SqlitePreferences::Open(path, nullptr);
+      ASSERT_TRUE(prefs);
+      ManualClock clock;
+      FrameTimers timers;
+      ItemTypes itemTypes;
+      Storage storage{*prefs, itemTypes};
+      User user{clock, timers};
+      CreateNewUserCommand::Factory createFactory{&storage, &user};
+      LoadUserCommand::Factory loadFactory{&storage, &user, createFactory};
+      bool loaded = false;
+      auto command = loadFactory.Create();
+      command->AddCompleted([&](ICommand&, bool r) { loaded = r; });
+      command->Execute();
+      ASSERT_TRUE(loaded) << "the game must go on";
+      const double coins = user.GetItem<CoinsCurrency>()->Value();
+      EXPECT_EQ(coins, c.loads ? 7.0 : 0.0);
+      SaveUserCommand(storage, user).Execute();
+    }
+    // What the next run finds on disk.
+    if (c.loads) {
+      EXPECT_FALSE(row("User.unreadable"));
+      EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    } else {
+      EXPECT_EQ(row("User.unreadable"), before) << "the stored record was not kept as it was";
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "User.unreadable"));
+      EXPECT_EQ(row("User").value_or("").substr(0, 7), "3 text ") << "the new player's record was not written";
+    }
+    sqlite3_close(db);
+  }
 }
 
 }  // namespace

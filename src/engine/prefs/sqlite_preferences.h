@@ -13,7 +13,17 @@
 // (full, read-only, locked) is logged with its key and kept in memory so the
 // game goes on; Save() tries such writes again.
 //
+// A row this version cannot read (a type code it does not know, an integer
+// beyond an int, ...) stays on disk as it is; the first write or delete of
+// its key copies the row as it is to a backup key first (KeepAside).
+//
+// Opening never changes a file it then refuses: the layout is checked over a
+// read-only connection before the journal mode or anything else is written.
+// Every error says what happened in the player's terms (read-only folder,
+// full disk, locked by another program, damaged file) and names the file.
+//
 // One thread only, like the rest of the engine's frame-side services.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,24 +41,26 @@ class SqlitePreferences final : public IPreferences {
  public:
   // Opens or creates the database file at `path`, creating missing parent
   // folders. On failure answers null and a readable reason in `error` (logged
-  // when `error` is null). A file that is not a preferences database is
-  // reported and left untouched: it may hold the player's progress, and
-  // whether to start over is the caller's decision, not the store's.
+  // when `error` is null). A file that is not a preferences database, or one
+  // the game could not write, is reported and left untouched: it may hold the
+  // player's progress, and whether to start over is the player's decision,
+  // not the store's.
   static std::unique_ptr<SqlitePreferences> Open(const std::string& path, std::string* error);
 
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-  int GetInt(std::string_view key, int defaultValue = 0) const override;
+  PreferenceRead<int> ReadInt(std::string_view key) const override;
+  PreferenceRead<float> ReadFloat(std::string_view key) const override;
+  PreferenceRead<std::string> ReadString(std::string_view key) const override;
   void SetInt(std::string_view key, int value) override;
-  float GetFloat(std::string_view key, float defaultValue = 0.f) const override;
   void SetFloat(std::string_view key, float value) override;
-  std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  std::string KeepAside(std::string_view key) override;
   void Save() override;
 
   const std::string& Path() const { return path_; }
@@ -62,6 +74,13 @@ class SqlitePreferences final : public IPreferences {
   void TrackWrite(std::string_view key, bool written);
   bool WriteRow(std::string_view key, const PreferenceValue& value);
   bool DeleteRow(std::string_view key);
+  // Copies the row of `key` as it is on disk to its backup key, whose cached
+  // value becomes `row` (what the row holds); answers that key or "".
+  std::string CopyRowAside(std::string_view key, const PreferenceValue& row);
+  // Before a write over `key`: false when a row that must be kept could not be.
+  bool KeepRowBeforeWrite(std::string_view key);
+  // The reason of SQLite's last failure, in the player's terms.
+  std::string Why() const;
   bool DeleteRowsMissingFromCache();
   bool WritePending();
 
@@ -73,6 +92,10 @@ class SqlitePreferences final : public IPreferences {
   std::set<std::string, std::less<>> pending_;
   // A refused DeleteAll: rows on disk may exist that the cache no longer has.
   bool pendingDeleteAll_ = false;
+  // Keys whose row on disk must be copied aside before anything writes over
+  // it, with what the row holds: rows this version cannot read, and rows
+  // KeepAside was asked for and could not copy yet.
+  std::map<std::string, PreferenceValue, std::less<>> rowsToKeep_;
 };
 
 }  // namespace fw
