@@ -222,7 +222,9 @@ TEST(SimTest, TheClockMovesAsFarAsItCanShowAndNoFurther) {
     Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--frames", "120", "--seed", "3", "--clock-offset",
                          c.offset, "--data-dir", dir.str() + "/data"});
     EXPECT_EQ(o.code, c.code) << c.offset << ": " << o.err;
-    if (c.code == 2) EXPECT_NE(o.err.find("--clock-offset"), std::string::npos) << o.err;
+    if (c.code == 2) {
+      EXPECT_NE(o.err.find("--clock-offset"), std::string::npos) << o.err;
+    }
   }
 }
 
@@ -326,7 +328,9 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
     std::istringstream err(o.err);
     for (std::string line; std::getline(err, line);) lines.push_back(line);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << "stderr:\n" << o.err;
-    if (!c.absent.empty()) EXPECT_EQ(o.err.find(c.absent), std::string::npos) << "stderr:\n" << o.err;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(o.err.find(c.absent), std::string::npos) << "stderr:\n" << o.err;
+    }
     dir.Write("assets/" + c.file, original);
   }
 }

@@ -208,7 +208,9 @@ TEST_F(BombGameTest, StoredCountersAtTheirLimitsAreHeldInRangeAndCountOnWithoutO
     Boot();
     EXPECT_EQ(gm().playerOverallProgress(), c.expectedProgress);
     EXPECT_EQ(gm().currentLevel, c.expectedProgress);
-    if (c.progress != c.expectedProgress) EXPECT_TRUE(capture.Contains(LogLevel::Warning, "PlayerOverallProgress"));
+    if (c.progress != c.expectedProgress) {
+      EXPECT_TRUE(capture.Contains(LogLevel::Warning, "PlayerOverallProgress"));
+    }
     EXPECT_GE(hub().LevelNumber, 1);
     EnterPlay();
     TapPart(0);

@@ -120,7 +120,9 @@ TEST_F(CountdownTest, EveryVibrationFollowsThePlayersSetting) {
     gm().OnModuleCompleted(Module(3));                // a wrong one
     EXPECT_EQ(Pulses(25) - completions, enabled ? 2 : 0);
     EXPECT_EQ(Pulses(100) - wrongs, enabled ? 1 : 0);
-    if (!enabled) EXPECT_EQ(app->vibrator().pulses().size(), before);
+    if (!enabled) {
+      EXPECT_EQ(app->vibrator().pulses().size(), before);
+    }
   }
 }
 
