@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <string>
 
 #include "ads/tolmar_ads_analytics.h"
 #include "common/run_faults.h"
@@ -38,6 +39,29 @@ std::string MakeTempDataDir() {
 
 }  // namespace
 
+namespace {
+
+// A count or a length of time: 0 or more. (CLI11's own check would print the
+// largest double, all 309 digits of it, as the upper bound.)
+CLI::Validator ZeroOrMore() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0.0;
+        try {
+          size_t used = 0;
+          v = std::stod(text, &used);
+          if (used != text.size()) return "'" + text + "' is not a number; give 0 or more";
+        } catch (const std::exception&) {
+          return "'" + text + "' is not a number; give 0 or more";
+        }
+        if (!std::isfinite(v) || v < 0.0) return text + " is below 0; give 0 or more";
+        return {};
+      },
+      "NUMBER >= 0");
+}
+
+}  // namespace
+
 std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream& out, std::ostream& err) {
   CLI::App app{"fuseworks-sim: the game without a window"};
   app.add_option("--data-dir", o->dataDir, "folder of the player's data (default: a fresh temporary folder)");
@@ -48,8 +72,8 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
   std::uint64_t seed = 0;
   auto* seedOpt = app.add_option("--seed", seed, "random seed (default: from the clock)");
   app.add_option("--dt", o->dt, "frame step in seconds")->check(CLI::Range(0.0001, 0.25));
-  auto* framesOpt = app.add_option("--frames", o->frames, "frames to run")->check(CLI::NonNegativeNumber);
-  auto* secondsOpt = app.add_option("--seconds", o->seconds, "game seconds to run")->check(CLI::NonNegativeNumber);
+  auto* framesOpt = app.add_option("--frames", o->frames, "frames to run")->check(ZeroOrMore());
+  auto* secondsOpt = app.add_option("--seconds", o->seconds, "game seconds to run")->check(ZeroOrMore());
   framesOpt->excludes(secondsOpt);
   app.add_flag("--autoplay", o->autoplay, "a bot plays through the input layer");
   app.add_option("--time-outs", o->timeOutShare,

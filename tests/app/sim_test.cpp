@@ -188,7 +188,9 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
     int code;
     const char* message;
   } cases[] = {
-      {{"--frames", "-3"}, 2, "--frames"},
+      {{"--frames", "-3"}, 2, "--frames: -3 is below 0; give 0 or more"},
+      {{"--seconds", "-1"}, 2, "--seconds: -1 is below 0; give 0 or more"},
+      {{"--seconds", "soon"}, 2, "'soon' is not a number"},
       {{"--frames", "10", "--seconds", "1"}, 2, "excludes"},
       {{"--dt", "0"}, 2, "--dt"},
       {{"--bogus"}, 2, "--bogus"},
