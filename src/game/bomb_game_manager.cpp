@@ -252,12 +252,17 @@ void BombGameManager::DestroyCurrentBomb() {
   m_ModulesToSolve.clear();
 }
 
-bool BombGameManager::IsSolved(const ModuleClass* module) const {
+int BombGameManager::ModuleIndex(const ModuleClass* module) const {
   const BombInfo* bomb = currentBomb.get();
-  if (!bomb || !module) return false;
+  if (!bomb || !module) return -1;
   const auto& modules = bomb->modules();
   const auto it = std::find(modules.begin(), modules.end(), module);
-  return it != modules.end() && round.solved.count(static_cast<int>(it - modules.begin())) > 0;
+  return it == modules.end() ? -1 : static_cast<int>(it - modules.begin());
+}
+
+bool BombGameManager::IsSolved(const ModuleClass* module) const {
+  const int index = ModuleIndex(module);
+  return index >= 0 && round.solved.count(index) > 0;
 }
 
 void BombGameManager::SetLobbyState(bool, bool) {
@@ -511,12 +516,8 @@ void BombGameManager::OnInstructionsButtonClick() {
 
 void BombGameManager::OnModuleCompleted(ModuleClass* module) {
   Vibrate(25);
-  BombInfo* bomb = currentBomb.get();
-  if (round.state != GameState::Play || !bomb) return;
-  const auto& modules = bomb->modules();
-  const auto it = std::find(modules.begin(), modules.end(), module);
-  const int index = module && it != modules.end() ? static_cast<int>(it - modules.begin()) : -1;
-  const ModuleCompletion done = round.CompleteModule(index);
+  if (round.state != GameState::Play || !currentBomb) return;
+  const ModuleCompletion done = round.CompleteModule(ModuleIndex(module));
   switch (done.kind) {
     case ModuleCompletion::Ignored:
       return;

@@ -146,6 +146,8 @@ class BombGameManager : public Component, public RoundView {
   // Bombs set up so far: tells one bomb from the next without its address.
   int bombSerial = 0;
   bool IsSolved(const ModuleClass* module) const;
+  // The module's place on the current bomb; -1 when it is not on it.
+  int ModuleIndex(const ModuleClass* module) const;
   bool hasPlate = false;
   Tool tool = Tool::Hand;
   std::vector<Tool> availableTools{Tool::Hand};  // the tools the player has

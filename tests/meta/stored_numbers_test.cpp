@@ -17,6 +17,22 @@
 namespace fw {
 namespace {
 
+// A player whose record is loaded from `record` as the boot loads it.
+struct LoadedPlayer {
+  explicit LoadedPlayer(const std::string& record) {
+    prefs.SetString("User", record);
+    loadFactory.Create()->Execute();
+  }
+  ManualClock clock;
+  FrameTimers timers;
+  MemoryPreferences prefs;
+  ItemTypes itemTypes;
+  Storage storage{prefs, itemTypes};
+  User user{clock, timers};
+  CreateNewUserCommand::Factory createFactory{&storage, &user};
+  LoadUserCommand::Factory loadFactory{&storage, &user, createFactory};
+};
+
 TEST(StoredNumbersTest, OutOfRangeRecordNumbersAreClampedAndLogged) {
   struct Case {
     const char* what;
@@ -36,18 +52,9 @@ TEST(StoredNumbersTest, OutOfRangeRecordNumbersAreClampedAndLogged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ManualClock clock;
-    FrameTimers timers;
-    MemoryPreferences prefs;
-    ItemTypes itemTypes;
-    Storage storage{prefs, itemTypes};
-    User user{clock, timers};
-    CreateNewUserCommand::Factory createFactory{&storage, &user};
-    LoadUserCommand::Factory loadFactory{&storage, &user, createFactory};
-    prefs.SetString("User", c.record);
     LogCapture capture;
-    auto command = loadFactory.Create();
-    command->Execute();
+    LoadedPlayer player(c.record);
+    User& user = player.user;
     EXPECT_EQ(user.UserModel().FailsCount, c.fails);
     EXPECT_EQ(user.UserModel().CurrentTimeBonus.AddPercentes, c.percent);
     EXPECT_EQ(user.UserModel().CurrentTimeBonus.EndTime, c.endTime);
@@ -61,18 +68,10 @@ TEST(StoredNumbersTest, OutOfRangeRecordNumbersAreClampedAndLogged) {
 }
 
 TEST(StoredNumbersTest, ANegativeStoredAmountCountsAsNone) {
-  ManualClock clock;
-  FrameTimers timers;
-  MemoryPreferences prefs;
-  ItemTypes itemTypes;
-  Storage storage{prefs, itemTypes};
-  User user{clock, timers};
-  CreateNewUserCommand::Factory createFactory{&storage, &user};
-  LoadUserCommand::Factory loadFactory{&storage, &user, createFactory};
-  prefs.SetString("User", R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, tolmar-meta",
-      "Id": "Coins", "Value": -250}]})");
   LogCapture capture;
-  loadFactory.Create()->Execute();
+  LoadedPlayer player(R"({"Items": [{"$type": "Model.Item.Currency.CoinsCurrency, tolmar-meta",
+      "Id": "Coins", "Value": -250}]})");
+  User& user = player.user;
   ASSERT_NE(user.GetItem<CoinsCurrency>(), nullptr);
   EXPECT_EQ(user.GetItem<CoinsCurrency>()->Value(), 0.0);
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "-250"));
