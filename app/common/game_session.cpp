@@ -3,13 +3,46 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
+
+#include "common/asset_lookup.h"
+#include "game/level_start.h"
 
 namespace fw {
+namespace {
+
+// --reset-data, then --level: both before the game reads anything.
+bool ApplyPlayerStart(const SessionOptions& o, IPreferences& prefs, const std::string& dataDir,
+                      std::string* error) {
+  if (o.start.resetData) {
+    if (o.notices) *o.notices << "Removing the player's saved game from '" << dataDir << "'\n";
+    prefs.DeleteAll();
+    prefs.Save();
+  }
+  if (o.start.level <= 0) return true;
+  if (HoldsSavedGame(prefs)) {
+    if (error)
+      *error = "--level " + std::to_string(o.start.level) + ": the data folder '" + dataDir +
+               "' holds a saved game that this would overwrite; add --reset-data to remove it first, "
+               "or give --data-dir an empty folder";
+    return false;
+  }
+  WriteStartAtLevel(prefs, o.start.level);
+  prefs.Save();
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::string* error) {
   std::unique_ptr<GameSession> s(new GameSession());
   std::string why;
-  auto settings = Settings::Load(o.assetsDir + "/settings.json", o.settingsFile, &why);
+  s->assetsDir_ = o.assetsDir.empty() ? FindAssetsDir(&why) : o.assetsDir;
+  if (s->assetsDir_.empty()) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  auto settings = Settings::Load(s->assetsDir_ + "/settings.json", o.settingsFile, &why);
   if (!settings) {
     if (error) *error = why;
     return nullptr;
@@ -20,7 +53,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
   std::error_code ec;
   if (!s->dataDir_.empty()) std::filesystem::create_directories(s->dataDir_, ec);
   if (s->dataDir_.empty() || !std::filesystem::is_directory(s->dataDir_)) {
-    if (error) *error = "cannot use data folder '" + s->dataDir_ + "'" + (ec ? ": " + ec.message() : "");
+    if (error)
+      *error = "cannot use data folder '" + s->dataDir_ + "'" + (ec ? ": " + ec.message() : "") +
+               "; give --data-dir a folder you can write to";
     return nullptr;
   }
 
@@ -40,9 +75,10 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
     if (error) *error = why;
     return nullptr;
   }
+  if (!ApplyPlayerStart(o, *s->preferences_, s->dataDir_, error)) return nullptr;
   s->world_ = std::make_unique<World>(WorldServices{
       .clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
-  s->game_ = std::make_unique<GameApp>(*s->world_, o.assetsDir,
+  s->game_ = std::make_unique<GameApp>(*s->world_, s->assetsDir_,
                                        GameAppOptions{.dataDir = s->dataDir_, .settings = &s->settings_});
   return s;
 }

@@ -5,10 +5,12 @@
 // the game's composition root. The window starts here; the simulator builds
 // the same pieces itself around its event stream.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "common/cli_flags.h"
 #include "engine/core/world.h"
 #include "engine/prefs/sqlite_preferences.h"
 #include "engine/random/random.h"
@@ -20,16 +22,20 @@ namespace fw {
 
 struct SessionOptions {
   std::string dataDir;  // must be given; created when missing
-  std::string assetsDir = "assets";
+  std::string assetsDir;  // empty: found beside the executable (see asset_lookup.h)
   std::string settingsFile;           // empty: the defaults only
   std::optional<std::uint64_t> seed;  // none: from the clock
   double clockOffsetSeconds = 0.0;
+  PlayerStart start;
+  // Where a start that changes the player's data says so (--reset-data).
+  std::ostream* notices = nullptr;
 };
 
 class GameSession {
  public:
-  // Null with the reason in `error` (bad settings, unusable data folder,
-  // preferences that cannot be opened).
+  // Null with the reason in `error` (assets not found, bad settings, unusable
+  // data folder, preferences that cannot be opened, a --level start over a
+  // saved game).
   static std::unique_ptr<GameSession> Open(const SessionOptions& options, std::string* error);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -40,12 +46,14 @@ class GameSession {
   const Settings& settings() const { return settings_; }
   std::uint64_t seed() const { return seed_; }
   const std::string& dataDir() const { return dataDir_; }
+  const std::string& assetsDir() const { return assetsDir_; }
 
  private:
   GameSession() = default;
 
   Settings settings_;
   std::string dataDir_;
+  std::string assetsDir_;
   std::uint64_t seed_ = 0;
   std::unique_ptr<SystemClock> clock_;
   std::unique_ptr<SeededRandomSource> random_;

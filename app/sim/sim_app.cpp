@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include <string>
 
 #include "ads/tolmar_ads_analytics.h"
+#include "common/asset_lookup.h"
+#include "common/cli_flags.h"
+#include "common/game_session.h"
 #include "common/run_faults.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/world.h"
@@ -32,32 +36,54 @@ constexpr int kExitUsage = 2;
 constexpr int kExitData = 3;
 
 std::string MakeTempDataDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "fuseworks-sim-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) return {};
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "fuseworks-sim-XXXXXX").string();
+  if (ec || !mkdtemp(tmpl.data())) return {};
   return tmpl;
 }
 
-}  // namespace
+// Declared before the session so that it goes after it (and its database).
+struct TempFolder {
+  std::string path;
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
 
-namespace {
+int Count(const std::map<std::string, int>& counts, const std::string& name) {
+  const auto it = counts.find(name);
+  return it == counts.end() ? 0 : it->second;
+}
 
-// A count or a length of time: 0 or more. (CLI11's own check would print the
-// largest double, all 309 digits of it, as the upper bound.)
-CLI::Validator ZeroOrMore() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        double v = 0.0;
-        try {
-          size_t used = 0;
-          v = std::stod(text, &used);
-          if (used != text.size()) return "'" + text + "' is not a number; give 0 or more";
-        } catch (const std::exception&) {
-          return "'" + text + "' is not a number; give 0 or more";
-        }
-        if (!std::isfinite(v) || v < 0.0) return text + " is below 0; give 0 or more";
-        return {};
-      },
-      "NUMBER >= 0");
+std::string Plural(int n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What a person wants to know after a run, without reading JSON.
+void PrintSummary(std::ostream& out, const nlohmann::ordered_json& report,
+                  const std::map<std::string, int>& events) {
+  const int rewarded = Count(events, "rewarded_start"), watched = Count(events, "rewarded_show");
+  const int interstitials = Count(events, "interstitial_start");
+  std::string ads = rewarded + interstitials == 0 ? std::string("none")
+                                                   : Plural(rewarded, "rewarded video", "rewarded videos") +
+                                                         " (" + std::to_string(watched) + " watched to the end), " +
+                                                         Plural(interstitials, "interstitial", "interstitials");
+  const auto& errors = report["errors"];
+  const double coins = report["coins"].get<double>();
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", report["seconds"].get<double>());
+  out << "fuseworks-sim: played " << seconds << " s of game time (" << report["frames"].get<std::int64_t>()
+      << " frames) in scene '" << report["scene"].get<std::string>() << "', seed "
+      << report["seed"].get<std::uint64_t>() << (report["autoplay"].get<bool>() ? ", the bot playing" : "")
+      << "\n"
+      << "  levels completed  " << report["levels_completed"].get<int>() << " (now on level "
+      << report["level"].get<int>() + 1 << ")\n"
+      << "  bombs defused     " << report["bombs_defused"].get<int>() << "\n"
+      << "  coins             " << static_cast<long long>(std::floor(coins)) << "\n"
+      << "  ads seen          " << ads << "\n"
+      << "  errors            " << (errors.empty() ? std::string("none") : std::to_string(errors.size())) << "\n";
+  for (const auto& e : errors) out << "    " << e.get<std::string>() << "\n";
 }
 
 }  // namespace
@@ -65,7 +91,8 @@ CLI::Validator ZeroOrMore() {
 std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream& out, std::ostream& err) {
   CLI::App app{"fuseworks-sim: the game without a window"};
   app.add_option("--data-dir", o->dataDir, "folder of the player's data (default: a fresh temporary folder)");
-  app.add_option("--assets", o->assetsDir, "assets folder")->check(CLI::ExistingDirectory);
+  app.add_option("--assets", o->assetsDir, "assets folder (default: found beside the program)")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--settings", o->settingsFile, "settings file overriding assets/settings.json")
       ->check(CLI::ExistingFile);
   app.add_option("--scene", o->scene, "scene to start (default: the settings' start scene)");
@@ -75,6 +102,7 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
   auto* framesOpt = app.add_option("--frames", o->frames, "frames to run")->check(ZeroOrMore());
   auto* secondsOpt = app.add_option("--seconds", o->seconds, "game seconds to run")->check(ZeroOrMore());
   framesOpt->excludes(secondsOpt);
+  AddPlayerStartFlags(app, &o->start);
   app.add_flag("--autoplay", o->autoplay, "a bot plays through the input layer");
   app.add_option("--time-outs", o->timeOutShare,
                  "with --autoplay: share of bombs the bot leaves to run out of time (default 0.2)")
@@ -107,35 +135,6 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   LogCapture capture;
   Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
 
-  std::string error;
-  const std::string defaults = o.assetsDir + "/settings.json";
-  auto settings = Settings::Load(defaults, o.settingsFile, &error);
-  if (!settings) {
-    err << "fuseworks-sim: " << error << "\n";
-    return kExitData;
-  }
-
-  std::string dataDir = o.dataDir;
-  if (dataDir.empty()) dataDir = MakeTempDataDir();
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (dataDir.empty() || !std::filesystem::is_directory(dataDir)) {
-    err << "fuseworks-sim: cannot use data folder '" << dataDir << "'" << (ec ? ": " + ec.message() : "") << "\n";
-    return kExitData;
-  }
-
-  SystemClock clock(std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
-  const std::uint64_t seed =
-      o.seed ? *o.seed
-             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  SeededRandomSource random(seed);
-
-  auto preferences = SqlitePreferences::Open(dataDir + "/preferences.db", &error);
-  if (!preferences) {
-    err << "fuseworks-sim: " << error << "\n";
-    return kExitData;
-  }
-
   // Every event, from the first on, is counted and (with --events-out)
   // written as it is sent, so a run that stops early keeps what it sent.
   // Both outlive the world that sends them.
@@ -143,15 +142,38 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.eventsOutFile.empty()) {
     eventsOut.open(o.eventsOutFile, std::ios::binary | std::ios::trunc);
     if (!eventsOut) {
-      err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+      err << "fuseworks-sim: cannot write events to '" << o.eventsOutFile
+          << "'; give --events-out a file in a folder you can write to\n";
       return kExitData;
     }
   }
   std::map<std::string, int> eventCounts;
 
-  World world(WorldServices{.clock = &clock, .random = &random, .preferences = preferences.get()});
+  // Without --data-dir the run plays in a folder of its own, removed after.
+  TempFolder temp;
+  if (o.dataDir.empty()) temp.path = MakeTempDataDir();
+  std::string error;
+  auto session = GameSession::Open({.dataDir = o.dataDir.empty() ? temp.path : o.dataDir,
+                                    .assetsDir = o.assetsDir,
+                                    .settingsFile = o.settingsFile,
+                                    .seed = o.seed,
+                                    .clockOffsetSeconds = o.clockOffsetSeconds,
+                                    .start = o.start,
+                                    .notices = &out},
+                                   &error);
+  if (!session) {
+    err << "fuseworks-sim: " << error << "\n";
+    return kExitData;
+  }
+  if (!o.scene.empty() && !CheckSceneFlag(session->assetsDir(), o.scene, &error)) {
+    err << "fuseworks-sim: " << error << "\n";
+    return kExitUsage;
+  }
+  World& world = session->world();
+  GameApp& game = session->game();
+  const Settings* settings = &session->settings();
+  const std::uint64_t seed = session->seed();
   world.time().maximumDeltaTime = std::max(world.time().maximumDeltaTime, o.dt);
-  GameApp game(world, o.assetsDir, GameAppOptions{.dataDir = dataDir, .settings = &*settings});
   RunFaults runFaults(game);
 
   std::vector<std::string> faults;
@@ -233,12 +255,13 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     std::ofstream f(o.reportFile, std::ios::binary | std::ios::trunc);
     f << WriteJson(report) << "\n";
     if (!f) {
-      err << "fuseworks-sim: cannot write report " << o.reportFile << "\n";
+      err << "fuseworks-sim: cannot write the report to '" << o.reportFile
+          << "'; give --report a file in a folder you can write to\n";
       return kExitData;
     }
   }
   if (eventsOut.is_open() && !eventsOut.flush()) {
-    err << "fuseworks-sim: cannot write events " << o.eventsOutFile << "\n";
+    err << "fuseworks-sim: cannot write events to '" << o.eventsOutFile << "' (is the disk full?)\n";
     return kExitData;
   }
   if (runFaults.any()) {
@@ -247,7 +270,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     err << "fuseworks-sim: stopped after " << world.time().frameCount << " frames: the game data is broken\n";
     return kExitData;
   }
-  out << "fuseworks-sim: ran " << world.time().frameCount << " frames of scene '" << scene << "'\n";
+  PrintSummary(out, report, eventCounts);
   return 0;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // The headless game for designers, testers and benchmarks: runs the world from
-// the assets for a number of frames or seconds and writes a JSON report.
+// the assets for a number of frames or seconds, prints a short summary and
+// writes a JSON report on request.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "common/cli_flags.h"
+
 namespace fw::sim {
 
 struct SimOptions {
   std::string dataDir;  // empty: a fresh temporary folder
-  std::string assetsDir = "assets";
+  std::string assetsDir;  // empty: found beside the program
   std::string settingsFile;
   std::string scene;  // empty: the settings' start scene
   std::optional<std::uint64_t> seed;
@@ -20,8 +23,9 @@ struct SimOptions {
   bool autoplay = false;
   // With --autoplay: the share of bombs left to run out of time.
   float timeOutShare = 0.2f;
-  bool validate = false;
-  bool verbose = false;   // print debug lines too  // check the configuration and data, then stop
+  bool validate = false;  // check the configuration and data, then stop
+  PlayerStart start;
+  bool verbose = false;  // print debug lines too
   double clockOffsetSeconds = 0.0;
   std::string reportFile;
   std::string eventsOutFile;

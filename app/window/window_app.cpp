@@ -5,9 +5,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
+#include "common/asset_lookup.h"
+#include "common/cli_flags.h"
 #include "common/game_session.h"
 #include "common/run_faults.h"
 #include "engine/audio/audio_output.h"
@@ -45,7 +48,8 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   CLI::App app{"fuseworks: the game in a window"};
   app.add_option("--data-dir", o->dataDir,
                  "folder of the player's data (default: the user's data folder)");
-  app.add_option("--assets", o->assetsDir, "assets folder")->check(CLI::ExistingDirectory);
+  app.add_option("--assets", o->assetsDir, "assets folder (default: found beside the program)")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--settings", o->settingsFile, "settings file overriding assets/settings.json")
       ->check(CLI::ExistingFile);
   app.add_option("--scene", o->scene, "scene to start (default: the settings' start scene)");
@@ -56,9 +60,14 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
   app.add_option("--msaa", o->msaa,
                  "multisampling: 0, 2, 4 or 8 samples (default: 4 on a GPU, none in software)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
-  app.add_option("--frames", o->frames, "frames to run, then exit")->check(CLI::NonNegativeNumber);
+  auto* framesOpt = app.add_option("--frames", o->frames, "frames to run, then exit")->check(ZeroOrMore());
+  double seconds = -1.0;
+  auto* secondsOpt =
+      app.add_option("--seconds", seconds, "seconds to run, then exit (of game time with fixed steps)")
+          ->check(ZeroOrMore());
+  framesOpt->excludes(secondsOpt);
   auto* shot = app.add_option("--screenshot", o->screenshot,
-                              "save the last frame as a PNG (needs --frames)");
+                              "save the last frame as a PNG (needs --frames or --seconds)");
   app.add_option("--dt", o->fixedDt,
                  "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
       ->check(CLI::Range(0.0001, 0.25));
@@ -67,6 +76,7 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
       ->check(CLI::IsMember(PreviewNames()));
   bool mute = false;
   app.add_flag("--mute", mute, "no sound");
+  AddPlayerStartFlags(app, &o->start);
   app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
   std::vector<std::string> taps;
   app.add_option("--tap", taps, "press the mouse at window pixel X,Y on frame F (X,Y@F); repeatable");
@@ -79,8 +89,14 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
     err << "fuseworks: " << e.what() << "\n(run with --help for the flags)\n";
     return kExitUsage;
   }
+  if (secondsOpt->count() > 0) {
+    // Fixed steps (screenshots use 1/60 s) make it a number of frames.
+    const float step = o->fixedDt > 0.f ? o->fixedDt : (shot->count() > 0 ? 1.f / 60.f : 0.f);
+    if (step > 0.f) o->frames = static_cast<std::int64_t>(std::ceil(seconds / step - 1e-4));
+    else o->seconds = seconds;
+  }
   if (shot->count() > 0 && o->frames < 0) {
-    err << "fuseworks: --screenshot needs --frames N\n";
+    err << "fuseworks: --screenshot needs --frames N or --seconds S (for example --frames 240)\n";
     return kExitUsage;
   }
   for (const std::string& t : taps) {
@@ -100,7 +116,7 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
 }
 
 std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::string* error,
-                                             bool* windowFault) {
+                                             bool* windowFault, std::ostream* notices) {
   std::unique_ptr<WindowGame> g(new WindowGame());
   if (windowFault) *windowFault = false;
   std::string why;
@@ -108,7 +124,9 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   g->session_ = GameSession::Open({.dataDir = dataDir,
                                    .assetsDir = o.assetsDir,
                                    .settingsFile = o.settingsFile,
-                                   .seed = o.seed},
+                                   .seed = o.seed,
+                                   .start = o.start,
+                                   .notices = notices},
                                   &why);
   if (!g->session_) {
     if (error) *error = why;
@@ -117,7 +135,8 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
 
   // The window comes before the scene so that the first frame already has
   // the real screen size.
-  if (!g->OpenWindow(o, error)) {
+  const std::string& assetsDir = g->session_->assetsDir();
+  if (!g->OpenWindow(o, assetsDir, error)) {
     if (windowFault) *windowFault = true;
     return nullptr;
   }
@@ -125,7 +144,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   if (o.sound) {
     g->audio_ = std::make_unique<sdl_gl::SdlAudio>();
     if (g->audio_->available()) {
-      LoadSoundBank(*g->audio_, o.assetsDir);
+      LoadSoundBank(*g->audio_, assetsDir);
       world.SetService<AudioOutput>(g->audio_.get());
     }
   }
@@ -151,7 +170,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   return g;
 }
 
-bool WindowGame::OpenWindow(const WindowAppOptions& o, std::string* error) {
+bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assetsDir, std::string* error) {
   std::string why;
   sdl_gl::WindowOptions wo;
   wo.width = o.width;
@@ -164,7 +183,7 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, std::string* error) {
   }
   Log::Debug("Window: " + window_->description());
   renderer_ = std::make_unique<sdl_gl::Renderer>();
-  renderer_->SetAssetsDir(o.assetsDir);
+  renderer_->SetAssetsDir(assetsDir);
   if (!renderer_->Init(window_->gles(), &why)) {
     if (error) *error = why;
     return false;
@@ -189,7 +208,9 @@ void WindowGame::ShowFault(const std::string& message) {
 std::unique_ptr<WindowGame> WindowGame::OpenFault(const WindowAppOptions& o, const std::string& message,
                                                   std::string* error) {
   std::unique_ptr<WindowGame> g(new WindowGame());
-  if (!g->OpenWindow(o, error)) return nullptr;
+  // The message is drawn with the game's font when its assets can be found.
+  const std::string assetsDir = o.assetsDir.empty() ? FindAssetsDir(nullptr) : o.assetsDir;
+  if (!g->OpenWindow(o, assetsDir, error)) return nullptr;
   g->ShowFault(message);
   return g;
 }
@@ -238,10 +259,15 @@ void PushMouse(Uint32 type, int x, int y) {
 
 bool Faulted(const WindowGame& game) { return game.faults() && game.faults()->any(); }
 
-// Runs `frames` frames (-1: until closed), playing the scripted presses; a
-// press lasts two frames, as a quick tap. Stops early on broken data.
-void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAppOptions::Tap>& taps) {
+// Runs `frames` frames (-1: until closed or, with `seconds` >= 0, until that
+// much wall-clock time has passed), playing the scripted presses; a press
+// lasts two frames, as a quick tap. Stops early on broken data.
+void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAppOptions::Tap>& taps,
+               double seconds = -1.0) {
+  const std::uint64_t until =
+      seconds >= 0.0 ? SDL_GetTicks64() + static_cast<std::uint64_t>(std::llround(seconds * 1000.0)) : 0;
   for (std::int64_t f = 0; (frames < 0 || f < frames) && !Faulted(game); ++f) {
+    if (seconds >= 0.0 && SDL_GetTicks64() >= until) return;
     for (const auto& t : taps) {
       if (t.frame == f) {
         SDL_Event m{};
@@ -257,13 +283,12 @@ void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAp
   }
 }
 
-// Broken data ends the run: the message goes to the log and stays on screen
+// Broken data ends the run: the message is printed once and stays on screen
 // for a moment (a few seconds, or one frame with fixed steps, which are for
 // tests and screenshots); with --screenshot the shot is of the message.
 int EndOnFault(std::unique_ptr<WindowGame> game, const WindowAppOptions& o, const std::string& message,
                std::ostream& out, std::ostream& err) {
-  Log::Error("The game data is broken: " + message);
-  err << "fuseworks: " << message << "\n";
+  err << "fuseworks: the game data is broken: " << message << "\n";
   std::string error;
   if (game) game->ShowFault(message);
   else game = WindowGame::OpenFault(o, message, &error);
@@ -299,13 +324,34 @@ std::string Joined(const std::vector<std::string>& lines) {
 int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
   Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
   std::string error;
+  if (!o.scene.empty()) {
+    const std::string assets = o.assetsDir.empty() ? FindAssetsDir(nullptr) : o.assetsDir;
+    if (!assets.empty() && !CheckSceneFlag(assets, o.scene, &error)) {
+      err << "fuseworks: " << error << "\n";
+      return kExitUsage;
+    }
+  }
   bool windowFault = false;
-  auto game = WindowGame::Open(o, &error, &windowFault);
+  auto game = WindowGame::Open(o, &error, &windowFault, &out);
   if (!game) {
     if (!windowFault) return EndOnFault(nullptr, o, error, out, err);
     err << "fuseworks: " << error << "\n";
     SDL_Quit();
     return kExitWindow;
+  }
+  if (o.frames < 0 && o.seconds < 0.0) {
+    // A driver that shows nothing would make an endless run nobody can see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy") {
+      err << "fuseworks: the '" << name
+          << "' video driver shows nothing, so nobody could see this window and the run would never end; "
+             "give --frames 240 --screenshot shot.png for a picture after 4 s of play, or --seconds S to "
+             "play S seconds\n";
+      game.reset();
+      SDL_Quit();
+      return kExitUsage;
+    }
   }
   int code = 0;
   if (!o.screenshot.empty()) {
@@ -321,7 +367,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
       out << "fuseworks: saved " << o.screenshot << "\n";
     }
   } else {
-    RunFrames(*game, o.frames, o.taps);
+    RunFrames(*game, o.frames, o.taps, o.seconds);
   }
   if (Faulted(*game)) {
     const std::string message = Joined(game->faults()->list());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/cli_flags.h"
+
 namespace fw {
 class World;
 class GameApp;
@@ -27,7 +29,7 @@ namespace fw::window {
 
 struct WindowAppOptions {
   std::string dataDir;  // empty: the user's data folder
-  std::string assetsDir = "assets";
+  std::string assetsDir;  // empty: found beside the program
   std::string settingsFile;
   std::string scene;  // empty: the settings' start scene
   std::optional<std::uint64_t> seed;
@@ -35,12 +37,14 @@ struct WindowAppOptions {
   int height = 1280;
   int msaa = -1;             // samples wanted; -1 picks for the GL (see sdl_gl::WindowOptions)
   std::int64_t frames = -1;  // -1: until the window closes
+  double seconds = -1.0;     // wall-clock seconds to run with measured steps; -1: no limit
   std::string screenshot;    // PNG of the last frame
   // Fixed frame steps instead of measured ones (screenshots default to 1/60).
   float fixedDt = 0.f;
   bool sound = true;
   std::string preview;  // a state to show at once (see preview.h); empty: none
   bool verbose = false;
+  PlayerStart start;
   // Presses played into the window for demos and screenshots: a mouse press
   // at window pixel (x, y) (top-left origin) starting at frame `frame`.
   struct Tap {
@@ -59,8 +63,9 @@ class WindowGame {
  public:
   // Opens the window and boots the game in it. Null with the reason in
   // `error`; `windowFault` tells a missing window or GL apart from bad data.
+  // `notices` hears what a start that changes the player's data does.
   static std::unique_ptr<WindowGame> Open(const WindowAppOptions& options, std::string* error,
-                                          bool* windowFault = nullptr);
+                                          bool* windowFault = nullptr, std::ostream* notices = nullptr);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
@@ -89,7 +94,7 @@ class WindowGame {
  private:
   WindowGame() = default;
   // The window and its renderer; false with the reason in `error`.
-  bool OpenWindow(const WindowAppOptions& options, std::string* error);
+  bool OpenWindow(const WindowAppOptions& options, const std::string& assetsDir, std::string* error);
 
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<RunFaults> faults_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -47,6 +48,9 @@ struct Saved {
 
 Saved ReadSaved(const std::string& path) {
   Saved saved;
+  // Killed before the store was made (early in the start, on a loaded
+  // machine): nothing saved, nothing damaged.
+  if (!std::filesystem::exists(path)) return saved;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     saved.problem = std::string("cannot open: ") + sqlite3_errmsg(db);

@@ -197,7 +197,15 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--autoplay", "--time-outs", "1.5"}, 2, "--time-outs"},
       {{"--assets", dir.str() + "/assets", "--frames", "1"}, 3, "object 'A' component 'Nope': unknown component type"},
       {{"--assets", dir.str() + "/assets", "--settings", dir.str() + "/bad-settings.json"}, 3, "not valid JSON"},
-      {{"--assets", FW_SOURCE_DIR "/assets", "--scene", "Missing", "--frames", "1"}, 3, "scenes/Missing.json"},
+      {{"--assets", FW_SOURCE_DIR "/assets", "--scene", "Missing", "--frames", "1"}, 2,
+       "--scene 'Missing': there is no scenes/Missing.json in"},
+      {{"--level", "0"}, 2, "--level: 0 is below 1 (levels count from 1); give a level number from 1 to"},
+      {{"--level", "two"}, 2, "--level: 'two' is not a whole number"},
+      {{"--level", "99999999"}, 2, "is past the last level"},
+      {{"--frames", "1", "--report", dir.str() + "/no/such/folder/r.json"}, 3,
+       "give --report a file in a folder you can write to"},
+      {{"--frames", "1", "--events-out", dir.str() + "/no/such/folder/e.jsonl"}, 3,
+       "give --events-out a file in a folder you can write to"},
       {{"--assets", dir.str() + "/bad-config", "--validate"}, 3, "config/levels.json"},
       // A saved game the game cannot use stops the start, named with what is wrong.
       {{"--assets", assets, "--frames", "1", "--data-dir", dir.str() + "/damaged"}, 3,
@@ -210,8 +218,51 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   for (const Case& c : cases) {
     Outcome o = RunWith(c.args);
     EXPECT_EQ(o.code, c.code) << c.args[0];
-    EXPECT_NE(o.err.find(c.message), std::string::npos) << "stderr: " << o.err;
+    const size_t at = o.err.find(c.message);
+    EXPECT_NE(at, std::string::npos) << "stderr: " << o.err;
+    // Said once: the world does not log what the program then prints.
+    if (at != std::string::npos) EXPECT_EQ(o.err.find(c.message, at + 1), std::string::npos) << o.err;
   }
+}
+
+// --level N starts where a player who finished level N-1 would be; over a
+// saved game only with --reset-data, which says whose data it removes.
+TEST(SimTest, LevelStartsAtTheAskedLevelAndNeverOverASavedGameUnasked) {
+  test::TempDir dir;
+  const std::string data = dir.str() + "/data", report = dir.str() + "/r.json";
+  auto levelIn = [&] {
+    std::ifstream in(report);
+    return nlohmann::json::parse(in)["level"].get<int>();
+  };
+  Outcome o = RunWith({"--level", "17", "--frames", "60", "--data-dir", data, "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(levelIn(), 16);  // the controller counts from 0
+  EXPECT_NE(o.out.find("now on level 17"), std::string::npos) << o.out;
+
+  o = RunWith({"--level", "3", "--frames", "1", "--data-dir", data});
+  EXPECT_EQ(o.code, 3);
+  EXPECT_NE(o.err.find("--level 3: the data folder '" + data + "' holds a saved game"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("add --reset-data"), std::string::npos) << o.err;
+
+  o = RunWith({"--level", "3", "--reset-data", "--frames", "60", "--data-dir", data, "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("Removing the player's saved game from '" + data + "'"), std::string::npos) << o.out;
+  EXPECT_EQ(levelIn(), 2);
+
+  // Without --level, the saved level goes on.
+  o = RunWith({"--frames", "60", "--data-dir", data, "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(levelIn(), 2);
+}
+
+// After a run the simulator says in plain words what happened.
+TEST(SimTest, SummarySaysLevelsBombsCoinsAdsAndErrors) {
+  Outcome o = RunWith({"--autoplay", "--seconds", "120", "--seed", "5"});
+  ASSERT_EQ(o.code, 0) << o.err;
+  for (const char* line : {"played 120.0 s of game time (7200 frames)", "seed 5, the bot playing",
+                           "levels completed  ", "bombs defused     ", "coins             ",
+                           "ads seen          ", "errors            none"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
 }
 
 TEST(SimTest, TheClockMovesAsFarAsItCanShowAndNoFurther) {

@@ -408,6 +408,8 @@ TEST_F(LifecycleTest, SceneLoadsSingleAdditiveAndKeptObjects) {
   std::string error;
   EXPECT_FALSE(world.LoadSceneNow("Nowhere", LoadSceneMode::Additive, &error));
   EXPECT_NE(error.find("Nowhere"), std::string::npos);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 0);  // the caller reports it, once
+  EXPECT_FALSE(world.LoadSceneNow("Nowhere", LoadSceneMode::Additive));
   EXPECT_EQ(capture.Count(LogLevel::Error), 1);
   EXPECT_NE(world.Find("bomb"), nullptr);  // a failed load loses nothing
 }

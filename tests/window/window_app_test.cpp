@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/backend/sdl_gl/image_io.h"
-#include "engine/log/log.h"
 #include "support/temp_dir.h"
 #include "window/window_app.h"
 
@@ -61,6 +60,12 @@ TEST(WindowAppTest, BadFlagsAndBadDataAreRefusedWithAClearMessage) {
       {{"--width", "10"}, 2, "width"},
       {{"--msaa", "3"}, 2, "msaa"},
       {{"--preview", "lobby"}, 2, "preview"},
+      {{"--frames", "-1"}, 2, "--frames: -1 is below 0; give 0 or more"},
+      {{"--seconds", "later"}, 2, "--seconds: 'later' is not a number; give 0 or more"},
+      {{"--level", "0"}, 2, "--level: 0 is below 1 (levels count from 1)"},
+      {{"--scene", "Nope", "--frames", "1"}, 2, "--scene 'Nope': there is no scenes/Nope.json in"},
+      // The offscreen driver the tests use shows nothing: an endless run is refused.
+      {{"--data-dir", (dir.path() / "d").string()}, 2, "nobody could see this window"},
       {{"--assets", assets, "--data-dir", (dir.path() / "d").string(), "--settings",
         (dir.path() / "bad.json").string(), "--frames", "1"},
        3,
@@ -74,9 +79,23 @@ TEST(WindowAppTest, BadFlagsAndBadDataAreRefusedWithAClearMessage) {
   EXPECT_EQ(RunWith({"--help"}).code, 0);
 }
 
+// --seconds runs a fixed number of 1/60 s frames for a screenshot, and
+// --level puts the player there, as in the simulator.
+TEST(WindowAppTest, SecondsAndLevelWorkAsInTheSimulator) {
+  test::TempDir dir;
+  const std::string shot = (dir.path() / "s.png").string(), data = (dir.path() / "d").string();
+  Outcome r = RunWith({"--data-dir", data, "--level", "5", "--seconds", "0.5", "--width", "180", "--height",
+                       "320", "--screenshot", shot});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  r = RunWith({"--data-dir", data, "--level", "6", "--frames", "1"});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("holds a saved game"), std::string::npos) << r.err;
+}
+
 // Broken data ends the run with exit 3, whether it is found before the game
-// runs or by the boot's loading: the message goes to the log and is the
-// window's last picture.
+// runs or by the boot's loading: the message is printed and is the window's
+// last picture.
 TEST(WindowAppTest, BrokenDataEndsTheRunWithTheMessageOnScreen) {
   test::TempDir dir;
   struct Case {
@@ -100,14 +119,12 @@ TEST(WindowAppTest, BrokenDataEndsTheRunWithTheMessageOnScreen) {
     std::filesystem::copy(std::string(FW_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
     c.breakIt(assets);
     const std::string shot = (dir.path() / ("fault" + std::to_string(n) + ".png")).string();
-    LogCapture log;
     const Outcome r = RunWith({"--assets", assets, "--data-dir", (dir.path() / ("d" + std::to_string(n))).string(),
                                "--width", "360", "--height", "640", "--frames", "60", "--screenshot", shot,
                                "--seed", "1", "--mute"});
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The game data is broken")) << r.err;
-    EXPECT_TRUE(log.Contains(LogLevel::Error, c.says));
+    EXPECT_NE(r.err.find("fuseworks: the game data is broken: "), std::string::npos) << r.err;
     sdl_gl::Image im;
     std::string error;
     ASSERT_TRUE(sdl_gl::ReadPng(shot, &im, &error)) << error;

@@ -381,8 +381,10 @@ bool World::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string*
   CompactComponents();
   if (!ok) {
     const std::string msg = "Scene '" + std::string(name) + "' failed to load: " + err;
-    Log::Error(msg);
+    // A caller that takes the error reports it itself; logging it as well
+    // would show the same fault twice.
     if (error) *error = msg;
+    else Log::Error(msg);
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
     activeScene_ = previousActive;
     sceneLoadFailed(std::string(name), msg);

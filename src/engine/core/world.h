@@ -99,7 +99,8 @@ class World {
   size_t LateUpdateListSize() const;
 
   // Scenes. LoadScene takes effect at the start of the next frame, as on a
-  // device; LoadSceneNow builds at once (boot code and tools).
+  // device; LoadSceneNow builds at once (boot code and tools). A failed load
+  // is logged, or handed to the caller through `error` instead.
   void SetSceneSource(ISceneSource* source) { sceneSource_ = source; }
   void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
   bool LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string* error = nullptr);

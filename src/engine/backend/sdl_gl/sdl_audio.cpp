@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -29,9 +35,35 @@ int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
+#if defined(__linux__)
+// ALSA prints its own errors straight to stderr (eight lines on a machine
+// without a sound card) before SDL reports the one that matters. They go to
+// the debug log instead; the warning below says what it means for the game.
+void QuietAlsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  Log::Debugf("ALSA {}:{} ({}): {} ({})", file ? file : "?", line, function ? function : "?", text, err);
+}
+
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  // SDL opens the same library by name later; it stays loaded for the process.
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(&QuietAlsaError);
+}
+#else
+void QuietAlsa() {}
+#endif
+
 }  // namespace
 
 SdlAudio::SdlAudio() {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
                  "); the game runs silent");

@@ -1,0 +1,21 @@
+#pragma once
+// Flags both executables share, with messages that say what is wrong and
+// what to give instead.
+#include <CLI/CLI.hpp>
+
+namespace fw {
+
+// Where the player starts: as saved, or at a level chosen on the command line.
+struct PlayerStart {
+  int level = 0;  // the level number the player sees (1 is the first); 0: as saved
+  bool resetData = false;
+};
+
+// A count or a length of time: 0 or more. (CLI11's own check would print the
+// largest double, all 309 digits of it, as the upper bound.)
+CLI::Validator ZeroOrMore();
+
+// --level N and --reset-data.
+void AddPlayerStartFlags(CLI::App& app, PlayerStart* start);
+
+}  // namespace fw
