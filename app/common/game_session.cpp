@@ -42,15 +42,24 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
     if (error) *error = why;
     return nullptr;
   }
+  std::error_code ec;
+  if (!o.assetsDir.empty() && !std::filesystem::is_regular_file(s->assetsDir_ + "/settings.json", ec)) {
+    if (error)
+      *error = "--assets '" + o.assetsDir +
+               "': there is no settings.json in it; give the game's assets folder (assets/ in the source "
+               "tree, or <prefix>/share/fuseworks/assets when installed)";
+    return nullptr;
+  }
   auto settings = Settings::Load(s->assetsDir_ + "/settings.json", o.settingsFile, &why);
   if (!settings) {
-    if (error) *error = why;
+    // The override file is the user's to mend; a broken shipped file is the game's.
+    const bool theirs = !o.settingsFile.empty() && why.find(o.settingsFile) != std::string::npos;
+    if (error) *error = why + (theirs ? "; mend the file or leave out --settings" : "");
     return nullptr;
   }
   s->settings_ = std::move(*settings);
 
   s->dataDir_ = o.dataDir;
-  std::error_code ec;
   if (!s->dataDir_.empty()) std::filesystem::create_directories(s->dataDir_, ec);
   if (s->dataDir_.empty() || !std::filesystem::is_directory(s->dataDir_)) {
     if (error)

@@ -39,13 +39,13 @@ void BuildFaultScreen(World& world, const std::string& message) {
   back->AddComponent<UiImage>()->color = {0.13f, 0.09f, 0.12f, 1.f};
   GameObject* band = Area(world, *root, "Band", {0.f, 0.84f}, {1.f, 0.92f});
   band->AddComponent<UiImage>()->color = {0.78f, 0.16f, 0.14f, 1.f};
-  Text(*band, "The game data is broken", 72.f, TextAnchor::MiddleCenter, glm::vec4(1.f));
+  Text(*band, "The game cannot run", 72.f, TextAnchor::MiddleCenter, glm::vec4(1.f));
   GameObject* body = Area(world, *root, "Message", {0.07f, 0.14f}, {0.93f, 0.8f});
   UiText* text = Text(*body, message, 40.f, TextAnchor::UpperLeft, {0.96f, 0.93f, 0.88f, 1.f});
   text->font = "regular";
   text->lineSpacing = 1.1f;
   GameObject* foot = Area(world, *root, "Footer", {0.07f, 0.04f}, {0.93f, 0.12f});
-  Text(*foot, "The game stops here. Mend the file named above and start again.", 34.f,
+  Text(*foot, "The game stops here. Do what the message says, then start again.", 34.f,
        TextAnchor::MiddleCenter, {0.75f, 0.7f, 0.68f, 1.f});
 }
 

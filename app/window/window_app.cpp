@@ -288,7 +288,7 @@ void RunFrames(WindowGame& game, std::int64_t frames, const std::vector<WindowAp
 // tests and screenshots); with --screenshot the shot is of the message.
 int EndOnFault(std::unique_ptr<WindowGame> game, const WindowAppOptions& o, const std::string& message,
                std::ostream& out, std::ostream& err) {
-  err << "fuseworks: the game data is broken: " << message << "\n";
+  err << "fuseworks: " << message << "\n";
   std::string error;
   if (game) game->ShowFault(message);
   else game = WindowGame::OpenFault(o, message, &error);
@@ -357,7 +357,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.screenshot.empty()) {
     RunFrames(*game, std::max<std::int64_t>(o.frames - 1, 0), o.taps);
     if (Faulted(*game)) {
-      const std::string message = Joined(game->faults()->list());
+      const std::string message = "the game data is broken: " + Joined(game->faults()->list());
       return EndOnFault(std::move(game), o, message, out, err);
     }
     if (!game->Screenshot(o.screenshot, &error)) {
@@ -370,7 +370,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
     RunFrames(*game, o.frames, o.taps, o.seconds);
   }
   if (Faulted(*game)) {
-    const std::string message = Joined(game->faults()->list());
+    const std::string message = "the game data is broken: " + Joined(game->faults()->list());
     return EndOnFault(std::move(game), o, message, out, err);
   }
   game.reset();

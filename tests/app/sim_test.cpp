@@ -197,6 +197,8 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--autoplay", "--time-outs", "1.5"}, 2, "--time-outs"},
       {{"--assets", dir.str() + "/assets", "--frames", "1"}, 3, "object 'A' component 'Nope': unknown component type"},
       {{"--assets", dir.str() + "/assets", "--settings", dir.str() + "/bad-settings.json"}, 3, "not valid JSON"},
+      {{"--settings", dir.str() + "/bad-settings.json"}, 3, "; mend the file or leave out --settings"},
+      {{"--assets", dir.str() + "/damaged", "--frames", "1"}, 3, "there is no settings.json in it; give the game's assets folder"},
       {{"--assets", FW_SOURCE_DIR "/assets", "--scene", "Missing", "--frames", "1"}, 2,
        "--scene 'Missing': there is no scenes/Missing.json in"},
       {{"--level", "0"}, 2, "--level: 0 is below 1 (levels count from 1); give a level number from 1 to"},

@@ -1,6 +1,7 @@
 // The fuseworks command line: flags, exit codes and the screenshot it saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,7 +125,7 @@ TEST(WindowAppTest, BrokenDataEndsTheRunWithTheMessageOnScreen) {
                                "--seed", "1", "--mute"});
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("fuseworks: the game data is broken: "), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "said once, on one line: " << r.err;
     sdl_gl::Image im;
     std::string error;
     ASSERT_TRUE(sdl_gl::ReadPng(shot, &im, &error)) << error;
