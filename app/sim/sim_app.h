@@ -21,6 +21,8 @@ struct SimOptions {
   // With --autoplay: the share of bombs left to run out of time.
   float timeOutShare = 0.2f;
   bool validate = false;
+  bool prove = false;      // play every bomb for the solvability proof, then stop
+  int proveChoices = 20;   // module choices per bomb: all up to this many, else this many seeded
   bool verbose = false;   // print debug lines too  // check the configuration and data, then stop
   double clockOffsetSeconds = 0.0;
   std::string reportFile;
