@@ -11,6 +11,7 @@
 #include "bomb/bomb_info.h"
 #include "engine/ui/ui_elements.h"
 #include "support/bomb_template_json.h"
+#include "support/tap_module.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct BombGame {
     prefs.SetInt("tutorial", 1);
     world = std::make_unique<fw::World>(fw::WorldServices{.preferences = &prefs});
     app = std::make_unique<fw::GameApp>(*world, dir.str());
+    fw::RegisterTapModule(app->registry());
     if (!app->Boot(nullptr, fw::GameApp::kGameScene)) return false;
     world->Frame(1.f / 60.f);
     return true;

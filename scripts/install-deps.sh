@@ -13,7 +13,7 @@ PACKAGES=(
   libtweeny-dev librecast-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb
+  xvfb python3
 )
 
 missing=()

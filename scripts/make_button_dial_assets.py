@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the module templates of the button, covered-button, keypad,
-key-button, clock, pressure-meter, switch and pull-pin kinds under
-assets/templates/modules/, and the bombs that carry them under
-assets/templates/bombs/ (buttons_NN, dials_NN). The output is committed; the
-level tables in assets/config/ are edited by hand.
+"""The module templates of the button, covered-button, keypad, key-button,
+clock, pressure-meter, switch and pull-pin kinds (MODULES, written under
+assets/templates/modules/ by make_campaign.py, which also lays out every
+bomb).
 
 A module's root sits on a face of the bomb case with its local -Z pointing
 out of the face (towards the camera on the front face); its parts stand out
@@ -362,75 +361,3 @@ MODULES = {
     "modules/toggle_power": (switch("Power", toggle=True), "ToggleSwitchModuleScript"),
     "modules/pull_pin": (pull_pin(), "PullModuleScript"),
 }
-
-# Slots: three columns and two rows on the front face, the same on the back.
-SLOTS = [(-0.64, 0.3), (0.0, 0.3), (0.64, 0.3), (-0.64, -0.32), (0.0, -0.32), (0.64, -0.32)]
-
-
-def bomb(name, sublevel, modules, to_solve, mandatory=(), extra_time=20.0):
-    children = [shape("Case", "rounded_box", CASE, [0, 0, 0], [2.0, 1.3, 1.2])]
-    refs = []
-    for i, (template, back) in enumerate(modules):
-        x, y = SLOTS[i % len(SLOTS)]
-        entry = {"template": template, "id": f"m{i}"}
-        if back:
-            entry.update(position=[-x, y, 0.6], rotation=[0, 180, 0])
-        else:
-            entry["position"] = [x, y, -0.6]
-        children.append(entry)
-        refs.append(ref(f"m{i}", MODULES[template][1]))
-    return {
-        "name": name,
-        "components": [
-            collider([0, 0, 0], [2.0, 1.3, 1.2]),
-            {"type": "Animator", "controller": "bomb"},
-            {"type": "BombInfo", "m_SublevelIndex": sublevel, "modulesToSolve": to_solve, "_modules": refs,
-             "mandatoryModulesID": list(mandatory), "extraTime": extra_time, "fixedModuleOrder": False},
-        ],
-        "children": children,
-    }
-
-
-F, B = False, True
-BOMBS = {
-    "bombs/buttons_01": bomb("Buttons_01", 60, [
-        ("modules/button_red", F), ("modules/hold_button_blue", F), ("modules/covered_button_red", F),
-        ("modules/switch_alpha", F)], 3, mandatory=[1]),
-    "bombs/buttons_02": bomb("Buttons_02", 61, [
-        ("modules/button_green_covered", F), ("modules/hold_button_yellow", F), ("modules/key_button", F),
-        ("modules/covered_button_purple", F), ("modules/pull_pin", F), ("modules/switch_beta", B)], 4,
-        mandatory=[0, 1]),
-    "bombs/dials_01": bomb("Dials_01", 62, [
-        ("modules/keypad", F), ("modules/clock", F), ("modules/pressure_meter_alpha", F),
-        ("modules/switch_gamma", F)], 3, mandatory=[0, 1]),
-    "bombs/dials_02": bomb("Dials_02", 63, [
-        ("modules/clock", F), ("modules/keypad", F), ("modules/pressure_meter_beta", F),
-        ("modules/pull_pin", F), ("modules/key_button", F), ("modules/toggle_power", F)], 4, mandatory=[2, 3]),
-    "bombs/buttons_03": bomb("Buttons_03", 64, [
-        ("modules/hold_button_blue", F), ("modules/keypad", F), ("modules/pressure_meter_alpha", F),
-        ("modules/covered_button_red", B), ("modules/pull_pin", B), ("modules/clock", B)], 5, extra_time=30.0),
-    "bombs/dials_03": bomb("Dials_03", 65, [
-        ("modules/toggle_power", F), ("modules/clock", F), ("modules/button_red", F),
-        ("modules/switch_alpha", B), ("modules/button_green_covered", B), ("modules/pressure_meter_beta", B)], 4,
-        mandatory=[0]),
-}
-
-
-def write(rel, value):
-    path = os.path.join(ROOT, rel + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(value, f, indent=2, ensure_ascii=False)
-        f.write("\n")
-
-
-def main():
-    for name, (tpl, _) in MODULES.items():
-        write(name, tpl)
-    for name, tpl in BOMBS.items():
-        write(name, tpl)
-    return list(BOMBS)
-
-
-if __name__ == "__main__":
-    main()

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "instructions/instructions_panel.h"
 #include "sim/autoplay_instructions.h"
+#include "sim/autoplay_wires.h"
 
 namespace fw {
 
@@ -141,12 +142,23 @@ bool AutoplayBot::WorkNextModule(BombGameManager& gm) {
   if (!cam) return false;
   if (planBomb_ != gm.bombSerial) ReadSteps(gm);  // instructions skipped: read them now
   AutoplayContext ctx{world_, runner_.script(), *cam, gm};
+  auto work = [&](ModuleClass& m) {
+    // A screwed panel in front of any module comes off first.
+    if (WorkBlockingPanelInFront(m, ctx)) return true;
+    auto it = strategies_.find(std::string(m.typeName()));
+    return it != strategies_.end() ? it->second(m, ctx) : TapFirstVisiblePart(m, ctx);
+  };
+  // The crate's entry comes first in the list: what opens it is worked first.
+  if (ModuleCompletionSpecialEvent* crate = gm.currentBomb->specialEvent; crate && crate->usedInstructions)
+    for (ModuleClass* m : crate->modules)
+      if (m && !m->completed && work(*m)) {
+        ++taps_;
+        return true;
+      }
   for (const Ref<ModuleClass>& step : plan_) {
     ModuleClass* m = step.get();
     if (!m || m->completed || gm.IsSolved(m)) continue;
-    auto it = strategies_.find(std::string(m->typeName()));
-    const bool acted = it != strategies_.end() ? it->second(*m, ctx) : TapFirstVisiblePart(*m, ctx);
-    if (acted) {
+    if (work(*m)) {
       ++taps_;
       return true;
     }

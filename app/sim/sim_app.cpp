@@ -27,6 +27,7 @@
 #include "game/bomb_game_manager.h"
 #include "meta/currency.h"
 #include "sim/autoplay.h"
+#include "sim/prove.h"
 
 namespace fw::sim {
 
@@ -110,6 +111,12 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
   app.add_flag("--verbose", o->verbose, "print debug lines as well as warnings and errors");
   app.add_flag("--validate", o->validate,
                "check every data file (settings, configuration, templates, scenes), then stop");
+  app.add_flag("--prove", o->prove,
+               "the bot plays every bomb for each choice of required modules; fails when one cannot be "
+               "defused or leaves under 25% of its countdown");
+  app.add_option("--prove-choices", o->proveChoices,
+                 "with --prove: every choice of modules up to this many, else this many seeded ones (20)")
+      ->check(CLI::Range(1, 1000));
   app.add_option("--clock-offset", o->clockOffsetSeconds, "moves the wall clock by this many seconds");
   app.add_option("--report", o->reportFile, "write a JSON summary here");
   app.add_option("--events-out", o->eventsOutFile, "write every analytics event here, one JSON line each");
@@ -207,6 +214,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   };
   game.analytics().OnEventSent.Add(onEvent);
 
+  // The proof plays bombs, not the first-run tutorial.
+  if (o.prove) {
+    IPreferences& prefs = world.preferences();
+    prefs.SetInt("tutorial", std::max(prefs.GetInt("tutorial", 0), 1));
+  }
   const std::string scene = o.scene.empty() ? settings->GetString("start_scene", GameApp::kStartScene) : o.scene;
   if (!game.Boot(&faults, scene)) {
     for (auto& f : faults) err << "fuseworks-sim: " << f << "\n";
@@ -214,6 +226,14 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   }
 
   headless::HeadlessRunner runner(world, o.dt);
+  if (o.prove) {
+    // Past the boot and into the game scene first.
+    for (int i = 0; i < 600 && !game.manager() && !runFaults.any(); ++i) runner.Frame();
+    for (int i = 0; i < 30 && !runFaults.any(); ++i) runner.Frame();
+    const int code = runFaults.any() ? kExitData : ProveBombs(game, world, runner, ProveOptions{.choices = o.proveChoices}, out, err);
+    for (const std::string& f : runFaults.list()) err << "fuseworks-sim: " << f << "\n";
+    return runFaults.any() ? kExitData : code;
+  }
   std::optional<AutoplayBot> bot;
   if (o.autoplay) {
     bot.emplace(world, runner);

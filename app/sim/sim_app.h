@@ -24,6 +24,8 @@ struct SimOptions {
   // With --autoplay: the share of bombs left to run out of time.
   float timeOutShare = 0.2f;
   bool validate = false;  // check the configuration and data, then stop
+  bool prove = false;     // play every bomb for the solvability proof, then stop
+  int proveChoices = 20;  // module choices per bomb: all up to this many, else this many seeded
   PlayerStart start;
   bool verbose = false;  // print debug lines too
   double clockOffsetSeconds = 0.0;

@@ -278,6 +278,8 @@ void BombGameManager::SetLobbyState(bool, bool) {
 
 void BombGameManager::SetupGame(int levelId) {
   currentLevel = levelId;
+  if (services_.config && services_.config->config.m_UseToolsFromLevel >= 0)
+    useTools = levelId >= services_.config->config.m_UseToolsFromLevel;
   SetCurrentLevelProgression(0);
   SetBombPackage(levelId);
   currentBombAmount = static_cast<int>(bombs.size());
@@ -288,7 +290,7 @@ void BombGameManager::SetupGame(int levelId) {
 void BombGameManagerCasual::SetupGame(int levelId) {
   BombGameManager::SetupGame(levelId);
   // The tutorial drives the first module itself: taps must not reach it.
-  if (CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front().get())
+  if (tutorialDrivesFirstModule && CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front().get())
     m_ModulesToSolve.front()->gameObject().SetLayer(Layers::IgnoreRaycast);
 }
 
@@ -301,6 +303,7 @@ void BombGameManager::SetBombPackage(int levelId) {
   const MaxRankPools pools{maxRankBombPackage.GetBombsArray(), maxRankConfigLevelsBombPackage.GetBombsArray()};
   bombs = SelectBombPackage(levelId, isMaxRank, services_.config->config, pools, allBombsInfo,
                             services_.config->levelsConfig.levels, world().random());
+  if (bombPackageOverride) bombs = bombPackageOverride(levelId);
 }
 
 void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
@@ -387,6 +390,7 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool) {
   } else {
     order = RandomizeModuleOrder(info->modulesToSolve, n, info->mandatoryModulesID, world().random());
   }
+  if (moduleOrderOverride) order = moduleOrderOverride(*info);
   round.SetupBomb(std::move(order), std::clamp(info->modulesToSolve, 1, std::max(n, 1)));
   info->SetupModuleCompletion([this](ModuleClass* m) { OnModuleCompleted(m); },
                               [this](ModuleClass* m) { OnModuleFailed(m); });

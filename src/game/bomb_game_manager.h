@@ -5,6 +5,7 @@
 // events that the controller listens to.
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -201,6 +202,11 @@ class BombGameManager : public Component, public RoundView {
   int CurrentLevelProgression();
   void SetCurrentLevelProgression(int v);
 
+  // Tools that play chosen bombs (the solvability proof) replace each level's
+  // bombs and each bomb's required modules in play order; unset in the game.
+  std::function<std::vector<std::string>(int levelId)> bombPackageOverride;
+  std::function<std::vector<int>(const BombInfo& bomb)> moduleOrderOverride;
+
   // ---- operations ----
   virtual void SetupGame(int levelId);
   virtual void StartGame(int levelId, bool isAnimate);
@@ -354,7 +360,9 @@ class BombGameManager : public Component, public RoundView {
 class BombGameManagerCasual : public BombGameManager {
   FW_COMPONENT(BombGameManagerCasual)
  public:
-  // The tutorial level keeps taps off its first module.
+  // The tutorial level keeps taps off its first module while a tutorial
+  // drives it; set by the tutorial. Without one the player works it.
+  bool tutorialDrivesFirstModule = false;
   void SetupGame(int levelId) override;
 };
 

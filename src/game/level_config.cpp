@@ -88,6 +88,11 @@ DataFindings CheckConfig(const Config& c, int maxRankPoolSize) {
                             fmt::format("{} is negative; the first level of the bonus-time offer "
                                         "must be 0 or more",
                                         c.m_minStartLevelForBonusTimeRv)));
+  if (c.m_UseToolsFromLevel < -1)
+    out.push_back(DataFault(file, "m_UseToolsFromLevel",
+                            fmt::format("{} is below -1; give the first level that needs tools "
+                                        "(0 or more) or -1 to leave it to the scene",
+                                        c.m_UseToolsFromLevel)));
   const Vector2Int range = c.m_SelectTimerLevelsRange;
   if (range.x < 0 || range.y < 0)
     out.push_back(DataFault(file, "m_SelectTimerLevelsRange",

@@ -79,6 +79,9 @@ struct Config {
   int m_minStartLevelForBonusTimeRv = 10;
   float m_bonusTimePercent = 30.f;
   float m_bonusTimeDurationMonutes = 30.f;
+  // The zero-based level from which wires need the cutter and screws the
+  // screwdriver; -1 leaves it to the scene's useTools flag.
+  int m_UseToolsFromLevel = -1;
 
   float ReviveShowDelay() const { return m_ReviveShowDelay; }
   float ReviveTimerDuration() const { return m_ReviveTimerDuration; }
@@ -104,7 +107,8 @@ struct Config {
         .Field("m_SelectTimerLevelsRange", &Config::m_SelectTimerLevelsRange)
         .Field("m_minStartLevelForBonusTimeRv", &Config::m_minStartLevelForBonusTimeRv)
         .Field("m_bonusTimePercent", &Config::m_bonusTimePercent)
-        .Field("m_bonusTimeDurationMonutes", &Config::m_bonusTimeDurationMonutes);
+        .Field("m_bonusTimeDurationMonutes", &Config::m_bonusTimeDurationMonutes)
+        .Field("m_UseToolsFromLevel", &Config::m_UseToolsFromLevel);
   }
 };
 

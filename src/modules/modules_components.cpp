@@ -2,7 +2,6 @@
 #include "modules/modules_components.h"
 
 #include "engine/assets/component_registry.h"
-#include "modules/tap_module.h"
 #include "modules/wire_panel_components.h"
 
 namespace fw {
@@ -10,11 +9,6 @@ namespace fw {
 void RegisterButtonAndDialModules(ComponentRegistry& registry);
 
 void RegisterModulesComponents(ComponentRegistry& registry) {
-  {
-    auto b = registry.Register<TapModule>();
-    ModuleClass::DescribeBase<TapModule>(b);
-    b.Field("tapsNeeded", &TapModule::tapsNeeded);
-  }
   RegisterButtonAndDialModules(registry);
   RegisterWireAndPanelModules(registry);
 }

@@ -22,13 +22,13 @@ namespace {
 TEST(AutoplayModulesTest, TheBotDefusesTheButtonAndDialBombsWithoutAFailedModule) {
   test::TempDir dir;
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "assets", std::filesystem::copy_options::recursive);
-  // The tutorial level first, then only these bombs.
+  // The tutorial level first, then the bombs that bring in each of these kinds.
   dir.Write("assets/config/levels.json", R"({"levels": [
       {"level_number": 1, "sub_levels": [0, 1]},
-      {"level_number": 2, "sub_levels": [60, 61, 62]},
-      {"level_number": 3, "sub_levels": [63, 64, 65]},
-      {"level_number": 4, "sub_levels": [60, 61, 62]},
-      {"level_number": 5, "sub_levels": [63, 64, 65]}]})");
+      {"level_number": 2, "sub_levels": [10, 14, 16]},
+      {"level_number": 3, "sub_levels": [18, 20, 22]},
+      {"level_number": 4, "sub_levels": [24, 26, 28]},
+      {"level_number": 5, "sub_levels": [30, 11, 17]}]})");
   const std::string report = dir.str() + "/r.json";
   std::vector<std::string> args = {"fuseworks-sim", "--assets", dir.str() + "/assets", "--autoplay", "--seconds",
                                    "400", "--seed", "11", "--data-dir", dir.str() + "/data", "--report", report};

@@ -30,22 +30,27 @@ J ReadJson(const std::filesystem::path& p) {
   return J::parse(in);
 }
 
-// A copy of the shipped assets whose levels are only those made of the wires
-// bombs (sub-levels 100 and up), with the scene's tool switch set.
+// A copy of the shipped assets whose levels are those of the first campaign
+// levels after the tutorial (wires, batteries, parts and the first screwed
+// panels: sub-levels 2 to 15), with the scene's tool switch set.
 void WriteWiresOnlyAssets(const test::TempDir& dir, bool useTools) {
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path(), std::filesystem::copy_options::recursive);
   J levels = ReadJson(dir.path() / "config/levels.json");
   J kept = J::array();
   for (const J& level : levels["levels"]) {
     bool wires = !level["sub_levels"].empty();
-    for (const J& s : level["sub_levels"]) wires = wires && s.get<int>() >= 100;
+    for (const J& s : level["sub_levels"]) wires = wires && s.get<int>() >= 2 && s.get<int>() <= 15;
     if (!wires) continue;
     J l = level;
     l["level_number"] = static_cast<int>(kept.size()) + 1;
     kept.push_back(l);
   }
-  ASSERT_GE(kept.size(), 4u);
+  ASSERT_GE(kept.size(), 7u);
   levels["levels"] = kept;
+  // The level index from which tools are needed is the scene's to set here.
+  J config = ReadJson(dir.path() / "config/config.json");
+  config.erase("m_UseToolsFromLevel");
+  dir.Write("config/config.json", config.dump(2));
   dir.Write("config/levels.json", levels.dump(2));
 
   J scene = ReadJson(dir.path() / "scenes/Core.json");
@@ -91,7 +96,7 @@ TEST(AutoplayModulesTest, TheBotDefusesEveryWiresBombThroughTapsUnscrewingPanels
     std::set<int> played, platesOff;
     std::map<int, bool> hasPanel;
     int maxFailed = 0;
-    for (int frame = 0; frame < 60 * 240 && gm.levelsCompletedThisRun < 4; ++frame) {
+    for (int frame = 0; frame < 60 * 400 && gm.levelsCompletedThisRun < 7; ++frame) {
       runner.Frame();
       bot.Step();
       maxFailed = std::max(maxFailed, gm.failedSteps);
@@ -106,14 +111,14 @@ TEST(AutoplayModulesTest, TheBotDefusesEveryWiresBombThroughTapsUnscrewingPanels
       auto* flight = panel->panel->GetComponent<ObjectVisualRemoval>();
       if (flight->removing || !panel->panel->activeSelf()) platesOff.insert(sub);
     }
-    EXPECT_EQ(gm.levelsCompletedThisRun, 4);
+    EXPECT_EQ(gm.levelsCompletedThisRun, 7);
     EXPECT_EQ(maxFailed, 0);  // never a module that was not asked for
-    EXPECT_EQ(played, (std::set<int>{100, 101, 102, 103, 104, 105, 106, 107}));
+    EXPECT_EQ(played, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     // Every panel of these bombs stands in front of a module the bomb always asks for.
     std::set<int> withPanel;
     for (auto [sub, has] : hasPanel)
       if (has) withPanel.insert(sub);
-    EXPECT_EQ(withPanel, (std::set<int>{105, 106, 107}));
+    EXPECT_EQ(withPanel, (std::set<int>{12, 13, 15}));
     EXPECT_EQ(platesOff, withPanel);
   }
 }

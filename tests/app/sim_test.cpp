@@ -312,8 +312,8 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: config/config.json: m_ReviveTimeOutBonusTime: -15 is negative; the seconds a second chance grants "
        "must be more than 0"},
       {"config/config.json", R"("m_BombsCount": 3)", R"("m_BombsCount": 1000000000)", 0,
-       "warning: config/config.json: m_BombsCount: 1000000000 is more than the 26 bombs max-rank levels draw "
-       "from; they get 26"},
+       "warning: config/config.json: m_BombsCount: 1000000000 is more than the 76 bombs max-rank levels draw "
+       "from; they get 76"},
       {"config/soft_money.json", "150.0", "-150.0", 3,
        "error: config/soft_money.json: softMoney[1]: -150 coins is negative; a level pays 0 or more"},
       {"config/soft_money.json", "", R"({"softMoney": []})", 3,
@@ -325,13 +325,13 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
       {"config/levels.json", "\"sub_levels\": [\n        0,", "\"sub_levels\": [\n        77,", 3,
        "error: config/levels.json: levels[0].sub_levels[0]: level 1: sub-level 77 belongs to no bomb of "
        "config/level_bombs.json"},
-      {"config/level_bombs.json", "\"bombs/bomb_01\",\n      \"bombs/bomb_02\",\n      \"bombs/bomb_03\"", "", 3,
+      {"config/level_bombs.json", "\"bombs/bomb_01\",\n      \"bombs/bomb_02\"", "", 3,
        "error: config/level_bombs.json: [0].bombs: the package lists no bombs", "config/levels.json"},
-      {"templates/bombs/bomb_01.json", R"("extraTime": 10.0)", R"("extraTime": -10.0)", 3,
-       "error: templates/bombs/bomb_01.json: BombInfo.extraTime: -10 is negative; the base countdown must be 0 "
+      {"templates/bombs/bomb_01.json", R"("extraTime": 20.0)", R"("extraTime": -20.0)", 3,
+       "error: templates/bombs/bomb_01.json: BombInfo.extraTime: -20 is negative; the base countdown must be 0 "
        "or more"},
-      {"templates/bombs/bomb_02.json", R"("modulesToSolve": 2)", R"("modulesToSolve": 50)", 3,
-       "error: templates/bombs/bomb_02.json: BombInfo.modulesToSolve: 50 is out of range 1..3 for the random "
+      {"templates/bombs/bomb_04.json", R"("modulesToSolve": 2)", R"("modulesToSolve": 50)", 3,
+       "error: templates/bombs/bomb_04.json: BombInfo.modulesToSolve: 50 is out of range 1..6 for the random "
        "module order"},
       {"templates/bombs/bomb_01.json", R"("modulesToSolve": 1)", R"("modulesToSolve": 1000)", 0,
        "warning: templates/bombs/bomb_01.json: BombInfo.modulesToSolve: 1000 is outside 1..3; the fixed module "
@@ -395,6 +395,59 @@ TEST(SimTest, ValidateFindsNothingInTheShippedData) {
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.err, "");  // no faults and no clamped values either
   EXPECT_EQ(o.out, "fuseworks-sim: the data is consistent\n");
+}
+
+// The solvability proof: the shipped campaign passes; a bomb planted so that
+// the bot cannot defuse it in time fails the run and is named.
+TEST(SimProveTest, ShippedBombsAreDefusedWithTimeToSpare) {
+  test::TempDir dir;
+  const Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--prove", "--data-dir", dir.str()});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("0 failing"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("bombs/bomb_01 "), std::string::npos) << o.out;
+}
+
+TEST(SimProveTest, APlantedUnsolvableBombFailsTheProofAndIsNamed) {
+  struct Edit {
+    std::string file, from, to;
+  };
+  struct Case {
+    std::string bomb;
+    std::vector<Edit> edits;
+    std::string why;
+  } cases[] = {
+      // The crate's lid never opens: the module inside it cannot be reached.
+      {"bomb_33", {{"templates/bombs/bomb_33.json", R"("trigger": "Crate_Open")", R"("trigger": "Crate_Stuck")"}},
+       "the countdown ran out"},
+      // A fifth of a second for the bomb: shorter than the bot needs.
+      {"bomb_01",
+       {{"templates/bombs/bomb_01.json", R"("extraTime": 20.0)", R"("extraTime": 0.2)"},
+        {"templates/modules/wire_red.json", R"("type": "WireScript",)", R"("type": "WireScript", "moduleTime": 0.0,)"}},
+       "the countdown ran out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bomb);
+    test::TempDir dir;
+    const std::filesystem::path assets = dir.path() / "assets";
+    std::filesystem::copy(FW_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    for (const Edit& e : c.edits) {
+      std::string text = ReadText(assets / e.file);
+      const size_t at = text.find(e.from);
+      ASSERT_NE(at, std::string::npos) << e.file << " no longer holds " << e.from;
+      text.replace(at, e.from.size(), e.to);
+      dir.Write("assets/" + e.file, text);
+    }
+    // One level of the planted bomb keeps the run short.
+    const int sub = std::stoi(c.bomb.substr(5)) - 1;
+    dir.Write("assets/config/levels.json",
+              "{\"levels\": [{\"level_number\": 1, \"sub_levels\": [" + std::to_string(sub) + "]}]}");
+    dir.Write("assets/config/level_bombs.json", "[{\"bombs\": [\"bombs/" + c.bomb + "\"]}]");
+    const Outcome o = RunWith({"--assets", assets.string(), "--prove", "--prove-choices", "2", "--data-dir",
+                               dir.str() + "/data"});
+    EXPECT_EQ(o.code, 1) << o.out << o.err;
+    EXPECT_NE(o.err.find("--prove: bombs/" + c.bomb + ": not defused"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.why), std::string::npos) << o.err;
+  }
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ TEST_F(ShippedModulesTest, EveryModuleOfTheWiresBombsIsReachableOnceThePanelIsOf
   int bombs = 0, covered = 0;
   for (const auto& package : app.config().levelBombs)
     for (const std::string& name : package.bombs) {
-      if (name.rfind("bombs/wires_", 0) != 0) continue;
       SCOPED_TRACE(name);
       ++bombs;
       GameObject* bomb = Build(name);
@@ -134,10 +133,17 @@ TEST_F(ShippedModulesTest, EveryModuleOfTheWiresBombsIsReachableOnceThePanelIsOf
         bomb->transform().SetEulerAngles({0.f, turn, 0.f});
         if (panel) panel->gameObject().SetActive(true);
         for (ModuleClass* m : info->modules()) {
-          if (!FacesCamera(&m->gameObject())) continue;
+          // Modules worked through their parts alone (keypad, clock) are
+          // reached by the bot in the proof; here the module's own collider.
+          if (!FacesCamera(&m->gameObject()) || !m->gameObject().GetComponent<Collider>()) continue;
           GameObject* hit = HitAt(&m->gameObject());
           ASSERT_NE(hit, nullptr) << m->gameObject().name();
-          if (hit == &m->gameObject()) continue;
+          if (hit->transform().IsChildOf(&m->gameObject().transform())) continue;
+          // A module in a crate shows once the crate opens.
+          if (m->isBlockedByPanel && hit->transform().parent() &&
+              hit->transform().root()->Find("Crate") &&
+              hit->transform().IsChildOf(hit->transform().root()->Find("Crate")))
+            continue;
           ASSERT_NE(panel, nullptr) << m->gameObject().name() << " is hidden by " << hit->name();
           EXPECT_TRUE(hit->transform().IsChildOf(&panel->transform()))
               << m->gameObject().name() << " is hidden by " << hit->name();
@@ -146,14 +152,15 @@ TEST_F(ShippedModulesTest, EveryModuleOfTheWiresBombsIsReachableOnceThePanelIsOf
         if (!panel) continue;
         panel->gameObject().SetActive(false);
         for (ModuleClass* m : info->modules()) {
-          if (FacesCamera(&m->gameObject())) {
-            EXPECT_EQ(HitAt(&m->gameObject()), &m->gameObject()) << m->gameObject().name();
+          if (FacesCamera(&m->gameObject()) && !m->isBlockedByPanel && m->gameObject().GetComponent<Collider>()) {
+            GameObject* seen = HitAt(&m->gameObject());
+            EXPECT_TRUE(seen && seen->transform().IsChildOf(&m->gameObject().transform())) << m->gameObject().name();
           }
         }
       }
       world.DestroyImmediate(bomb);
     }
-  EXPECT_EQ(bombs, 8);
+  EXPECT_GE(bombs, 70);
   EXPECT_GT(covered, 0);
 }
 
@@ -164,7 +171,6 @@ TEST_F(ShippedModulesTest, EveryPieceOfTheWiresBombsSitsOnTheCase) {
   const glm::vec3 reach(1.1f, 0.7f, 0.95f);
   for (const auto& package : app.config().levelBombs)
     for (const std::string& name : package.bombs) {
-      if (name.rfind("bombs/wires_", 0) != 0) continue;
       SCOPED_TRACE(name);
       GameObject* bomb = Build(name);
       ASSERT_NE(bomb, nullptr);

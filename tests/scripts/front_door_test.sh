@@ -59,7 +59,7 @@ for line in "${examples[@]}"; do
   done
   case "$line" in
     *--help*) echo "$out" | grep -q -- "--level" || fail "'$line' does not show the game's flags" ;;
-    *--validate*) ;;
+    *--validate* | *--prove*) ;;
     *--screenshot* | *xvfb-run* | *SDL_VIDEODRIVER=*) echo "$out" | grep -q "saved" || fail "'$line' saved no picture" ;;
     *) echo "$out" | grep -q "levels completed" || fail "'$line' printed no summary" ;;
   esac

@@ -40,6 +40,7 @@ void GameFixture::Boot(bool tutorial) {
   if (!tutorial) prefs.SetInt("tutorial", 1);
   world = std::make_unique<World>(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs});
   app = std::make_unique<GameApp>(*world, dir.str());
+  RegisterTapModule(app->registry());
   runner = std::make_unique<headless::HeadlessRunner>(*world, kDt);
   events.clear();
   app->analytics().OnEventSent.Add(

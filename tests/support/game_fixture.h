@@ -18,7 +18,7 @@
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "bomb/bomb_info.h"
-#include "modules/tap_module.h"
+#include "support/tap_module.h"
 #include "support/bomb_template_json.h"
 #include "support/temp_dir.h"
 

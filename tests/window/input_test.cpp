@@ -12,7 +12,7 @@
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "bomb/bomb_info.h"
-#include "modules/tap_module.h"
+#include "modules/wire_script.h"
 #include "window/window_fixture.h"
 
 namespace fw::test {
@@ -53,19 +53,19 @@ TEST_P(WindowTapTest, TapsCloseTheInstructionsAndReachTheModuleUnderThem) {
   ASSERT_EQ(gm->currentGameState, GameState::Play);
   Frames(1);
 
-  auto* module = dynamic_cast<TapModule*>(gm->currentBomb->_modules.at(1));
+  // The tutorial bomb starts with a wire: the first module to solve.
+  auto* module = dynamic_cast<WireScript*>(gm->currentBomb->_modules.at(0));
   ASSERT_TRUE(module);
-  auto* other = dynamic_cast<TapModule*>(gm->currentBomb->_modules.at(0));
+  auto* other = gm->currentBomb->_modules.at(1);
   const std::size_t soundsBefore = gm->bombAudioSource ? gm->bombAudioSource->played().size() : 0;
   Tap(ScreenPoint(module->InteractablePart(0)->transform().position()));
 
-  EXPECT_EQ(module->taps, 1);
   EXPECT_TRUE(module->IsCompleted());
-  EXPECT_EQ(other->taps, 0);  // only the module under the finger
+  EXPECT_FALSE(other->IsCompleted());  // only the module under the finger
   ASSERT_TRUE(gm->bombAudioSource);
   const auto& played = gm->bombAudioSource->played();
   EXPECT_NE(std::find(played.begin() + static_cast<std::ptrdiff_t>(soundsBefore), played.end(),
-                      "press_button"),
+                      "cut_wire"),
             played.end());
 }
 

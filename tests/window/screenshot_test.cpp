@@ -123,7 +123,7 @@ TEST_F(ScreenshotTest, MainSceneShowsTheBombItsButtonsAndItsTexts) {
   // World text: the bomb's serial plate shows amber glyphs on a dark plate.
   GameObject* serial = nullptr;
   for (TextMesh* t : game->world().FindObjectsOfType<TextMesh>())
-    if (t->text == "FW-01") serial = &t->gameObject();
+    if (t->text == "FW-001") serial = &t->gameObject();
   ASSERT_TRUE(serial);
   const glm::vec3 c = serial->transform().position();
   const glm::vec2 lo = ScreenPoint(c - glm::vec3(0.22f, 0.07f, 0.f));
