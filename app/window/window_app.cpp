@@ -117,7 +117,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
 
   // The window comes before the scene so that the first frame already has
   // the real screen size.
-  if (!g->OpenWindow(o, error)) {
+  if (!g->OpenWindow(o, error, dataDir)) {
     if (windowFault) *windowFault = true;
     return nullptr;
   }
@@ -151,7 +151,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   return g;
 }
 
-bool WindowGame::OpenWindow(const WindowAppOptions& o, std::string* error) {
+bool WindowGame::OpenWindow(const WindowAppOptions& o, std::string* error, const std::string& dataDir) {
   std::string why;
   sdl_gl::WindowOptions wo;
   wo.width = o.width;
@@ -165,6 +165,7 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, std::string* error) {
   Log::Debug("Window: " + window_->description());
   renderer_ = std::make_unique<sdl_gl::Renderer>();
   renderer_->SetAssetsDir(o.assetsDir);
+  renderer_->SetCacheDir(dataDir);
   if (!renderer_->Init(window_->gles(), &why)) {
     if (error) *error = why;
     return false;

@@ -89,7 +89,8 @@ class WindowGame {
  private:
   WindowGame() = default;
   // The window and its renderer; false with the reason in `error`.
-  bool OpenWindow(const WindowAppOptions& options, std::string* error);
+  // `dataDir` keeps what the renderer builds once (the glyph atlas).
+  bool OpenWindow(const WindowAppOptions& options, std::string* error, const std::string& dataDir = {});
 
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<RunFaults> faults_;
