@@ -16,22 +16,22 @@
 
 namespace {
 
-// A booted game on a bomb of 12 tap modules, all required.
+// A booted game on a bomb of `modules` tap modules (12 unless told), all required.
 struct BombGame {
   fw::test::TempDir dir;
   fw::MemoryPreferences prefs;
   std::unique_ptr<fw::World> world;
   std::unique_ptr<fw::GameApp> app;
 
-  bool Boot() {
-    dir.Write("templates/bombs/b.json", fw::test::BombTemplateJson({.modules = 12, .modulesToSolve = 12}));
+  bool Boot(int modules = 12) {
+    dir.Write("templates/bombs/b.json", fw::test::BombTemplateJson({.modules = modules, .modulesToSolve = modules}));
     dir.Write("config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0]}]})");
     dir.Write("config/level_bombs.json", R"([{"bombs": ["bombs/b"]}])");
     dir.Write("config/max_rank_bombs.json", "{}");
     dir.Write("config/config.json", "{}");
     dir.Write("config/game_config.json", "{}");
     dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
-    dir.Write("config/multipliers.json", "{}");
+    dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");
     std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/ui", dir.path() / "templates/ui",
@@ -46,11 +46,12 @@ struct BombGame {
   }
 };
 
-// One frame of play with a bomb of 12 active modules: the controller's step,
-// every module's tap check, routines and delayed calls.
-void BM_PlayFrameWith12Modules(benchmark::State& state) {
+// One frame of play with a bomb of N active modules: the controller's step,
+// every module's tap check, routines and delayed calls. The cost should grow
+// no faster than the modules do.
+void BM_PlayFrame(benchmark::State& state) {
   BombGame game;
-  if (!game.Boot()) {
+  if (!game.Boot(static_cast<int>(state.range(0)))) {
     state.SkipWithError("boot failed");
     return;
   }
@@ -76,7 +77,7 @@ void BM_PlayFrameWith12Modules(benchmark::State& state) {
   state.counters["lateUpdating"] = static_cast<double>(world.LateUpdateListSize());
   state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
-BENCHMARK(BM_PlayFrameWith12Modules);
+BENCHMARK(BM_PlayFrame)->ArgName("modules")->Arg(1)->Arg(12)->Arg(96);
 
 // Building the instruction list of a 12-step bomb (old entries cleared, 12
 // entries copied from the template and filled), as at every bomb start.

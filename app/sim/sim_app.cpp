@@ -139,7 +139,7 @@ std::optional<int> ParseArgs(int argc, char** argv, SimOptions* o, std::ostream&
 }
 
 int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
-  LogCapture capture;
+  LogCapture capture(LogLevel::Error);  // the report lists the errors; the rest would only grow
   Log::SetConsoleLevel(o.verbose ? LogLevel::Debug : LogLevel::Warning);
 
   // Every event, from the first on, is counted and (with --events-out)

@@ -136,7 +136,7 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   // The window comes before the scene so that the first frame already has
   // the real screen size.
   const std::string& assetsDir = g->session_->assetsDir();
-  if (!g->OpenWindow(o, assetsDir, error)) {
+  if (!g->OpenWindow(o, assetsDir, error, dataDir)) {
     if (windowFault) *windowFault = true;
     return nullptr;
   }
@@ -170,7 +170,8 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   return g;
 }
 
-bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assetsDir, std::string* error) {
+bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assetsDir, std::string* error,
+                            const std::string& dataDir) {
   std::string why;
   sdl_gl::WindowOptions wo;
   wo.width = o.width;
@@ -184,6 +185,7 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assets
   Log::Debug("Window: " + window_->description());
   renderer_ = std::make_unique<sdl_gl::Renderer>();
   renderer_->SetAssetsDir(assetsDir);
+  renderer_->SetCacheDir(dataDir);
   if (!renderer_->Init(window_->gles(), &why)) {
     if (error) *error = why;
     return false;

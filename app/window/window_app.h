@@ -94,7 +94,9 @@ class WindowGame {
  private:
   WindowGame() = default;
   // The window and its renderer; false with the reason in `error`.
-  bool OpenWindow(const WindowAppOptions& options, const std::string& assetsDir, std::string* error);
+  // `dataDir` keeps what the renderer builds once (the glyph atlas).
+  bool OpenWindow(const WindowAppOptions& options, const std::string& assetsDir, std::string* error,
+                  const std::string& dataDir = {});
 
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<RunFaults> faults_;

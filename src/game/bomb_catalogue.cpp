@@ -42,4 +42,25 @@ std::vector<BombFacts> CollectBombInfos(World& world, AssetLibrary& assets,
   return out;
 }
 
+namespace {
+
+std::vector<std::string> ListedNames(const std::vector<BombsLevelConfig>& packages) {
+  std::vector<std::string> names;
+  for (const BombsLevelConfig& package : packages) names.insert(names.end(), package.bombs.begin(), package.bombs.end());
+  return names;
+}
+
+}  // namespace
+
+void BombCatalogue::Keep(const std::vector<BombsLevelConfig>& packages, std::vector<BombFacts> facts) {
+  kept_ = true;
+  names_ = ListedNames(packages);
+  facts_ = std::move(facts);
+}
+
+const std::vector<BombFacts>* BombCatalogue::For(const std::vector<BombsLevelConfig>& packages) const {
+  if (!kept_ || ListedNames(packages) != names_) return nullptr;
+  return &facts_;
+}
+
 }  // namespace fw

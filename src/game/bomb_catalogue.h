@@ -19,4 +19,19 @@ std::vector<BombFacts> CollectBombInfos(World& world, AssetLibrary& assets,
                                         const std::vector<BombsLevelConfig>& packages,
                                         std::vector<std::string>* errors);
 
+// The facts read once at load time, kept so that the controller does not
+// build every bomb template again. They answer only for the package list they
+// were read for.
+class BombCatalogue {
+ public:
+  void Keep(const std::vector<BombsLevelConfig>& packages, std::vector<BombFacts> facts);
+  // Null when nothing was kept for exactly these packages.
+  const std::vector<BombFacts>* For(const std::vector<BombsLevelConfig>& packages) const;
+
+ private:
+  bool kept_ = false;
+  std::vector<std::string> names_;  // every listed template, in package order
+  std::vector<BombFacts> facts_;
+};
+
 }  // namespace fw

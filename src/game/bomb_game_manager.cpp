@@ -976,8 +976,10 @@ int BombGameManager::ReadProgress() {
 
 void BombGameManager::LoadData() {
   _playerOverallProgress = ReadProgress();
-  if (services_.config && services_.assets)
-    allBombsInfo = CollectBombInfos(world(), *services_.assets, services_.config->levelBombs, nullptr);
+  if (services_.config && services_.assets) {
+    const auto* kept = services_.catalogue ? services_.catalogue->For(services_.config->levelBombs) : nullptr;
+    allBombsInfo = kept ? *kept : CollectBombInfos(world(), *services_.assets, services_.config->levelBombs, nullptr);
+  }
 }
 
 // ---- sound -----------------------------------------------------------------------------

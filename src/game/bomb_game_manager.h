@@ -27,6 +27,7 @@ class MeshRenderer;
 class WorkshopView;
 class AssetLibrary;
 class AudioSource;
+class BombCatalogue;
 class BombInfo;
 class CoinsPanelView;
 class ComponentRegistry;
@@ -68,6 +69,7 @@ struct BombGameServices {
   ModulesController* modulesController = nullptr;
   Workshop* workshop = nullptr;
   RemoteConfigValues* remoteConfig = nullptr;
+  const BombCatalogue* catalogue = nullptr;  // bomb facts already read, if any
 };
 
 class BombGameManager : public Component, public RoundView {

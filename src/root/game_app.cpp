@@ -86,6 +86,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.modulesController = &modules_;
       s.workshop = &workshop_;
       s.remoteConfig = &remote_;
+      s.catalogue = &bombCatalogue_;
       gm->Inject(s);
     } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
       registrar->Initialize(&modules_);
@@ -209,6 +210,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
     for (const auto& e : bombErrors) AddLoadErrors(found, e);
     Append(found, ValidateGameConfig(config_, facts));
     configLoaded_ = !HasFaults(found);
+    if (configLoaded_) bombCatalogue_.Keep(config_.levelBombs, std::move(facts));
   }
   // Values the game clamps do not stop it; they are worth a line in the log.
   DataFindings faults;
@@ -266,6 +268,7 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
       if (bombErrors.empty() && !HasFaults(config)) {
         config_ = std::move(data);
         configLoaded_ = true;
+        bombCatalogue_.Keep(config_.levelBombs, facts);
       }
       Append(out, config);
     } else {

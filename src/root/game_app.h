@@ -16,6 +16,7 @@
 #include "frame/commands/command.h"
 #include "frame/loading/loading.h"
 #include "frame/modules_controller.h"
+#include "game/bomb_catalogue.h"
 #include "game/level_config.h"
 #include "meta/item_types.h"
 #include "meta/storage.h"
@@ -112,6 +113,7 @@ class GameApp {
   AssetLibrary assets_;
   AssetSceneSource sceneSource_;
   GameConfigData config_;
+  BombCatalogue bombCatalogue_;  // read with the configuration, handed to the controller
   GameAppOptions options_;
   User user_;
   ItemTypes itemTypes_;

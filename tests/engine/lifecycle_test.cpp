@@ -233,15 +233,20 @@ TEST_F(LifecycleTest, OnlyClassesWithAStepAreOnItsList) {
     SCOPED_TRACE(c.kind);
     std::vector<std::string> steps;
     World w;
-    // An inactive object's components are on the lists all the same.
+    // An inactive object's components are not visited; they join the lists
+    // when the object is shown and leave them when it is hidden again.
     GameObject* hidden = w.CreateObject("hidden");
     hidden->SetActive(false);
     c.add(hidden, &steps);
     c.add(w.CreateObject("o"), &steps);
-    EXPECT_EQ(w.UpdateListSize(), 2 * c.updates);
-    EXPECT_EQ(w.LateUpdateListSize(), 2 * c.lateUpdates);
+    EXPECT_EQ(w.UpdateListSize(), c.updates);
+    EXPECT_EQ(w.LateUpdateListSize(), c.lateUpdates);
     w.Frame(kDt);
     EXPECT_EQ(steps, c.firstFrame);
+    hidden->SetActive(true);
+    EXPECT_EQ(w.UpdateListSize(), 2 * c.updates);
+    EXPECT_EQ(w.LateUpdateListSize(), 2 * c.lateUpdates);
+    hidden->SetActive(false);
     w.DestroyImmediate(hidden);
     EXPECT_EQ(w.UpdateListSize(), c.updates);
     EXPECT_EQ(w.LateUpdateListSize(), c.lateUpdates);
@@ -272,6 +277,38 @@ TEST_F(LifecycleTest, StepsFollowCreationOrderAcrossKinds) {
   world.Frame(kDt);
   EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "d.Update", "e.Update", "f.Update", "c.LateUpdate",
                                            "e.LateUpdate"}));
+}
+
+// A component woken or enabled by an earlier step of the same frame ticks in
+// that frame when it comes later in creation order, and waits when it came
+// earlier: the order of a walk over every component.
+TEST_F(LifecycleTest, ComingAliveDuringTheFrameKeepsCreationOrder) {
+  struct Case {
+    const char* waker;
+    const char* sleeper;
+    std::vector<std::string> frame;
+  };
+  const std::vector<Case> cases = {
+      {"a", "c",
+       {"a.Update", "c.OnEnable", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"c", "a",
+       {"b.Update", "c.Update", "a.OnEnable", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.waker) + " wakes " + c.sleeper);
+    std::vector<std::string> steps;
+    World w;
+    std::map<std::string, Probe*> probes;
+    for (const char* id : {"a", "b", "c"}) probes[id] = w.CreateObject(id)->AddComponent<Probe>(&steps, id);
+    w.Frame(kDt);
+    probes[c.sleeper]->SetEnabled(false);
+    probes[c.waker]->onUpdate = [sleeper = probes[c.sleeper]->ref<Probe>()] {
+      if (Probe* s = sleeper.get()) s->SetEnabled(true);
+    };
+    steps.clear();
+    w.Frame(kDt);
+    EXPECT_EQ(steps, c.frame);
+  }
 }
 
 // Destroying at once inside an Update must neither skip nor repeat any other

@@ -10,6 +10,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "game/bomb_catalogue.h"
 #include "game/level_config.h"
 #include "game/level_selection.h"
 #include "support/temp_dir.h"
@@ -152,6 +153,24 @@ TEST(BombPackageTest, ConfiguredLevelsAndFallback) {
                            "config/levels.json: level 4: sub-level 17 belongs to no bomb"));
   EXPECT_TRUE(SelectBombPackage(0, false, config, c.pools, c.bombs, {}, rng).empty());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "level index 0: no bombs to play"));
+}
+
+// The facts read with the configuration serve the controller only for the
+// same templates in the same order; anything else is read again.
+TEST(BombPackageTest, KeptFactsAnswerOnlyForTheirPackages) {
+  auto packages = [](std::vector<std::vector<std::string>> lists) {
+    std::vector<BombsLevelConfig> out;
+    for (auto& l : lists) out.push_back({.bombs = l});
+    return out;
+  };
+  BombCatalogue catalogue;
+  EXPECT_EQ(catalogue.For(packages({{"bombs/a"}})), nullptr);
+  catalogue.Keep(packages({{"bombs/a", "bombs/b"}, {"bombs/c"}}), {Bomb("bombs/a", 0), Bomb("bombs/b", 1)});
+  const std::vector<BombFacts>* same = catalogue.For(packages({{"bombs/a"}, {"bombs/b", "bombs/c"}}));
+  ASSERT_NE(same, nullptr);  // the listing is what counts, not how it is split
+  EXPECT_EQ(same->size(), 2u);
+  EXPECT_EQ(catalogue.For(packages({{"bombs/a", "bombs/c"}, {"bombs/b"}})), nullptr);
+  EXPECT_EQ(catalogue.For(packages({{"bombs/a", "bombs/b"}})), nullptr);
 }
 
 TEST(ModuleOrderTest, MandatoryModulesAndShuffle) {

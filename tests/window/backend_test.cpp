@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/backend/sdl_gl/font_atlas.h"
@@ -14,6 +16,7 @@
 #include "engine/backend/sdl_gl/sdl_input.h"
 #include "engine/backend/sdl_gl/text_layout.h"
 #include "engine/json/utf8.h"
+#include "support/temp_dir.h"
 #include "window/sound_bank.h"
 
 namespace fw::sdl_gl {
@@ -133,6 +136,48 @@ TEST_F(FontTest, GlyphsLieInsideTheAtlasAndCarryInk) {
         if (atlas_->pixels()[static_cast<std::size_t>(y) * atlas_->width() + x] > 128) ++ink;
     EXPECT_GT(ink, 20);
   }
+}
+
+// The atlas kept in the data folder gives back the same glyphs and pixels;
+// a file for other fonts or glyphs, or a damaged one, is refused and the atlas
+// stays empty so that the caller rasterises afresh.
+TEST_F(FontTest, KeptAtlasComesBackWholeAndOnlyForItsKey) {
+  test::TempDir dir;
+  const std::string file = (dir.path() / "cache" / "glyph_atlas.bin").string();
+  FontAtlas made;
+  ASSERT_TRUE(made.Load(nullptr));
+  made.Prepare(FontFace::Bold, "Defuse 失误");
+  made.Prepare(FontFace::Segments, "0:9");
+  const std::uint64_t key = made.CacheKey("set A");
+  ASSERT_NE(key, made.CacheKey("set B"));
+  ASSERT_TRUE(made.WriteCache(file, key));
+
+  FontAtlas kept;
+  ASSERT_TRUE(kept.Load(nullptr));
+  ASSERT_TRUE(kept.ReadCache(file, key));
+  EXPECT_EQ(kept.pixels(), made.pixels());
+  for (auto [face, cp] : {std::pair{FontFace::Bold, U'D'}, {FontFace::Bold, U'误'}, {FontFace::Segments, U'9'}}) {
+    const Glyph& a = made.Get(face, cp);
+    const Glyph& b = kept.Get(face, cp);
+    EXPECT_EQ(a.atlasMin, b.atlasMin);
+    EXPECT_EQ(a.atlasMax, b.atlasMax);
+    EXPECT_EQ(a.advance, b.advance);
+    EXPECT_TRUE(b.drawable);
+  }
+  // A glyph made after the load lands where the kept ones are not.
+  const Glyph& fresh = kept.Get(FontFace::Bold, U'Q');
+  EXPECT_GE(fresh.atlasMin.y, made.Get(FontFace::Bold, U'D').atlasMin.y);
+  EXPECT_NE(fresh.atlasMin, made.Get(FontFace::Bold, U'D').atlasMin);
+
+  FontAtlas other;
+  ASSERT_TRUE(other.Load(nullptr));
+  EXPECT_FALSE(other.ReadCache(file, other.CacheKey("set B")));
+  const auto size = std::filesystem::file_size(file);
+  std::filesystem::resize_file(file, size - 7);
+  EXPECT_FALSE(other.ReadCache(file, key));
+  std::filesystem::remove(file);
+  EXPECT_FALSE(other.ReadCache(file, key));
+  EXPECT_TRUE(std::all_of(other.pixels().begin(), other.pixels().end(), [](std::uint8_t p) { return p == 0; }));
 }
 
 TEST_F(FontTest, LayoutWrapsAlignsAndBreaksBetweenChineseCharacters) {

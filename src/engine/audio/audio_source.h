@@ -1,5 +1,5 @@
 #pragma once
-// A sound emitter. What is played is kept in a journal; the world's
+// A sound emitter. The latest clips played are kept in a journal; the world's
 // AudioOutput (the window backend) turns plays into sound, headless runs stay
 // silent.
 #include <string>
@@ -22,7 +22,9 @@ class AudioSource : public Component {
   void PlayOneShot(const std::string& oneShotClip);
   void Stop();
   bool isPlaying() const { return playing_; }
-  // Every clip started, in order.
+  // The clips started, in order: at least the latest kJournalKeep, so that a
+  // long session does not keep every sound it ever made.
+  static constexpr size_t kJournalKeep = 256;
   const std::vector<std::string>& played() const { return played_; }
 
  protected:
@@ -33,6 +35,8 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
+  void Journal(const std::string& clip);
+
   bool playing_ = false;
   std::vector<std::string> played_;
 };

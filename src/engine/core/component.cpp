@@ -18,6 +18,7 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!gameObject_ || DestroyRequested()) return;
   World& w = world();
+  w.RefreshLive(this);
   if (enabled) {
     if (gameObject_->activeInHierarchy() && w.batchDepth_ == 0) w.ActivateComponent(this);
   } else if (enabledCalled_) {

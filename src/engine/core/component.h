@@ -3,6 +3,7 @@
 // this order: Awake (once, when first active), OnEnable, Start (once, before
 // the first Update), Update, LateUpdate (every frame while active and
 // enabled, for classes that override them), OnDisable, OnDestroy.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -127,9 +128,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;  // waiting in the world's start list
-  size_t worldSlot_ = kNoSlot;       // place in the world's component list
-  size_t updateSlot_ = kNoSlot;      // place in the world's Update list, if on it
-  size_t lateUpdateSlot_ = kNoSlot;  // place in the world's LateUpdate list, if on it
+  size_t worldSlot_ = kNoSlot;  // place in the world's component list
+  std::uint64_t seq_ = 0;       // creation number: the order of the frame's steps
+  FrameSteps steps_{false, false};  // the class's steps, read once at registration
+  bool live_ = false;           // on the world's step lists (active and enabled)
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   std::unordered_map<std::string, std::function<void()>> operations_;
 };

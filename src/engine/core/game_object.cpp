@@ -40,6 +40,7 @@ void GameObject::RefreshActive() {
   const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) world_->RefreshLive(components_[i].get());
     if (world_->batchDepth_ == 0 && !DestroyRequested()) {
       // Index loops: a step may add components to this object.
       for (size_t i = 0; i < components_.size(); ++i) {

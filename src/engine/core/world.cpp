@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "engine/log/log.h"
@@ -49,6 +50,11 @@ void World::DestroyAllObjects() {
   pendingComponentDestroy_.clear();
 }
 
+size_t World::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 // ---- objects ---------------------------------------------------------------
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -66,9 +72,9 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::RegisterComponent(Component* c) {
   components_.Add(c);
-  const FrameSteps steps = c->frameSteps();
-  if (steps.update) updateList_.Add(c);
-  if (steps.lateUpdate) lateUpdateList_.Add(c);
+  c->seq_ = nextSeq_++;
+  c->steps_ = c->frameSteps();
+  RefreshLive(c);
   c->startQueued_ = true;
   pendingStart_.push_back(c);
   if (batchDepth_ > 0) {
@@ -158,8 +164,12 @@ void World::DestroyComponentNow(Component* c) {
   c->MarkDestroyRequested();
   c->MarkDead();
   components_.Remove(c);
-  updateList_.Remove(c);
-  lateUpdateList_.Remove(c);
+  if (c->live_) {
+    c->live_ = false;
+    if (c->steps_.update) updateList_.Remove(c);
+    if (c->steps_.lateUpdate) lateUpdateList_.Remove(c);
+  }
+  c->steps_ = {false, false};  // gone for good: never back on the lists
   if (c->startQueued_) std::erase(pendingStart_, c);
   std::erase(batchPending_, c);
 }
@@ -253,6 +263,59 @@ void World::ComponentList::Compact() {
   std::erase(items_, nullptr);
   for (size_t i = 0; i < items_.size(); ++i) items_[i]->*slot_ = i;
   holes_ = 0;
+}
+
+void World::RefreshLive(Component* c) {
+  if (!c->steps_.update && !c->steps_.lateUpdate) return;
+  const bool live = c->enabled_ && c->gameObject_ && c->gameObject_->activeInHierarchy();
+  if (live == c->live_) return;
+  c->live_ = live;
+  if (live) {
+    if (c->steps_.update) updateList_.Insert(c);
+    if (c->steps_.lateUpdate) lateUpdateList_.Insert(c);
+  } else {
+    if (c->steps_.update) updateList_.Remove(c);
+    if (c->steps_.lateUpdate) lateUpdateList_.Remove(c);
+  }
+}
+
+void World::LiveList::Insert(Component* c) {
+  const auto at = std::lower_bound(seqs_.begin(), seqs_.end(), c->seq_);
+  const size_t i = static_cast<size_t>(at - seqs_.begin());
+  if (at != seqs_.end() && *at == c->seq_) {
+    if (!items_[i]) --holes_;
+    items_[i] = c;  // back in its old place
+  } else {
+    seqs_.insert(at, c->seq_);
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(i), c);
+  }
+  grew = true;
+}
+
+void World::LiveList::Remove(Component* c) {
+  const auto at = std::lower_bound(seqs_.begin(), seqs_.end(), c->seq_);
+  const size_t i = static_cast<size_t>(at - seqs_.begin());
+  if (at == seqs_.end() || *at != c->seq_ || items_[i] != c) return;
+  items_[i] = nullptr;
+  ++holes_;
+}
+
+void World::LiveList::Compact() {
+  if (holes_ == 0 || holes_ * 4 < items_.size()) return;
+  size_t k = 0;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i]) {
+      items_[k] = items_[i];
+      seqs_[k] = seqs_[i];
+      ++k;
+    }
+  items_.resize(k);
+  seqs_.resize(k);
+  holes_ = 0;
+}
+
+size_t World::LiveList::After(std::uint64_t seq) const {
+  return static_cast<size_t>(std::upper_bound(seqs_.begin(), seqs_.end(), seq) - seqs_.begin());
 }
 
 void World::CompactComponents() {
@@ -469,6 +532,21 @@ void World::RunStarts() {
   std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->started_; });
 }
 
+template <typename Step>
+void World::WalkLive(LiveList& list, std::uint64_t end, Step step) {
+  // In creation order as a walk over every component would go: one that comes
+  // alive later in the order during the walk is still visited, one made
+  // during the walk waits for the next frame.
+  for (size_t i = 0; i < list.size();) {
+    Component* c = list[i];
+    const std::uint64_t seq = list.seq(i);
+    if (seq >= end) break;
+    list.grew = false;
+    if (c && c->started_ && c->isActiveAndEnabled()) step(c);
+    i = list.grew ? list.After(seq) : i + 1;
+  }
+}
+
 void World::Frame(float dt) {
   time_.Advance(dt);
   const float step = time_.deltaTime;
@@ -481,22 +559,15 @@ void World::Frame(float dt) {
   RunStarts();
   // Components added from here on first tick next frame, after their Start.
   inFrame_ = true;
-  const size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  const std::uint64_t end = nextSeq_;
+  WalkLive(updateList_, end, [](Component* c) { c->Update(); });
 
   routines_.ResumeFrame();
   delayedCalls_.RunDue();
   timers_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
   RunHooks(FrameSlot::Tools, step);
 
-  const size_t m = lateUpdateList_.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = lateUpdateList_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  WalkLive(lateUpdateList_, end, [](Component* c) { c->LateUpdate(); });
   inFrame_ = false;
 
   RunHooks(FrameSlot::Animation, step);

@@ -94,7 +94,7 @@ class World {
   std::vector<GameObject*> RootObjects(const Scene* scene = nullptr) const;
   int ObjectCount() const;
   // How many components the frame visits for Update and for LateUpdate: only
-  // those whose class has the step, active or not.
+  // those whose class has the step and that are active and enabled.
   size_t UpdateListSize() const;
   size_t LateUpdateListSize() const;
 
@@ -164,7 +164,9 @@ class World {
   // controller, managers). Not owning.
   template <typename T>
   void SetService(T* service) {
-    services_[std::type_index(typeid(T))] = service;
+    const size_t slot = ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+    services_[slot] = service;
   }
   // A service the world owns, made by `make` on first use and freed after
   // every object of the world is gone.
@@ -176,15 +178,24 @@ class World {
     SetService<T>(owned.get());
     return *owned;
   }
+  // Modules and controllers ask for services every frame: a lookup is an
+  // index into a small array, each type's index fixed on its first use.
   template <typename T>
   T* GetService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
 
  private:
   friend class GameObject;
   friend class Component;
+
+  static size_t NextServiceSlot();
+  template <typename T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
 
   void RegisterComponent(Component* c);
   void ActivateComponent(Component* c);    // Awake if due, then OnEnable if enabled
@@ -238,9 +249,35 @@ class World {
     size_t Component::*slot_;
   };
   ComponentList components_{&Component::worldSlot_};
-  // Only the components whose class has Update (LateUpdate).
-  ComponentList updateList_{&Component::updateSlot_};
-  ComponentList lateUpdateList_{&Component::lateUpdateSlot_};
+  // The components whose class has Update (LateUpdate) and that are active
+  // and enabled now, in creation order, so a frame costs what is live and not
+  // what exists. Kept sorted by creation number: a component that comes back
+  // takes its old place. A removal leaves a hole (walks go on by index).
+  class LiveList {
+   public:
+    void Insert(Component* c);
+    void Remove(Component* c);
+    void Compact();
+    size_t size() const { return items_.size(); }  // holes included
+    size_t Count() const { return items_.size() - holes_; }
+    Component* operator[](size_t i) const { return items_[i]; }
+    std::uint64_t seq(size_t i) const { return seqs_[i]; }
+    size_t After(std::uint64_t seq) const;  // index of the first entry made after `seq`
+    bool grew = false;  // set by Insert: a walk finds its place again
+
+   private:
+    std::vector<Component*> items_;
+    std::vector<std::uint64_t> seqs_;
+    size_t holes_ = 0;
+  };
+  LiveList updateList_;
+  LiveList lateUpdateList_;
+  std::uint64_t nextSeq_ = 0;
+  // Puts `c` on or takes it off the step lists after a change of its enabled
+  // flag or its object's activity.
+  void RefreshLive(Component* c);
+  template <typename Step>
+  void WalkLive(LiveList& list, std::uint64_t end, Step step);
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batchPending_;
   int batchDepth_ = 0;
@@ -275,7 +312,7 @@ class World {
   std::array<std::vector<Hook>, kFrameSlotCount> hooks_;
   HookId nextHook_ = 0;
 
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<void*> services_;  // by ServiceSlot<T>()
   std::vector<std::shared_ptr<void>> ownedServices_;
   bool paused_ = false;
 };

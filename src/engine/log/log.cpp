@@ -54,7 +54,7 @@ void Log::SetConsoleLevel(LogLevel level) {
   s.consoleLevel = level;
 }
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(LogLevel minimum) : minimum_(minimum) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.captures.push_back(this);
@@ -67,6 +67,7 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::Add(LogLevel level, std::string_view text) {
+  if (level < minimum_) return;
   std::lock_guard lock(mutex_);
   lines_.push_back({level, std::string(text)});
 }

@@ -44,10 +44,11 @@ class Log {
   static void SetConsoleLevel(LogLevel level);
 };
 
-// Collects every line logged while it lives. Nested captures all receive lines.
+// Collects every line logged while it lives (or, given a level, the lines of
+// that level and above). Nested captures all receive lines.
 class LogCapture {
  public:
-  LogCapture();
+  explicit LogCapture(LogLevel minimum = LogLevel::Debug);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -63,6 +64,7 @@ class LogCapture {
 
  private:
   mutable std::mutex mutex_;
+  LogLevel minimum_;
   std::vector<LogLine> lines_;
 };
 

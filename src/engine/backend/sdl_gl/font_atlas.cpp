@@ -27,11 +27,51 @@ namespace {
 constexpr int kMaxAtlas = 4096;
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>* out) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
-  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !out->empty();
+  const std::streamoff size = f.tellg();
+  if (size <= 0) return false;
+  out->resize(static_cast<size_t>(size));
+  f.seekg(0);
+  if (!f.read(reinterpret_cast<char*>(out->data()), size)) {
+    out->clear();
+    return false;
+  }
+  return true;
 }
+
+// FNV-1a over 64-bit words: fast enough for the megabytes of a CJK font.
+std::uint64_t Mix(std::uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  constexpr std::uint64_t kPrime = 0x100000001b3ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * kPrime;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * kPrime;
+  return h;
+}
+
+constexpr char kCacheMagic[8] = {'F', 'W', 'A', 'T', 'L', 'A', 'S', '1'};
+
+// One glyph as stored in the cache file.
+struct CachedGlyph {
+  std::int32_t face;
+  std::uint32_t cp;
+  std::uint8_t drawable, covered, pad0, pad1;
+  float offset[2], size[2], advance, atlasMin[2], atlasMax[2];
+};
+
+struct CacheHeader {
+  char magic[8];
+  std::uint64_t key;
+  std::int32_t width, height, shelfX, shelfY, shelfH;
+  std::uint32_t glyphs;
+  std::uint32_t rows;  // pixel rows stored; the rest are blank
+};
 
 // Seven segments: a top, b top right, c bottom right, d bottom, e bottom left,
 // f top left, g middle.
@@ -68,6 +108,118 @@ FontFace FontFaceByName(std::string_view name) {
 
 FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(width_) * height_, 0) {}
 FontAtlas::~FontAtlas() = default;
+
+std::uint64_t FontAtlas::CacheKey(std::string_view glyphSet) const {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  const float constants[] = {kBaseSize, static_cast<float>(kPadding), kDistanceScale,
+                             static_cast<float>(sizeof(CachedGlyph))};
+  h = Mix(h, constants, sizeof constants);
+  for (const auto& f : fonts_) {
+    const std::uint64_t n = f ? f->data.size() : 0;
+    h = Mix(h, &n, sizeof n);
+    if (f) h = Mix(h, f->data.data(), f->data.size());
+  }
+  return Mix(h, glyphSet.data(), glyphSet.size());
+}
+
+void FontAtlas::Reset() {
+  glyphs_.clear();
+  width_ = 1024;
+  height_ = 1024;
+  pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+  shelfX_ = 1;
+  shelfY_ = 1;
+  shelfH_ = 0;
+  ++version_;
+}
+
+bool FontAtlas::ReadCache(const std::string& path, std::uint64_t key) {
+  std::vector<unsigned char> bytes;
+  if (!ReadFile(path, &bytes) || bytes.size() < sizeof(CacheHeader)) return false;
+  CacheHeader h;
+  std::memcpy(&h, bytes.data(), sizeof h);
+  const bool headerOk = std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) == 0 && h.key == key &&
+                        h.width == 1024 && h.height >= 1024 && h.height <= kMaxAtlas &&
+                        (h.height & (h.height - 1)) == 0 && h.shelfX >= 1 && h.shelfX <= h.width &&
+                        h.shelfY >= 1 && h.shelfH >= 0 && h.shelfY + h.shelfH <= h.height &&
+                        h.rows <= static_cast<std::uint32_t>(h.height) && h.glyphs <= 1u << 20;
+  if (!headerOk) return false;
+  const size_t want = sizeof h + size_t{h.glyphs} * sizeof(CachedGlyph) + size_t{h.rows} * h.width;
+  if (bytes.size() != want) return false;
+  Reset();
+  width_ = h.width;
+  height_ = h.height;
+  pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+  const unsigned char* p = bytes.data() + sizeof h;
+  for (std::uint32_t i = 0; i < h.glyphs; ++i, p += sizeof(CachedGlyph)) {
+    CachedGlyph c;
+    std::memcpy(&c, p, sizeof c);
+    const bool inside = c.atlasMin[0] >= 0.f && c.atlasMin[1] >= 0.f && c.atlasMax[0] <= width_ &&
+                        c.atlasMax[1] <= height_ && c.face >= 0 && c.face <= 2;
+    if (!inside) {
+      Reset();
+      return false;
+    }
+    Glyph g;
+    g.drawable = c.drawable != 0;
+    g.covered = c.covered != 0;
+    g.offset = {c.offset[0], c.offset[1]};
+    g.size = {c.size[0], c.size[1]};
+    g.advance = c.advance;
+    g.atlasMin = {c.atlasMin[0], c.atlasMin[1]};
+    g.atlasMax = {c.atlasMax[0], c.atlasMax[1]};
+    glyphs_[{c.face, static_cast<char32_t>(c.cp)}] = g;
+  }
+  std::memcpy(pixels_.data(), p, size_t{h.rows} * h.width);
+  shelfX_ = h.shelfX;
+  shelfY_ = h.shelfY;
+  shelfH_ = h.shelfH;
+  ++version_;
+  return true;
+}
+
+bool FontAtlas::WriteCache(const std::string& path, std::uint64_t key) const {
+  CacheHeader h{};
+  std::memcpy(h.magic, kCacheMagic, sizeof kCacheMagic);
+  h.key = key;
+  h.width = width_;
+  h.height = height_;
+  h.shelfX = shelfX_;
+  h.shelfY = shelfY_;
+  h.shelfH = shelfH_;
+  h.glyphs = static_cast<std::uint32_t>(glyphs_.size());
+  h.rows = static_cast<std::uint32_t>(std::min(height_, shelfY_ + shelfH_ + 1));
+  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+  for (const auto& [k, g] : glyphs_) {
+    CachedGlyph c{};
+    c.face = k.first;
+    c.cp = static_cast<std::uint32_t>(k.second);
+    c.drawable = g.drawable;
+    c.covered = g.covered;
+    c.offset[0] = g.offset.x;
+    c.offset[1] = g.offset.y;
+    c.size[0] = g.size.x;
+    c.size[1] = g.size.y;
+    c.advance = g.advance;
+    c.atlasMin[0] = g.atlasMin.x;
+    c.atlasMin[1] = g.atlasMin.y;
+    c.atlasMax[0] = g.atlasMax.x;
+    c.atlasMax[1] = g.atlasMax.y;
+    bytes.append(reinterpret_cast<const char*>(&c), sizeof c);
+  }
+  bytes.append(reinterpret_cast<const char*>(pixels_.data()), size_t{h.rows} * width_);
+  // Written aside and renamed, so a start that is killed leaves no half file.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+  return !ec;
+}
 
 bool FontAtlas::Load(std::string* error, const std::vector<std::string>& fontDirs) {
   std::vector<std::string> dirs = fontDirs;

@@ -51,6 +51,15 @@ class FontAtlas {
   // Missing faces are listed in `error`; what loaded still draws.
   bool Load(std::string* error, const std::vector<std::string>& fontDirs = {});
 
+  // A key for an atlas cache: the loaded fonts' bytes, the rasterising
+  // constants and `glyphSet` (what the caller prepares) all change it.
+  std::uint64_t CacheKey(std::string_view glyphSet) const;
+  // Takes glyphs and pixels from a file written by WriteCache under the same
+  // key, so a start need not rasterise again. False (and the atlas left
+  // empty) for a missing, stale or damaged file.
+  bool ReadCache(const std::string& path, std::uint64_t key);
+  bool WriteCache(const std::string& path, std::uint64_t key) const;
+
   const Glyph& Get(FontFace face, char32_t cp);
   void Prepare(FontFace face, std::string_view utf8);
   float Kerning(FontFace face, char32_t a, char32_t b);
@@ -70,6 +79,7 @@ class FontAtlas {
   Glyph MakeSegmentGlyph(char32_t cp);
   bool Place(int w, int h, int* x, int* y);
   void Blit(const std::uint8_t* src, int w, int h, int x, int y, Glyph* g);
+  void Reset();  // no glyphs, blank pixels
 
   std::vector<std::unique_ptr<Font>> fonts_;  // bold, regular, CJK fallback
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;

@@ -88,11 +88,21 @@ bool Renderer::Init(bool gles, std::string* error) {
   // before the first frame.
   std::string ascii;
   for (char c = 32; c < 127; ++c) ascii += c;
-  for (FontFace face : {FontFace::Bold, FontFace::Regular}) {
-    fonts_.Prepare(face, ascii);
-    fonts_.Prepare(face, "错误!请稍后重试 失误 不可收集 ✓");
+  const std::pair<FontFace, std::string> glyphSet[] = {
+      {FontFace::Bold, ascii},         {FontFace::Bold, "错误!请稍后重试 失误 不可收集 ✓"},
+      {FontFace::Regular, ascii},      {FontFace::Regular, "错误!请稍后重试 失误 不可收集 ✓"},
+      {FontFace::Segments, "0123456789:-. "}};
+  // Rasterising the distance fields is most of a start's work: they are kept
+  // in the data folder and made again only when the fonts or the set change.
+  std::string setText;
+  for (const auto& [face, text] : glyphSet) setText += std::to_string(static_cast<int>(face)) + ":" + text + "\n";
+  const std::uint64_t key = fonts_.CacheKey(setText);
+  const std::string cacheFile = cacheDir_.empty() ? std::string() : cacheDir_ + "/cache/glyph_atlas.bin";
+  if (cacheFile.empty() || !fonts_.ReadCache(cacheFile, key)) {
+    for (const auto& [face, text] : glyphSet) fonts_.Prepare(face, text);
+    if (!cacheFile.empty() && !fonts_.WriteCache(cacheFile, key))
+      Log::Debug("Renderer: the glyph atlas could not be kept in " + cacheFile);
   }
-  fonts_.Prepare(FontFace::Segments, "0123456789:-. ");
 
   glGenVertexArrays(1, &emptyVao_);
 

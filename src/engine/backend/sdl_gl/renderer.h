@@ -43,6 +43,8 @@ class Renderer {
   bool Init(bool gles, std::string* error);
   // Sprites are read from here ("<dir>/<sprite>.png").
   void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
+  // Where Init keeps the glyph atlas between starts (none when empty).
+  void SetCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
 
   // Draws into the current framebuffer of `width` x `height` pixels.
   void Render(World& world, int width, int height);
@@ -93,6 +95,7 @@ class Renderer {
   std::vector<TextVertex> textVertices_;
   std::vector<float> particleVertices_;
   std::string assetsDir_ = "assets";
+  std::string cacheDir_;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
 };
