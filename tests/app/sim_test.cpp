@@ -98,9 +98,12 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  EXPECT_EQ(ads.value("rewarded_show", 0), revives);
+  // Videos also pay result multipliers; every video started either paid or was closed.
+  const int multiplierVideos = ads.value("rewarded_show", 0) - revives;
+  EXPECT_GE(multiplierVideos, 0);
+  EXPECT_LE(multiplierVideos, j["multiplier_presses"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
-  EXPECT_EQ(ads.value("rewarded_start", 0), revives + ads.value("rewarded_closed", 0));
+  EXPECT_EQ(ads.value("rewarded_start", 0), ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0));
   EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
   for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
 }
