@@ -33,6 +33,7 @@
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/extra_life_window.h"
 #include "screens/rate_us.h"
+#include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
 #include "engine/camera/camera.h"
 #include "engine/routines/routine.h"
@@ -736,6 +737,15 @@ void BombGameManager::GameOver() {
   StopAllRoutines();
   if (gameScreen) gameScreen->DisableScreen(false);
   if (m_ResultUIScreen) {
+    if (ResultLoseUIManager* lose = m_ResultUIScreen->m_ResultLoseUIManager) {
+      // The lose panel's bonus-time button grants the game's bonus and saves it.
+      lose->m_bonusTimePercent = config().m_bonusTimePercent;
+      lose->m_bonusTimeDurationMonutes = config().m_bonusTimeDurationMonutes;
+      const SaveUserCommand::Factory save = services_.saveUserCommandFactory;
+      lose->saveUser = [save] {
+        if (save.storage && save.user) save.Create()->Execute();
+      };
+    }
     m_ResultUIScreen->Setup(currentLevel, false, 0, 0, false, false);
     m_ResultUIScreen->OnToReplayButtonClickedEvent.Replace(replayToken_, [this] { OnToReplayButtonClicked(); });
     m_ResultUIScreen->OnToMenuButtonClickedEvent.Replace(menuToken_, [this] { OnToMenuButtonClicked(); });

@@ -82,9 +82,11 @@ TEST_F(ResultScreenTest, WithoutProfitOrWithoutTargetBothFlightCallbacksRunAtOnc
     const char* what;
     double profit;
     bool hideCounter;
-  } cases[] = {{"no profit", 0, false}, {"no counter to fly to", 150, true}};
+    int icons;
+  } cases[] = {{"no profit", 0, false, 10}, {"no icons to spawn", 150, false, 0}, {"no counter to fly to", 150, true, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    result().m_FlyItemsSpawner->m_SpawnItemsCount = c.icons;
     if (c.hideCounter) gm().m_CoinsPanelView->Hide();
     result().Setup(0, true, c.profit, 1, false, false);
     std::vector<std::string> calls;
@@ -143,6 +145,14 @@ TEST_F(ResultScreenTest, TheLosePanelReportsTheFailedStageBeforeRaisingReplayOrM
     EXPECT_EQ(events.back().params["fail_type"], "timeout");
     event.Remove(token);
   }
+}
+
+TEST_F(ResultScreenTest, TheFirstBonusTimeFromTheLosePanelNeedsNoVideo) {
+  result().Setup(0, false, 0, 0, false, false);
+  ASSERT_FALSE(app->user().UserModel().FirstBonusTimeReceived);
+  lose().OnClickBonusTime();
+  EXPECT_TRUE(app->user().UserModel().GetIsBonusTimeActive());
+  EXPECT_EQ(EventCount("rewarded_start"), 0);
 }
 
 TEST_F(ResultScreenTest, TheRankBarMarksEachBombOfTheLevelBetweenTheLevelNumbers) {
