@@ -873,6 +873,8 @@ void BombGameManager::OnToMenuButtonClicked() {
 void BombGameManager::GoToMenu(bool toWorkshop) {
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   if (m_ResultUIScreen) m_ResultUIScreen->HideButtons();
+  // Coins already on their way lead to the lobby when the last one lands.
+  if (m_ResultUIScreen && m_ResultUIScreen->OnHideLastItemFinished) return;
   if (m_ResultProfitSoftMoney > 0.0 && !profitFlying_) {
     FlyProfitThenMenu(toWorkshop);
     return;

@@ -148,6 +148,7 @@ TEST_F(LevelCompletionTest, TheFinishedLevelPaysOnceWhicheverButtonEndsTheScreen
     }
     Frames(200);
     EXPECT_DOUBLE_EQ(Coins(), before + c.paid);
+    EXPECT_EQ(EventCount("level_start"), 2);  // one way to the lobby, whatever was pressed
     EXPECT_EQ(gm().m_ResultProfitSoftMoney, 0.0);
     EXPECT_EQ(gm().currentLevel, 1);
     EXPECT_EQ(gm().currentGameState, GameState::Ready);
