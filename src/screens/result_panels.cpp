@@ -74,6 +74,7 @@ void ResultVictoryUIManager::Show(int completedLevel, double profit, int multipl
                                   bool canShowFortuneWheel) {
   Record("Show(" + std::to_string(completedLevel) + "," + Whole(profit) + "," + std::to_string(multiplier) + ")");
   m_CompletedLevel = completedLevel;
+  m_Profit = profit;
   m_IsSuperMultiplier = isSuper;
   m_SoftMoneyMultiplier = multiplier;
   gameObject().SetActive(true);
@@ -204,6 +205,14 @@ void ResultVictoryUIManager::SwitchButtonsToDefaultState() {
     if (m_MultiplierAd_NoThanks_ButtonAnim) m_MultiplierAd_NoThanks_ButtonAnim->SetTrigger("reset");
   }
   ArmMenuButton();
+}
+
+void ResultVictoryUIManager::OnMultiplierAdNoThanksButtonClicked() {
+  StopRoutine(counter_);
+  SetActive(multipliedProfitGroup, false);
+  SetActive(plainProfitGroup, true);
+  if (m_ProfitSoftMoneyText) m_ProfitSoftMoneyText->text = Whole(m_Profit);
+  OnMultiplierAdNoThanksClickedEvent();
 }
 
 void ResultVictoryUIManager::OnMultiplierAdButtonClicked() {

@@ -66,7 +66,8 @@ class ResultVictoryUIManager : public Component, public CallJournal {
 
   void OnToMenuButtonClicked() { OnToMenuButtonClickedEvent(); }
   void OnMultiplierAdButtonClicked();
-  void OnMultiplierAdNoThanksButtonClicked() { OnMultiplierAdNoThanksClickedEvent(); }
+  // The plain profit is what a decline pays: it is what the panel shows then.
+  void OnMultiplierAdNoThanksButtonClicked();
   void OnFortuneWheelDisapearance();
 
   // a + (b - a) * t, t held to 0..1.
@@ -87,6 +88,7 @@ class ResultVictoryUIManager : public Component, public CallJournal {
   void ArmMenuButton();
 
   int m_CompletedLevel = 0;
+  double m_Profit = 0.0;
   bool m_IsSuperMultiplier = false;
   int m_SoftMoneyMultiplier = 1;
   RoutineHandle delayedButtons_, counter_, multiplierButtons_;

@@ -69,6 +69,10 @@ TEST_F(ResultScreenTest, AVictoryWithMultiplierThreeCountsToTheTripleAndOffersNo
   win().m_MultiplierAd_NoThanks_Button->Click();
   win().OnMultiplierAdNoThanksButtonClicked();  // the screen forwards one decline only
   EXPECT_EQ(declined, 1);
+  // A decline pays the plain profit, and that is what the panel shows now.
+  EXPECT_TRUE(win().plainProfitGroup->activeInHierarchy());
+  EXPECT_FALSE(win().multipliedProfitGroup->activeInHierarchy());
+  EXPECT_EQ(win().m_ProfitSoftMoneyText->text, "150");
   result().OnMultiplierAdNoThanksClickedEvent.Remove(token);
 
   result().Setup(2, true, 100, 4, true, false);  // a super offer
