@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ad_manager.h"
+#include "engine/log/log.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
@@ -199,6 +200,20 @@ TEST_F(LevelCompletionTest, ProgressSurvivesARestartOnlyAfterALevelUp) {
   Boot();
   EXPECT_EQ(gm().currentLevel, 1);
   EXPECT_EQ(gm().playerOverallProgress(), 1);
+}
+
+TEST_F(LevelCompletionTest, AReviewIsAskedForOnlyOnceTheSecondLevelIsDone) {
+  for (const int level : {0, 1, 2}) {
+    WriteAssets({kOneTap}, {{0}, {0}, {0}, {0}});
+    prefs.DeleteAll();
+    prefs.SetInt("PlayerOverallProgress", level);
+    Boot();
+    LogCapture capture;
+    DefuseBomb();
+    ASSERT_EQ(gm().currentGameState, GameState::RankUp);
+    EXPECT_EQ(capture.Contains(LogLevel::Debug, "Asked for review"), level == 1) << level;
+    EXPECT_EQ(EventCount("rate_us_show"), 0);
+  }
 }
 
 TEST_F(LevelCompletionTest, TheRankBarStepsWithEachDefusedBomb) {
