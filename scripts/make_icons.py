@@ -162,6 +162,18 @@ ICONS = {
     "crate": [(rect(.10, .18, .90, .88, .04), hexc("#B9824A")), (rect(.10, .18, .90, .32), hexc("#8C5D31")),
               (segment(.14, .36, .86, .84, .07), hexc("#8C5D31")), (segment(.86, .36, .14, .84, .07), hexc("#8C5D31")),
               (rect(.44, .26, .56, .40, .02), STEEL)],
+    # Rewards: the coin the counter and flying rewards show, the gift box, the video badge.
+    "coin": [(circle(.5, .52, .44), hexc("#C98A12")), (circle(.5, .5, .44), hexc("#F6C232")),
+             (ring(.5, .5, .30, .35), hexc("#D99A1A")), (rect(.44, .30, .56, .70, .04), hexc("#D99A1A")),
+             (circle(.38, .34, .08), hexc("#FFFFFF", .55))],
+    "gift": [(rect(.12, .40, .88, .90, .06), hexc("#E8413A")), (rect(.08, .30, .92, .44, .05), hexc("#F25B4C")),
+             (rect(.44, .30, .56, .90), hexc("#F6C232")), (circle(.38, .24, .10), hexc("#F6C232")),
+             (circle(.62, .24, .10), hexc("#F6C232"))],
+    "bomb": [(circle(.46, .58, .34), hexc("#2B2F36")), (rect(.56, .18, .74, .32, .03), STEEL),
+             (polyline([(.66, .20), (.74, .10), (.86, .10)], .05), hexc("#C79A5A")),
+             (circle(.88, .10, .07), hexc("#F6C232")), (circle(.36, .48, .08), SHINE)],
+    "video": [(rect(.10, .22, .90, .78, .12), WHITE),
+              (lambda x, y: .40 <= x <= .66 and abs(y - .5) <= (.66 - x) * .62, hexc("#2FB457"))],
 }
 
 if __name__ == "__main__":

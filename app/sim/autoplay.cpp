@@ -89,13 +89,8 @@ void AutoplayBot::Step() {
       AnswerOffer(*gm);
       break;
     case GameState::Transition:
-      // A lost attempt: play the level again.
-      if (gm->gameOverObject && gm->gameOverObject->activeSelf() && gm->m_ResultUIScreen) {
-        ResultUIScreen& result = *gm->m_ResultUIScreen;
-        // The drawn screen's button; a screen without one is answered directly.
-        if (!(result.replayButton && TapUi(&result.replayButton->gameObject())))
-          result.OnToReplayButtonClickedEvent();
-      }
+    case GameState::RankUp:
+      AnswerResult(*gm);
       break;
     default: break;
   }

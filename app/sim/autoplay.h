@@ -57,6 +57,8 @@ class AutoplayBot {
   int taps() const { return taps_; }
   int drags() const { return drags_; }
   int instructionReopens() const { return reopens_; }
+  int multiplierPresses() const { return multiplierPresses_; }
+  int noThanksPresses() const { return noThanksPresses_; }
   void CountTap() { ++taps_; }
 
  private:
@@ -71,6 +73,13 @@ class AutoplayBot {
   // Closes the video of a revive early when the bot chose so (it pays nothing).
   void MaybeCloseVideo();
   bool TapUi(GameObject* object);
+  // Result screens (autoplay_results.cpp): after a loss replay or menu; after
+  // a win the multiplier video about half the time, else no-thanks or menu.
+  void AnswerResult(BombGameManager& gm);
+  int resultShows_ = 0;
+  bool takesMultiplier_ = false;
+  bool triedMultiplier_ = false;
+  bool replays_ = true;
   int rolledBomb_ = 0;  // serial of the bomb the roll was made for
   bool idleBomb_ = false;
   bool triedVideo_ = false;
@@ -84,6 +93,8 @@ class AutoplayBot {
   int taps_ = 0;
   int drags_ = 0;
   int reopens_ = 0;
+  int multiplierPresses_ = 0;
+  int noThanksPresses_ = 0;
   // The modules in the order the instructions list them, for the bomb with
   // serial `planBomb_` (bombs are told apart by serial, not address).
   std::vector<Ref<ModuleClass>> plan_;

@@ -264,6 +264,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   for (const auto& [name, count] : eventCounts) report["events"][name] = count;
   if (bot) report["autoplay_taps"] = bot->taps();
   if (bot) report["instructions_reopened"] = bot->instructionReopens();
+  if (bot) report["multiplier_presses"] = bot->multiplierPresses();
+  if (bot) report["no_thanks_presses"] = bot->noThanksPresses();
   // The ad steps and second chances of the run, apart from the other events.
   report["ad_events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts)

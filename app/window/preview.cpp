@@ -11,8 +11,8 @@
 namespace fw::window {
 
 const std::vector<std::string>& PreviewNames() {
-  static const std::vector<std::string> names = {"offer", "result", "rewarded", "interstitial",
-                                                 "banner"};
+  static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
+                                                 "interstitial", "banner"};
   return names;
 }
 
@@ -29,6 +29,8 @@ void InstallPreview(GameApp& game, const std::string& what) {
       gm->TimeOver();
     } else if (what == "result") {
       gm->GameOver();
+    } else if (what == "victory") {
+      gm->LevelUp();
     } else if (what == "rewarded") {
       if (!ads || !ads->isRewardedVideoAvailable()) return;  // not loaded yet
       TolmarAdsManagerProxy::TryShowRewardedVideo(world, nullptr, nullptr, nullptr, nullptr,

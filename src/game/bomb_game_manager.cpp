@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/ad_manager.h"
 #include "ads/tolmar_ads_analytics.h"
+#include "ads/tolmar_ads_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_source.h"
@@ -30,6 +32,8 @@
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/extra_life_window.h"
+#include "screens/rate_us.h"
+#include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
 #include "engine/camera/camera.h"
 #include "engine/routines/routine.h"
@@ -266,7 +270,11 @@ bool BombGameManager::IsSolved(const ModuleClass* module) const {
 }
 
 void BombGameManager::SetLobbyState(bool, bool) {
-  // The lobby and workshop come later; for now every level starts at once.
+  // The workshop side of the lobby comes later; for now every level starts at once.
+  Log::Debug("Set lobby state");
+  if (gameScreen) gameScreen->DisableScreen(false);
+  if (m_ResultUIScreen) m_ResultUIScreen->Hide();
+  if (m_CoinsPanelView) m_CoinsPanelView->Show();
   DestroyCurrentBomb();
   // Progress as stored: the first level past the last configured one is
   // drawn as a max-rank level from its start.
@@ -733,6 +741,15 @@ void BombGameManager::GameOver() {
   StopAllRoutines();
   if (gameScreen) gameScreen->DisableScreen(false);
   if (m_ResultUIScreen) {
+    if (ResultLoseUIManager* lose = m_ResultUIScreen->m_ResultLoseUIManager) {
+      // The lose panel's bonus-time button grants the game's bonus and saves it.
+      lose->m_bonusTimePercent = config().m_bonusTimePercent;
+      lose->m_bonusTimeDurationMonutes = config().m_bonusTimeDurationMonutes;
+      const SaveUserCommand::Factory save = services_.saveUserCommandFactory;
+      lose->saveUser = [save] {
+        if (save.storage && save.user) save.Create()->Execute();
+      };
+    }
     m_ResultUIScreen->Setup(currentLevel, false, 0, 0, false, false);
     m_ResultUIScreen->OnToReplayButtonClickedEvent.Replace(replayToken_, [this] { OnToReplayButtonClicked(); });
     m_ResultUIScreen->OnToMenuButtonClickedEvent.Replace(menuToken_, [this] { OnToMenuButtonClicked(); });
@@ -854,13 +871,104 @@ void BombGameManager::OnToReplayButtonClicked() {
 
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
-  // The bomb explodes below at once; the lobby's bomb is a new attempt, so
-  // the delayed explosion cannot reach it.
+  GoToMenu(true);
+}
+
+void BombGameManager::GoToMenu(bool toWorkshop) {
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
-  // After a loss there are no coins to fly: the lobby follows at once.
-  if (m_ResultUIScreen) m_ResultUIScreen->Hide();
-  ExplodeBomb();
-  RestartGame(true);
+  if (m_ResultUIScreen) m_ResultUIScreen->HideButtons();
+  // Coins already on their way lead to the lobby when the last one lands.
+  if (m_ResultUIScreen && m_ResultUIScreen->OnHideLastItemFinished) return;
+  if (m_ResultProfitSoftMoney > 0.0 && !profitFlying_) {
+    FlyProfitThenMenu(toWorkshop);
+    return;
+  }
+  StartMenuRoutine(0.f, toWorkshop);
+}
+
+namespace {
+Routine MenuRoutine(BombGameManager* gm, ResultUIScreen* screen, Ref<ResultUIScreen> screenRef, float delay,
+                    bool goToWorkshop) {
+  co_await Wait::Seconds(delay);
+  if (screenRef) screen->Hide();
+  gm->ExplodeBomb();
+  gm->RestartGame(goToWorkshop);
+}
+}  // namespace
+
+void BombGameManager::StartMenuRoutine(float delay, bool goToWorkshop) {
+  ResultUIScreen* screen = m_ResultUIScreen;
+  RestartRoutine(menuRoutine_, MenuRoutine(this, screen, screen ? screen->ref<ResultUIScreen>() : Ref<ResultUIScreen>(),
+                                           delay, goToWorkshop));
+}
+
+void BombGameManager::ApplyProfit() {
+  if (m_ResultProfitSoftMoney <= 0.0 || !services_.user) return;
+  const double amount = m_ResultProfitSoftMoney;
+  m_ResultProfitSoftMoney = 0.0;  // zeroed first: whatever follows never pays twice
+  if (auto coins = services_.user->GetItem<CoinsCurrency>()) {
+    coins->SetValue(coins->Value() + amount);
+  } else {
+    auto added = std::make_shared<CoinsCurrency>();
+    added->SetValue(amount);
+    services_.user->AddItem(added);
+  }
+  if (services_.saveUserCommandFactory.storage && services_.saveUserCommandFactory.user)
+    services_.saveUserCommandFactory.Create()->Execute();
+}
+
+void BombGameManager::FlyProfitThenMenu(bool toWorkshop) {
+  profitFlying_ = true;
+  const Ref<BombGameManager> self = ref<BombGameManager>();
+  if (!m_ResultUIScreen) {
+    ApplyProfit();
+    StartMenuRoutine(1.f, toWorkshop);
+    return;
+  }
+  m_ResultUIScreen->AnimateApplyProfit(
+      [self] {
+        if (self) self->ApplyProfit();
+      },
+      [self, toWorkshop] {
+        if (self) self->StartMenuRoutine(1.f, toWorkshop);
+      });
+}
+
+void BombGameManager::OnMultiplierAdClicked() {
+  if (m_ResultUIScreen) m_ResultUIScreen->OnMultiplierAdClickedEvent.Remove(multiplierToken_);
+  m_ProfitMultiplierTryIndex = 0;
+  const Ref<BombGameManager> self = ref<BombGameManager>();
+  const BombRound::Attempt attempt = round.attempt();
+  auto resubscribe = [self] {
+    if (self) self->ReSubscrubeToButton();
+  };
+  TolmarAdsManagerProxy::TryShowRewardedVideo(
+      world(), resubscribe, nullptr,
+      [self, attempt] {
+        // A reward that arrives once the coins are on their way (declined
+        // meanwhile) or for another result screen pays nothing more.
+        if (!self || !self->round.IsCurrent(attempt) || self->profitFlying_ ||
+            self->round.state != GameState::RankUp)
+          return;
+        self->m_ResultProfitSoftMoney = self->m_ProfitSoftMoney * self->m_ProfitMultiplier;
+        if (self->m_ResultUIScreen) self->m_ResultUIScreen->HideButtons();
+        self->FlyProfitThenMenu(true);
+      },
+      [resubscribe](const AdError&) { resubscribe(); }, "reward_multiplier");
+}
+
+void BombGameManager::ReSubscrubeToButton() {
+  if (m_ResultUIScreen)
+    m_ResultUIScreen->OnMultiplierAdClickedEvent.Replace(multiplierToken_, [this] { OnMultiplierAdClicked(); });
+}
+
+void BombGameManager::OnMultiplierAdNoThanksClicked() {
+  if (m_ResultUIScreen) {
+    m_ResultUIScreen->OnMultiplierAdNoThanksClickedEvent.Remove(noThanksToken_);
+    m_ResultUIScreen->HideButtons();
+  }
+  if (profitFlying_) return;
+  FlyProfitThenMenu(true);
 }
 
 void BombGameManager::BoxOpened(int numberOfModules) {
@@ -891,6 +999,15 @@ void BombGameManager::CompleteLevel() {
   ++bombsDefusedThisRun;
   UpdateProgressBar(CurrentLevelProgression(), currentLevel);
   if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
+  const AdManager* ads = AdManager::Instance(world());
+  const int interAfter = ads ? ads->tolmarAdsConfig.showInterAfterSubLevel : TolmarAdsConfig{}.showInterAfterSubLevel;
+  const int progression = CurrentLevelProgression();
+  if ((progression == interAfter || interAfter == 0) && progression < static_cast<int>(bombs.size()) &&
+      IsCanShowInterstitial())
+    if (TolmarAdsManager* tolmar = TolmarAdsManager::Instance(world())) {
+      interstitialRequests.push_back("between_levels");
+      tolmar->ShowInterstitial(nullptr, nullptr, "between_levels");
+    }
   InvokeStep(&BombGameManager::AnimateBombRemoval, AnimateBombRemovalDelay);
 }
 
@@ -898,7 +1015,26 @@ void BombGameManager::UpdateProgressBar(int currentProgression, int) {
   if (rankBarUI) rankBarUI->SetSegmentColor(currentProgression);
 }
 
-bool BombGameManager::IsCanShowInterstitial() { return false; }
+bool BombGameManager::IsCanShowInterstitial() {
+  const AdManager* ads = AdManager::Instance(world());
+  if (ads && ads->tolmarAdsConfig.showInterBeforeRateUs) return true;
+  const int rateUsLevel = services_.config ? services_.config->gameConfig.rateUsLevel : GameConfig{}.rateUsLevel;
+  return !RateUsManager::IsRateUsAvailable && currentLevel >= rateUsLevel;
+}
+
+float BombGameManager::RewardCoef() {
+  const float coef = prefs().GetFloat("reward_coef", 1.f);
+  if (!std::isfinite(coef) || coef < 0.f) {
+    Log::Warningf("stored reward_coef {} is out of range; 1 is used", coef);
+    return 1.f;
+  }
+  return coef;
+}
+
+double BombGameManager::LevelProfit(double raw, float rewardCoef) {
+  if (!std::isfinite(raw) || raw <= 0.0) return 0.0;
+  return std::ceil(static_cast<double>(rewardCoef) * std::trunc(raw));
+}
 
 void BombGameManager::AnimateBombRemoval() {
   InvokeStep(&BombGameManager::HidePopUp, HidePopUpDelay);
@@ -942,12 +1078,33 @@ void BombGameManager::LevelUp() {
   round.RankUp();
   if (gameScreen) gameScreen->DisableScreen(false);
   ++levelsCompletedThisRun;
+
+  const int finished = currentLevel - 1;
+  const double raw = services_.config ? services_.config->softMoneyProfit.GetLevelRawProfit(finished) : 0.0;
+  const double profit = LevelProfit(raw, RewardCoef());
+  m_ProfitSoftMoney = m_ResultProfitSoftMoney = profit;
+  profitFlying_ = false;
+  m_ProfitMultiplier =
+      services_.config
+          ? services_.config->levelMultipliers.GetLevelMultiplier(finished, m_ProfitMultiplierTryIndex, world().random())
+          : 1;
+  if (m_ProfitMultiplierTryIndex < PrefCounter::kMax) ++m_ProfitMultiplierTryIndex;
+  const bool isSuperMultiplier = m_ProfitMultiplierTryIndex > 1;
+  if (m_ResultUIScreen) {
+    m_ResultUIScreen->Setup(finished, true, profit, m_ProfitMultiplier, isSuperMultiplier,
+                            m_WheelGiftConfig.HasWheelForLevel(currentLevel));
+    m_ResultUIScreen->OnToMenuButtonClickedEvent.Replace(menuToken_, [this] { OnToMenuButtonClicked(); });
+    m_ResultUIScreen->OnMultiplierAdClickedEvent.Replace(multiplierToken_, [this] { OnMultiplierAdClicked(); });
+    m_ResultUIScreen->OnMultiplierAdNoThanksClickedEvent.Replace(noThanksToken_,
+                                                                 [this] { OnMultiplierAdNoThanksClicked(); });
+  }
+  if (m_CoinsPanelView) m_CoinsPanelView->Show();
   SetRankProgressBar(currentLevel);
   SaveData();
-  InvokeStep(&BombGameManager::NextLevel, 1.f);
+  if (finished == 1) StoreReview::CallForReview();
+  // Without a screen to choose on, the plain profit is paid and the lobby follows.
+  if (!m_ResultUIScreen) GoToMenu(true);
 }
-
-void BombGameManager::NextLevel() { SetLobbyState(true, false); }
 
 void BombGameManager::InvokeStep(void (BombGameManager::*step)(), float delay) {
   const BombRound::Attempt attempt = round.attempt();
@@ -968,7 +1125,11 @@ void BombGameManager::RestartGame(bool toWorkshop) {
   SetLobbyState(toWorkshop, false);
 }
 
-void BombGameManager::SaveData() { prefs().SetInt("PlayerOverallProgress", _playerOverallProgress); }
+void BombGameManager::SaveData() {
+  prefs().SetInt("PlayerOverallProgress", _playerOverallProgress);
+  if (services_.saveUserCommandFactory.storage && services_.saveUserCommandFactory.user)
+    services_.saveUserCommandFactory.Create()->Execute();
+}
 
 int BombGameManager::ReadProgress() {
   return ClampStored(prefs().GetInt("PlayerOverallProgress", 0), 0, kMaxProgress, "PlayerOverallProgress");

@@ -19,6 +19,8 @@
 #include "game/bomb_round.h"
 #include "game/level_config.h"
 #include "game/level_selection.h"
+#include "meta/user_commands.h"
+#include "screens/wheel_gift_config.h"
 
 namespace fw {
 
@@ -70,6 +72,7 @@ struct BombGameServices {
   Workshop* workshop = nullptr;
   RemoteConfigValues* remoteConfig = nullptr;
   const BombCatalogue* catalogue = nullptr;  // bomb facts already read, if any
+  SaveUserCommand::Factory saveUserCommandFactory;  // no save without a store
 };
 
 class BombGameManager : public Component, public RoundView {
@@ -181,6 +184,11 @@ class BombGameManager : public Component, public RoundView {
   // ---- rewards ----
   double m_ProfitSoftMoney = 0.0, m_ResultProfitSoftMoney = 0.0;
   int m_ProfitMultiplier = 1, m_ProfitMultiplierTryIndex = 0;
+  WheelGiftConfig m_WheelGiftConfig;
+  // The workshop's coin coefficient, as stored ("reward_coef", 1 when absent).
+  float RewardCoef();
+  // ceil(coef * whole part of raw): the coins a finished level pays.
+  static double LevelProfit(double raw, float rewardCoef);
 
   // ---- flags ----
   bool& skipFrame = round.skipFrame;
@@ -270,6 +278,14 @@ class BombGameManager : public Component, public RoundView {
   WorkshopView* GetWorkshopView();
   void OnToReplayButtonClicked();
   void OnToMenuButtonClicked();
+  void OnMultiplierAdClicked();
+  void OnMultiplierAdNoThanksClicked();
+  void ReSubscrubeToButton();
+  // Leaves the result screen: pays what is still owed, then the lobby.
+  void GoToMenu(bool toWorkshop);
+  // (Re)starts the way to the lobby after `delay` seconds.
+  void StartMenuRoutine(float delay, bool goToWorkshop);
+  bool menuRoutinePending() const { return IsRunning(menuRoutine_); }
   // "00:45" for 45.7 s, "00:07" for 7.2 s, "00:125" for 125 s.
   static std::string ClockText(float seconds);
   void HideToolMessage() override;
@@ -301,6 +317,9 @@ class BombGameManager : public Component, public RoundView {
   // Levels completed and bombs defused in this run (for reports).
   int levelsCompletedThisRun = 0;
   int bombsDefusedThisRun = 0;
+  // Placements of the interstitials the controller asked for (the ad
+  // manager may still refuse them).
+  std::vector<std::string> interstitialRequests;
 
  protected:
   void Awake() override;
@@ -309,8 +328,11 @@ class BombGameManager : public Component, public RoundView {
   void Update() override;
   void OnDestroy() override;
 
-  // The level after a level-up, until the lobby exists.
-  void NextLevel();
+  // Raises the player's coins by what the result screen still owes, once.
+  void ApplyProfit();
+  // The coins fly; paid on the first landing, the lobby after the last.
+  void FlyProfitThenMenu(bool toWorkshop);
+  bool profitFlying_ = false;  // the coins of this result screen are on their way
   void HidePopUp();
   // Schedules one step of the end-of-level or loss chain. It runs only while
   // the attempt it was scheduled in is current.
@@ -342,6 +364,9 @@ class BombGameManager : public Component, public RoundView {
   Ref<GameObject> workshopViewObject_;  // m_workshopView is valid while this is
   void ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view);
   Event<>::Token menuToken_ = 0;
+  Event<>::Token multiplierToken_ = 0;
+  Event<>::Token noThanksToken_ = 0;
+  RoutineHandle menuRoutine_;
   RoutineHandle gameOverHide_;
   void ShowClock(float seconds);
   void BounceClockToBonusTime();

@@ -5,14 +5,47 @@
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "engine/animation/animator.h"
+#include "engine/render/particle_system.h"
 #include "meta/coins_panel_view.h"
+#include "meta/gifts.h"
+#include "meta/fly_items.h"
 #include "meta/ui/meta_ui_components.h"
 
 namespace fw {
 
 void RegisterMetaComponents(ComponentRegistry& registry) {
   RegisterMetaUiComponents(registry);
-  registry.Register<CoinsPanelView>();
+  registry.Register<CoinsPanelView>()
+      .Field("updateDuration", &CoinsPanelView::updateDuration)
+      .Field("increaseFX", &CoinsPanelView::increaseFX)
+      .Field("m_coinsBarAnim", &CoinsPanelView::m_coinsBarAnim)
+      .Field("m_IconImage", &CoinsPanelView::m_IconImage)
+      .Field("m_coinsCounters", &CoinsPanelView::m_coinsCounters)
+      .Field("m_RewardTag", &CoinsPanelView::m_RewardTag);
+  registry.Register<GetCoinsGift>();
+  registry.Register<UI3DObject>().Field("m_EulerAngles", &UI3DObject::m_EulerAngles);
+  registry.Register<RotationConstrait>().Field("m_EulerAngles", &RotationConstrait::m_EulerAngles);
+  registry.Register<FlyItemToUI>().Field("animator", &FlyItemToUI::animator);
+  {
+    using S = FlyItemsSpawner;
+    registry.Register<S>()
+        .Field("icon", &S::icon)
+        .Field("eFlyItemStartPositionType", &S::eFlyItemStartPositionType)
+        .Field("StartPosition", &S::StartPosition)
+        .Field("StartPositionTransformAnchor", &S::StartPositionTransformAnchor)
+        .Field("m_SpawnMaxOffset", &S::m_SpawnMaxOffset)
+        .Field("m_SpawnItemsCount", &S::m_SpawnItemsCount)
+        .Field("m_Scale", &S::m_Scale)
+        .Field("m_AppearanceDelay", &S::m_AppearanceDelay)
+        .Field("m_AppearanceDuration", &S::m_AppearanceDuration)
+        .Field("m_FlyDelay", &S::m_FlyDelay)
+        .Field("m_FlyDuration", &S::m_FlyDuration)
+        .Field("m_FlyOffsetPositions", &S::m_FlyOffsetPositions)
+        .Field("eFlyItemFinishPositionType", &S::eFlyItemFinishPositionType)
+        .Field("UITargetElement", &S::UITargetElement)
+        .Field("FinishFixedPosition", &S::FinishFixedPosition);
+  }
 }
 
 }  // namespace fw

@@ -87,6 +87,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.workshop = &workshop_;
       s.remoteConfig = &remote_;
       s.catalogue = &bombCatalogue_;
+      s.saveUserCommandFactory = saveUserFactory_;
       gm->Inject(s);
     } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
       registrar->Initialize(&modules_);

@@ -1,4 +1,10 @@
 #pragma once
+// The result screen after a level: the victory panel (profit, multiplier
+// offer) or the lose panel (replay, menu). It never pays and never plays ads:
+// it raises events for the controller and, when told, flies the profit coins
+// into the counter and reports the first and the last landing, each once.
+// Every part is optional, so the screen also runs without a drawn one.
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -7,39 +13,58 @@
 
 namespace fw {
 
+class FlyItemsSpawner;
 class GameObject;
-class UiButton;
-class UiText;
+class ResultLoseUIManager;
+class ResultVictoryUIManager;
+class UIManager;
 
-// The victory and loss screens. Until they are drawn in full this is a plain
-// panel with a title and the replay and menu buttons; every part is optional,
-// so the screen also runs with none (headless).
 class ResultUIScreen : public Component, public CallJournal {
   FW_COMPONENT(ResultUIScreen)
  public:
+  UIManager* m_uiManager = nullptr;
+  FlyItemsSpawner* m_FlyItemsSpawner = nullptr;
+  ResultVictoryUIManager* m_ResultVictoryUIManager = nullptr;
+  ResultLoseUIManager* m_ResultLoseUIManager = nullptr;
   GameObject* panel = nullptr;  // shown by Setup, hidden by Hide
-  UiText* titleText = nullptr;
-  std::string victoryTitle = "DEFUSED!";
-  std::string lossTitle = "BOOM!";
-  UiButton* replayButton = nullptr;
-  UiButton* menuButton = nullptr;
+  bool m_IsVictory = false;
+  double m_SoftMoneyProfit = 0.0;
 
-  void Hide();
+  Event<> OnToMenuButtonClickedEvent, OnMultiplierAdClickedEvent, OnMultiplierAdNoThanksClickedEvent,
+      OnToReplayButtonClickedEvent;
+  // The running coin flight's callbacks not yet called.
+  std::function<void()> OnHideFirstItemFinished, OnHideLastItemFinished;
+
   void Setup(int completedLevel, bool isVictory, double softMoneyProfit, int softMoneyMultiplier,
              bool isSuperMultiplier, bool canShowFortuneWheel);
+  void ShowResultScreen(int completedLevel, double softMoneyProfit, int softMoneyMultiplier, bool isSuperMultiplier,
+                        bool canShowFortuneWheel);
+  void HideButtons();
+  void ShowProfitSoftCounter(double softMoneyProfit);
+  void SwitchButtonsToDefaultState();
+  void AnimateApplyProfit(std::function<void()> onFirstItemFinished, std::function<void()> onLastItemFinished);
+  void Hide();
   bool shown() const { return shown_; }
-
-  // Raised for the controller by the screen's buttons.
-  Event<> OnToMenuButtonClickedEvent;
-  Event<> OnToReplayButtonClickedEvent;
+  // Screens set up so far: tells one result from the next.
+  int setups() const { return setups_; }
+  // Back from the background: a flight cut by the pause is finished here.
+  void OnApplicationResumed();
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
+  void RunFirst();
+  void RunLast();
+  void Forward(Event<>& event) {
+    if (!event.Empty()) event();
+  }
+
   bool shown_ = false;
-  Event<>::Token replayToken_ = 0;
-  Event<>::Token menuToken_ = 0;
+  int setups_ = 0;
+  Event<>::Token loseReplay_ = 0, loseMenu_ = 0, winMultiplier_ = 0, winNoThanks_ = 0, winMenu_ = 0;
+  Event<bool>::Token pauseToken_ = 0;
 };
 
 }  // namespace fw

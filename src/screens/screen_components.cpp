@@ -3,11 +3,15 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_slider.h"
+#include "meta/fly_items.h"
 #include "engine/ui/ui_text.h"
 #include "screens/extra_life_window.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
+#include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
 #include "screens/rv_state_button.h"
 
@@ -15,7 +19,24 @@ namespace fw {
 
 void RegisterScreensComponents(ComponentRegistry& registry) {
   registry.Register<MenuScreen>();
-  registry.Register<ProgressionBarUIHelper>();
+  registry.Register<ProgressionBarSegment>()
+      .Field("m_defusedIcon", &ProgressionBarSegment::m_defusedIcon)
+      .Field("m_defusedSprite", &ProgressionBarSegment::m_defusedSprite)
+      .Field("m_activeSprite", &ProgressionBarSegment::m_activeSprite)
+      .Field("m_defusedColor", &ProgressionBarSegment::m_defusedColor)
+      .Field("m_activeColor", &ProgressionBarSegment::m_activeColor)
+      .Field("m_segmentLevel", &ProgressionBarSegment::m_segmentLevel)
+      .Field("m_icon", &ProgressionBarSegment::m_icon);
+  registry.Register<ProgressionBarUIHelper>()
+      .Field("segmentsParent", &ProgressionBarUIHelper::segmentsParent)
+      .Field("currentLevelText", &ProgressionBarUIHelper::currentLevelText)
+      .Field("nextLevelText", &ProgressionBarUIHelper::nextLevelText)
+      .Field("segmentIcon", &ProgressionBarUIHelper::segmentIcon)
+      .Field("m_segmentDefaultScale", &ProgressionBarUIHelper::m_segmentDefaultScale)
+      .Field("m_segmentSelectedScale", &ProgressionBarUIHelper::m_segmentSelectedScale)
+      .Field("m_segmentsSlider", &ProgressionBarUIHelper::m_segmentsSlider)
+      .Field("m_completeLevelDummy", &ProgressionBarUIHelper::m_completeLevelDummy)
+      .Field("m_nextLevelCompleteText", &ProgressionBarUIHelper::m_nextLevelCompleteText);
   registry.Register<ExtraLifeWindow>()
       .Field("m_offerDuration", &ExtraLifeWindow::m_offerDuration)
       .Field("m_timeToAdd", &ExtraLifeWindow::m_timeToAdd)
@@ -28,11 +49,40 @@ void RegisterScreensComponents(ComponentRegistry& registry) {
       .Field("m_placement", &ExtraLifeWindow::m_placement);
   registry.Register<ResultUIScreen>()
       .Field("panel", &ResultUIScreen::panel)
-      .Field("titleText", &ResultUIScreen::titleText)
-      .Field("victoryTitle", &ResultUIScreen::victoryTitle)
-      .Field("lossTitle", &ResultUIScreen::lossTitle)
-      .Field("replayButton", &ResultUIScreen::replayButton)
-      .Field("menuButton", &ResultUIScreen::menuButton);
+      .Field("m_FlyItemsSpawner", &ResultUIScreen::m_FlyItemsSpawner)
+      .Field("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)
+      .Field("m_ResultLoseUIManager", &ResultUIScreen::m_ResultLoseUIManager);
+  {
+    using V = ResultVictoryUIManager;
+    registry.Register<V>()
+        .Field("m_ToMenuButton", &V::m_ToMenuButton)
+        .Field("m_ToMenuButtonAnim", &V::m_ToMenuButtonAnim)
+        .Field("plainProfitGroup", &V::plainProfitGroup)
+        .Field("m_ProfitSoftMoneyText", &V::m_ProfitSoftMoneyText)
+        .Field("defaultGroup", &V::defaultGroup)
+        .Field("multipliedProfitGroup", &V::multipliedProfitGroup)
+        .Field("m_MultiplierAdButton", &V::m_MultiplierAdButton)
+        .Field("m_MultiplierAdButtonAnim", &V::m_MultiplierAdButtonAnim)
+        .Field("m_MultiplierAd_NoThanks_Button", &V::m_MultiplierAd_NoThanks_Button)
+        .Field("m_MultiplierAd_NoThanks_ButtonAnim", &V::m_MultiplierAd_NoThanks_ButtonAnim)
+        .Field("m_MultiplierAd_NoThanks_Btn_Text", &V::m_MultiplierAd_NoThanks_Btn_Text)
+        .Field("normalBadge", &V::normalBadge)
+        .Field("superBadge", &V::superBadge)
+        .Field("m_MultiplierCoeffText", &V::m_MultiplierCoeffText)
+        .Field("m_MultiplierProfitSoftMoneyText", &V::m_MultiplierProfitSoftMoneyText)
+        .Field("wheelGroup", &V::wheelGroup)
+        .Field("emptyGroup", &V::emptyGroup)
+        .Field("m_ShowButtonDelay", &V::m_ShowButtonDelay)
+        .Field("m_UpdateSoftMoneyCounterDuration", &V::m_UpdateSoftMoneyCounterDuration)
+        .Field("m_UpdateSoftMoneyCounterDelay", &V::m_UpdateSoftMoneyCounterDelay)
+        .Field("m_ShowMultiNoThanksButtonDelay", &V::m_ShowMultiNoThanksButtonDelay);
+  }
+  registry.Register<ResultLoseUIManager>()
+      .Field("m_ToReplayButton", &ResultLoseUIManager::m_ToReplayButton)
+      .Field("m_ToReplayButtonAnim", &ResultLoseUIManager::m_ToReplayButtonAnim)
+      .Field("m_ToMenuButton", &ResultLoseUIManager::m_ToMenuButton)
+      .Field("m_bonusTimeButton", &ResultLoseUIManager::m_bonusTimeButton)
+      .Field("m_bonusTimeButtonAnim", &ResultLoseUIManager::m_bonusTimeButtonAnim);
   registry.Register<RvStateButton>()
       .Field("m_bonusActiveDummies", &RvStateButton::m_bonusActiveDummies)
       .Field("m_bonusNotActiveDummies", &RvStateButton::m_bonusNotActiveDummies)

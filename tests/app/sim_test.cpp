@@ -88,7 +88,7 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
   Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
-                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
+                       "--seed", "4", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -98,9 +98,15 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  EXPECT_EQ(ads.value("rewarded_show", 0), revives);
+  // Videos also pay result multipliers; every video started either paid or was closed.
+  const int multiplierVideos = ads.value("rewarded_show", 0) - revives;
+  EXPECT_GE(multiplierVideos, 0);
+  EXPECT_LE(multiplierVideos, j["multiplier_presses"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
-  EXPECT_EQ(ads.value("rewarded_start", 0), revives + ads.value("rewarded_closed", 0));
+  // (One may still be playing when the run ends.)
+  const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
+  EXPECT_GE(ads.value("rewarded_start", 0), ended);
+  EXPECT_LE(ads.value("rewarded_start", 0), ended + 1);
   EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
   for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
 }

@@ -143,7 +143,7 @@ TEST_F(BombGameTest, LevelUpAdvancesProgressSavesItAndStartsTheNextLevel) {
   EXPECT_EQ(prefs.GetInt("attemptsCounter"), 0);
   ASSERT_EQ(EventCount("level_completed"), 1);
   EXPECT_EQ(hub().LevelNumber, 2);
-  Frames(70);
+  LeaveVictoryScreen();
   EXPECT_EQ(gm().currentLevel, 1);
   EXPECT_EQ(gm().currentGameState, GameState::Ready);
   EXPECT_EQ(prefs.GetInt("attemptsCounter"), 1);
@@ -160,7 +160,8 @@ TEST_F(BombGameTest, TheFirstLevelPastTheConfiguredOnesIsAMaxRankDrawFromItsStar
   EXPECT_FALSE(gm().isMaxRank);
   EnterPlay();
   TapPart(0);
-  Frames(240);  // defused, level up, the next level
+  Frames(170);  // defused, level up
+  LeaveVictoryScreen();
   ASSERT_EQ(gm().currentLevel, 2);
   EXPECT_TRUE(gm().isMaxRank);
   // The seeded max-rank draw of three, not one configured level's single bomb.

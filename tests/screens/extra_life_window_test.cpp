@@ -13,6 +13,7 @@
 #include "game/game_screen.h"
 #include "meta/ui/notification_panel_view.h"
 #include "screens/extra_life_window.h"
+#include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
 #include "sdk/ads/mediation_overlay.h"
 #include "sdk/ads/simulated_mediation.h"
@@ -156,7 +157,8 @@ TEST_F(ExtraLifeTest, AVideoHoldsTheOfferItsOverlayComesAndGoesAndClosingItEarly
   EXPECT_FALSE(w.offering());
   EXPECT_EQ(gm().currentGameState, GameState::Transition);
   EXPECT_TRUE(result().panel->activeInHierarchy());
-  EXPECT_EQ(result().titleText->text, "BOOM!");
+  EXPECT_TRUE(result().m_ResultLoseUIManager->gameObject().activeInHierarchy());
+  EXPECT_FALSE(result().m_ResultVictoryUIManager->gameObject().activeInHierarchy());
 }
 
 TEST_F(ExtraLifeTest, WithoutAVideoTheRevivePressToastsAndTheOfferRunsOn) {
@@ -210,9 +212,11 @@ TEST_F(ExtraLifeTest, DecliningShowsTheLossScreenWhoseButtonsReplayOrGoToTheMenu
     ASSERT_TRUE(result().panel->activeInHierarchy());
 
     const int starts = EventCount("level_start");
-    Press(replay ? result().replayButton : result().menuButton);
+    ResultLoseUIManager& lose = *result().m_ResultLoseUIManager;
+    Press(replay ? lose.m_ToReplayButton : lose.m_ToMenuButton);
+    Frames(2);  // the way to the menu starts on the next frame
     EXPECT_FALSE(result().panel->activeSelf());
-    EXPECT_EQ(result().Count("Hide"), 1);
+    EXPECT_GE(result().Count("Hide"), 1);
     Frames(60);
     EXPECT_EQ(EventCount("level_start"), starts + 1);
     ASSERT_NE(gm().m_CurrentBombObject, nullptr);

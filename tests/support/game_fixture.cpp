@@ -1,5 +1,8 @@
 #include "support/game_fixture.h"
 
+#include "screens/result_panels.h"
+#include "screens/result_ui_screen.h"
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -81,6 +84,18 @@ void GameFixture::TapPart(int moduleIndex) {
   runner->script().Tap(ScreenPointOf(Part(moduleIndex)));
   runner->UntilScriptIdle();
   Frames(1);
+}
+
+void GameFixture::LeaveVictoryScreen() {
+  ASSERT_NE(gm().m_ResultUIScreen, nullptr);
+  ResultVictoryUIManager* win = gm().m_ResultUIScreen->m_ResultVictoryUIManager;
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(win->gameObject().activeInHierarchy());
+  if (win->multiplier() >= 2)
+    win->OnMultiplierAdNoThanksButtonClicked();
+  else
+    win->OnToMenuButtonClicked();
+  Frames(150);  // the coins fly, then the lobby a second later
 }
 
 }  // namespace fw::test

@@ -52,6 +52,9 @@ class GameFixture : public ::testing::Test {
   // Closes the instructions and presses the screen until the game is in Play.
   void EnterPlay();
   void TapPart(int moduleIndex);
+  // Declines the victory screen's multiplier (or presses its menu button when
+  // none is offered) and runs until the lobby has set up the next level.
+  void LeaveVictoryScreen();
 
   // Every analytics event sent since Boot, with its final parameters.
   struct SentEvent {

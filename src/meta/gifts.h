@@ -1,0 +1,142 @@
+#pragma once
+// What the player can win: each gift is a configuration with a string id
+// that makes the item it gives; the catalogue groups gifts with their icons
+// and resolves ids to configurations, icons and model paths. UI3DObject
+// shows a model inside a fixed box of the interface, scaled to fit.
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object_ref.h"
+#include "engine/json/json.h"
+#include "engine/physics/bounds.h"
+#include "meta/item.h"
+#include "meta/user_commands.h"
+
+namespace fw {
+
+class GameObject;
+class World;
+
+class GiftConfig {
+ public:
+  virtual ~GiftConfig() = default;
+  std::string name;  // the asset's own name
+  std::string m_id;  // the gift's id, also the id of the item it gives
+  // A new item describing what the gift gives.
+  virtual std::shared_ptr<IItem> GetGiftItem() const = 0;
+  std::string ToString() const { return "[GiftConfig m_id = " + m_id + "]"; }
+};
+
+class CoinsGiftConfig : public GiftConfig {
+ public:
+  double m_value = 0.0;
+  // Always the "Coins" item, whatever the asset's id: it merges into the
+  // player's coins.
+  std::shared_ptr<IItem> GetGiftItem() const override;
+};
+
+struct GiftResourcesData {
+  std::shared_ptr<GiftConfig> giftConfig;
+  std::string giftIconSprite;
+  std::string giftSmallIconSprite;  // optional
+  std::string ToString() const;
+};
+
+struct GiftsResourcesGroup {
+  std::vector<GiftResourcesData> giftResourcesDatas;
+};
+
+class GiftsResources {
+ public:
+  std::vector<GiftsResourcesGroup> m_GiftsResourcesGroups;
+  const std::vector<GiftsResourcesGroup>& GiftsResourcesGroups() const { return m_GiftsResourcesGroups; }
+
+  // Reads {"m_GiftsResourcesGroups": [{"giftResourcesDatas": [{"giftConfig":
+  // {"type": "CoinsGiftConfig", "name": ..., "m_id": ..., "m_value": 100},
+  // "giftIconSprite": ..., "giftSmallIconSprite": ...}]}]}. False with one
+  // line per fault in `errors`, each naming `file` and the entry.
+  static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors);
+
+  std::shared_ptr<GiftConfig> GetGiftConfig(std::string_view name) const;
+  static std::optional<std::string> GetItemModelPath(std::string_view itemId);
+  static std::optional<std::string> GetItemModelForUIPath(std::string_view itemId);
+  std::optional<std::string> GetItemIconSprite(std::string_view itemId) const;
+  std::optional<std::string> GetItemSmallIconSprite(std::string_view itemId) const;
+
+ private:
+  const GiftResourcesData* Find(std::string_view itemId) const;
+};
+
+inline constexpr const char* kGiftsFile = "config/gifts.json";
+
+// Grants a gift to the player.
+class GetGift : public Component {
+ public:
+  virtual void Apply(const GiftConfig& config) = 0;
+  virtual void Apply(const GiftConfig& config, const std::string& /*placement*/) { Apply(config); }
+};
+
+class GetCoinsGift : public GetGift {
+  FW_COMPONENT(GetCoinsGift)
+ public:
+  User* m_user = nullptr;  // the world's player when not handed in
+  SaveUserCommand::Factory m_saveUserCommandFactory;
+  using GetGift::Apply;
+  // Adds the coins of a CoinsGiftConfig and saves the player; other gifts are refused.
+  void Apply(const GiftConfig& config) override;
+};
+
+// Render layers by name (the engine's Layers holds the built-in indices and
+// SetLayerOnAll).
+namespace Layers {
+inline constexpr const char* DEFAULT = "Default";
+inline constexpr const char* UI_NAME = "UI";
+inline constexpr const char* UI3D = "UI3D";
+inline constexpr const char* BOMB = "Bomb";
+inline constexpr const char* FLY_ITEM = "FlyItem";
+// The index of a named layer in the world's asset library; -1 when unknown.
+int Index(World& world, const char* name);
+}  // namespace Layers
+
+class UI3DObject : public Component {
+  FW_COMPONENT(UI3DObject)
+ public:
+  Bounds m_BorderBounds;  // the box the model must fit, in local space
+  Bounds m_NewObjectBounds;
+  glm::vec3 m_EulerAngles{0.f};
+  glm::vec3 m_LastEulerAngles{0.f};
+
+  // Shows a copy of `model` (or `model` itself when `instantiateCopy` is
+  // false) fitted into the border box; a model without any mesh is not
+  // shown and the previous one is returned.
+  GameObject* Setup(GameObject* model, bool instantiateCopy);
+  GameObject* GetTargetTransform() const { return m_TargetTransform.get(); }
+  void ClearModel();
+
+  // The world bounds of every mesh below `object`; false when there is none.
+  static bool GetObjectBounds(GameObject& object, Bounds* out);
+  // The factor that fits `model` into `border`, axis by axis the smallest.
+  static float Calculate3DObjectScale(const glm::vec3& border, const glm::vec3& model);
+
+ private:
+  Ref<GameObject> m_TargetTransform;
+};
+
+// Keeps its object at a fixed world orientation whatever its parent does.
+class RotationConstrait : public Component {
+  FW_COMPONENT(RotationConstrait)
+ public:
+  glm::vec3 m_EulerAngles{0.f};
+
+ protected:
+  void Update() override;
+};
+
+}  // namespace fw

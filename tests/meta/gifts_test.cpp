@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/json/json_reader.h"
+#include "engine/reactive/frame_timers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/time/clock.h"
+#include "meta/currency.h"
+#include "meta/gifts.h"
+#include "meta/user.h"
+
+namespace fw {
+namespace {
+
+Json ShippedGifts() {
+  std::ifstream in(std::string(FW_SOURCE_DIR) + "/assets/" + kGiftsFile);
+  return Json::parse(in);
+}
+
+TEST(GiftsTest, ModelPathsForTheInterfaceShareOneCoinModel) {
+  struct Case {
+    const char* id;
+    std::optional<std::string> path;
+  } cases[] = {{"coins", "Gifts/ui_Coins"}, {"coin_pile", "Gifts/ui_Coins"}, {"Coins", "Gifts/ui_Coins"},
+               {"toy_duck", "Gifts/ui_toy_duck"}, {"", std::nullopt}, {"  ", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(GiftsResources::GetItemModelForUIPath(c.id), c.path) << c.id;
+  EXPECT_EQ(GiftsResources::GetItemModelPath("toy_duck"), "Models/toy_duck");
+  EXPECT_EQ(GiftsResources::GetItemModelPath(" "), std::nullopt);
+}
+
+TEST(GiftsTest, TheShippedCatalogueReadsAndResolvesIdsNamesAndIcons) {
+  GiftsResources gifts;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors)) << errors.front();
+  auto large = gifts.GetGiftConfig("coins_large");
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->ToString(), "[GiftConfig m_id = Coins]");
+  EXPECT_EQ(gifts.GetGiftConfig("nothing"), nullptr);
+  // The first entry of the id decides; it has no small icon of its own.
+  EXPECT_EQ(gifts.GetItemIconSprite("Coins"), "icons/coin");
+  EXPECT_EQ(gifts.GetItemSmallIconSprite("Coins"), "icons/coin");
+  EXPECT_EQ(gifts.GetItemIconSprite("unknown"), std::nullopt);
+  EXPECT_EQ(gifts.GetItemSmallIconSprite(""), std::nullopt);
+}
+
+TEST(GiftsTest, BrokenEntriesAreNamedByFileAndEntryAndNothingIsRead) {
+  const Json broken = Json::parse(R"({"m_GiftsResourcesGroups": [{"giftResourcesDatas": [
+      {"giftConfig": {"type": "CoinsGiftConfig", "m_id": "Coins", "m_value": 10}, "giftIconSprite": "icons/coin"},
+      {"giftConfig": {"type": "CoinsGiftConfig", "m_id": "Coins", "m_value": -3}, "giftIconSprite": "icons/coin"},
+      {"giftConfig": {"type": "Mystery", "m_id": "x"}, "giftIconSprite": "icons/coin"}]}]})");
+  GiftsResources gifts;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(GiftsResources::Read(broken, kGiftsFile, &gifts, &errors));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "config/gifts.json: m_GiftsResourcesGroups[0].giftResourcesDatas[1].giftConfig.m_value: "
+                       "a number of coins, 0 or more, is needed");
+  EXPECT_NE(errors[1].find("giftResourcesDatas[2].giftConfig.type"), std::string::npos);
+  EXPECT_TRUE(gifts.GiftsResourcesGroups().empty());
+}
+
+TEST(GiftsTest, ACoinsGiftMergesIntoThePlayersCoinsWhateverItsId) {
+  ManualClock clock;
+  FrameTimers timers;
+  User user(clock, timers);
+  auto coins = std::make_shared<CoinsCurrency>();
+  coins->SetValue(40);
+  user.UserModel().Items.push_back(coins);
+  World world;
+  world.SetService<User>(&user);
+  CoinsGiftConfig gift;
+  gift.m_id = "coins_bag";
+  gift.m_value = 60;
+  EXPECT_EQ(gift.GetGiftItem()->Id(), "Coins");
+  world.CreateObject("Gift")->AddComponent<GetCoinsGift>()->Apply(gift, "wheel");
+  EXPECT_DOUBLE_EQ(coins->Value(), 100);
+  EXPECT_EQ(user.GetItems<CoinsCurrency>().size(), 1u);
+}
+
+TEST(GiftsTest, AModelIsScaledToFitItsBoxAndAModelWithoutMeshIsNotShown) {
+  World world;
+  auto* box = world.CreateObject("Box")->AddComponent<UI3DObject>();
+  box->m_BorderBounds = Bounds{{0, 0, 0}, {1, 1, 1}};  // 2 x 2 x 2
+  GameObject* model = world.CreateObject("Model");
+  model->AddComponent<MeshRenderer>();  // a unit box
+  model->transform().SetLocalScale({4, 1, 2});  // twice as wide, half as tall, as deep as the box
+  model->transform().SetPosition({5, 5, 5});
+  GameObject* shown = box->Setup(model, false);
+  ASSERT_EQ(shown, model);
+  EXPECT_EQ(box->GetTargetTransform(), model);
+  EXPECT_EQ(model->transform().localScale(), glm::vec3(2, 0.5f, 1));
+  Bounds fitted;
+  ASSERT_TRUE(UI3DObject::GetObjectBounds(*model, &fitted));
+  EXPECT_NEAR(glm::length(fitted.center), 0.f, 1e-5f);
+
+  GameObject* empty = world.CreateObject("Empty");
+  EXPECT_EQ(box->Setup(empty, false), model);  // the previous model stays referenced
+  EXPECT_EQ(box->GetTargetTransform(), model);
+  EXPECT_FALSE(empty->activeSelf());
+}
+
+}  // namespace
+}  // namespace fw
