@@ -17,7 +17,7 @@ DARK = "#2A2F36"
 WHITE = "#ECEFF1"
 CASE = "#3B4350"
 COLORS = {
-    "red": "#E53935", "blue": "#1E88E5", "green": "#43A047", "yellow": "#FDD835",
+    "red": "#E53935", "blue": "#1E88E5", "green": "#00897B", "yellow": "#FDD835",
     "orange": "#FB8C00", "purple": "#8E24AA",
 }
 FACE_UP = [90, 0, 0]  # turns a cylinder's axis (local Y) onto the face normal

@@ -38,6 +38,47 @@ for name, tpl in parts.MODULES.items():
 for name, (tpl, script) in dials.MODULES.items():
     MODULES[name.split("/", 1)[1]] = (tpl, script)
 
+# The colour cue: every module whose colour decides its step also carries the
+# colour's letter on a light tag (shown while the player's colour cue is on)
+# and its name and letter for the instruction entry ("RED (R)").
+CUE_LETTERS = {"red": "R", "blue": "B", "yellow": "Y", "green": "G", "white": "W", "black": "K",
+               "orange": "O", "purple": "P"}
+CUE_TAG = {"WireScript": [0, 0.1, -0.072],                 # a marker sleeve on the wire
+           "RemovablePartsScripts": [0, -0.215, -0.045],   # under the part
+           "ButtonModuleScript": [0, -0.215, -0.045],      # under the button
+           "HoldButton": [-0.17, -0.21, -0.045]}           # beside the seconds read-out
+
+
+def deciding_colour(script):
+    """The colour's name when a module's colour singles out its step, else None."""
+    t = script["type"]
+    if t == "WireScript":
+        return script["colorName"]
+    if t == "RemovablePartsScripts" and not script.get("toyPart"):
+        return script["colorName"]
+    if t == "ButtonModuleScript":
+        return script.get("colorName") or script["label"].split()[2]
+    return None
+
+
+def add_colour_cue(tpl, script_type):
+    script = next(c for c in tpl["components"] if c["type"] == script_type)
+    name = deciding_colour(script)
+    if not name or "colourCue" in script:
+        return
+    name = name.lower()
+    letter = CUE_LETTERS[name]
+    where = "HoldButton" if script.get("haveToHold") else script_type
+    script["colourCue"] = f"{name.upper()} ({letter})"
+    script["colourCueLabel"] = {"ref": "colour_cue"}
+    # Shown as built (the cue is on by default); the module hides it on its
+    # start when the player turned the cue off.
+    tpl.setdefault("children", []).append(node("Colour Cue", id="colour_cue", position=CUE_TAG[where],
+        children=[node("Tag", [mesh("rounded_box", "#ECEFF1", cornerRadius=0.01)], scale=[0.075, 0.075, 0.01]),
+                  node("Letter", [{"type": "TextMesh", "text": letter, "color": "#1C1F24",
+                                   "characterSize": 0.06}], position=[0, 0, -0.008])]))
+
+
 # What a kind's modules are and what working one costs at the bot's pace
 # (seconds: a quarter second between taps, holds and fills as long as they
 # last). The countdown of a bomb follows the dearest steps it may ask for.
@@ -203,8 +244,46 @@ def crate(slot):
             "children": children}
 
 
-def case(index):
-    colour = CASE_COLOURS[index % len(CASE_COLOURS)]
+def play_order():
+    """The bombs in the order the configured levels play them: one list of
+    template indices per level."""
+    order, index = [], 0
+    for kind, count, again, tip in LEVELS:
+        subs = list(range(index, index + count))
+        index += count
+        if again is not None:
+            subs.append(again)
+        order.append(subs)
+    return order
+
+
+def neighbours():
+    """Which templates are played one right after the other (within a level or
+    across a level's end): {index: set of indices}."""
+    out = {}
+    flat = [i for subs in play_order() for i in subs]
+    for a, b in zip(flat, flat[1:]):
+        out.setdefault(a, set()).add(b)
+        out.setdefault(b, set()).add(a)
+    return out
+
+
+def case_colours(total):
+    """A case colour per template, cycling through the palette, never the
+    colour of a template played right before or after it (a level that plays
+    an earlier bomb again included)."""
+    near = neighbours()
+    colours = []
+    for index in range(total):
+        taken = {colours[j] for j in near.get(index, ()) if j < index}
+        start = index % len(CASE_COLOURS)
+        pick = next(CASE_COLOURS[(start + k) % len(CASE_COLOURS)] for k in range(len(CASE_COLOURS))
+                    if CASE_COLOURS[(start + k) % len(CASE_COLOURS)] not in taken)
+        colours.append(pick)
+    return colours
+
+
+def case(index, colour):
     band = BAND_COLOURS[(index // len(CASE_COLOURS) + index) % len(BAND_COLOURS)]
     return [
         node("Case", [mesh("rounded_box", colour)], scale=[2.0, 1.3, 1.2]),
@@ -220,10 +299,10 @@ def case(index):
     ]
 
 
-def bomb_template(index, layout):
+def bomb_template(index, layout, colour):
     """layout: modules [(kind, template or colour, slot, flags)], solve, mandatory, fixed, extra,
     panel (template, slot, offset), crate (slot, lock kind), tip."""
-    children = case(index)
+    children = case(index, colour)
     refs, info_extra, root_extra = [], {}, []
     wire_slots = {}
     for i, (kind, what, slot, *flags) in enumerate(layout["modules"]):
@@ -261,7 +340,7 @@ def bomb_template(index, layout):
         lock = prefixed(tree, "lock_", "lock")
         s = script_of(lock, script)
         s.update(specialEventModule=True, specialEventObject={"ref": "crate"},
-                 label="Open the crate: turn the key" if lock_kind == "key" else "Open the crate: pull the pin")
+                 label="Turn the key" if lock_kind == "key" else "Pull the pin")
         pos, rot = place(lock_slot)
         lock.update(id="lock", name="Crate Lock", position=pos, rotation=rot)
         children.append(lock)
@@ -401,9 +480,12 @@ def generated_layout(index, level, nth):
 
 def build():
     """Every bomb and the two level tables, as {path under assets: value}."""
+    for tpl, script in MODULES.values():
+        add_colour_cue(tpl, script)
     files = {}
     levels, packages = [], []
     index = 0
+    colours = case_colours(sum(row[1] for row in LEVELS))
     first_of_level = []
     for level, (kind, count, again, tip) in enumerate(LEVELS):
         subs = []
@@ -416,7 +498,7 @@ def build():
                 layout["extra"] = float(countdown_extra(layout, level))
             if tip:
                 layout["tip"] = tip
-            files[f"templates/bombs/bomb_{index + 1:02d}.json"] = bomb_template(index, layout)
+            files[f"templates/bombs/bomb_{index + 1:02d}.json"] = bomb_template(index, layout, colours[index])
             subs.append(index)
             index += 1
         if again is not None:
@@ -436,6 +518,37 @@ def build():
     return files
 
 
+def look(bomb):
+    """What tells a bomb apart at a glance: case colour, serial, and layout
+    (which module template sits where)."""
+    colour = serial = None
+    layout = []
+    for child in bomb["children"]:
+        if child.get("name") == "Case":
+            colour = child["components"][0]["color"]
+        elif child.get("name") == "Serial Plate":
+            serial = child["children"][1]["components"][0]["text"]
+        elif "template" in child or child.get("id", "").startswith("m"):
+            layout.append((tuple(child["position"]), child.get("template", child.get("name"))))
+    return {"case colour": colour, "serial": serial, "layout": tuple(sorted(layout))}
+
+
+def look_clashes(files):
+    """Two bombs played one right after the other within a configured level
+    that share their case colour, serial or layout."""
+    clashes = []
+    for level in files["config/levels.json"]["levels"]:
+        subs = level["sub_levels"]
+        for a, b in zip(subs, subs[1:]):
+            la = look(files[f"templates/bombs/bomb_{a + 1:02d}.json"])
+            lb = look(files[f"templates/bombs/bomb_{b + 1:02d}.json"])
+            for what in la:
+                if la[what] == lb[what]:
+                    clashes.append(f"level {level['level_number']}: bombs bomb_{a + 1:02d} and bomb_{b + 1:02d} "
+                                   f"are played in a row with the same {what}")
+    return clashes
+
+
 def text(value):
     return json.dumps(value, indent=2, ensure_ascii=False) + "\n"
 
@@ -443,6 +556,12 @@ def text(value):
 def main(argv):
     files = build()
     check = "--check" in argv
+    clashes = look_clashes(files)
+    if clashes:
+        print("bombs played in a row must look different; change the tables:")
+        for c in clashes:
+            print("  " + c)
+        return 1
     stale = []
     for rel, value in sorted(files.items()):
         path = os.path.join(ASSETS, rel)

@@ -112,7 +112,7 @@ def button(color):
             (circle(.42, .4, .12), SHINE)]
 
 
-BUTTONS = {"button": "#E8413A", "button_red": "#E8413A", "button_green": "#3DBA5A", "button_blue": "#3A7BE8",
+BUTTONS = {"button": "#E8413A", "button_red": "#E8413A", "button_green": "#00897B", "button_blue": "#3A7BE8",
            "button_yellow": "#F4C531", "button_white": "#F2F2F2", "button_black": "#2A2A2E"}
 
 ICONS = {

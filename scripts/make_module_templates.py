@@ -51,7 +51,7 @@ FACE_UP = [90, 0, 0]  # turns a cylinder's axis (Y) onto Z, facing the player
 
 WIRE_COLOURS = {
     "red": "#E53935", "blue": "#1E88E5", "yellow": "#FDD835",
-    "green": "#43A047", "white": "#F5F5F5", "black": "#212121",
+    "green": "#00897B", "white": "#F5F5F5", "black": "#212121",
 }
 
 
@@ -150,7 +150,7 @@ def removable(name, label, image, states, used, color, colour_name, pop_out, toy
                 children=children)
 
 
-BUTTON_COLOURS = {"red": "#E53935", "blue": "#1E88E5", "green": "#43A047", "yellow": "#FDD835"}
+BUTTON_COLOURS = {"red": "#E53935", "blue": "#1E88E5", "green": "#00897B", "yellow": "#FDD835"}
 
 
 def colored_button(colour, state_count):

@@ -31,6 +31,8 @@ Looks LooksOf(ModuleClass& m) {
     if (!s.empty()) l.words.insert(ToUpperAscii(s));
   };
   add(m.GetLabel());
+  // The colour cue's letter on the bomb matches the name and letter the entry shows.
+  if (m.colourCueLabel && m.colourCueLabel->activeSelf()) add(m.colourCue);
   if (auto* c = dynamic_cast<CoveredButtonModuleScript*>(&m)) add(c->instructionsName);
   if (auto* b = dynamic_cast<ButtonModuleScript*>(&m)) add(b->colorName);
   if (auto* clock = dynamic_cast<ClockScript*>(&m)) add(ClockCaption(clock->desiredHour));

@@ -16,6 +16,9 @@ struct InstructionEntry {
   std::string picture;  // sprite name; empty leaves the drawing's own picture
   std::string caption;  // empty shows no caption
   std::optional<glm::vec4> tint;  // colours the drawing (wires, coloured parts)
+  // The colour's name and the mark the bomb shows for it ("RED (R)"): the
+  // caption while the colour cue is on and no other caption is shown.
+  std::string cue;
 };
 
 // Captions are drawn in capitals; only ASCII letters change (UTF-8 stays).

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "bomb/bomb_info.h"
+#include "bomb/colour_cue.h"
 #include "bomb/round_view.h"
 
 namespace fw {
@@ -28,7 +29,13 @@ InstructionEntry ModuleClass::DescribeInstruction() const {
       e.picture = instructionImage;
       break;
   }
+  e.cue = colourCue;
   return e;
+}
+
+void ModuleClass::Start() {
+  moduleActive = false;
+  if (colourCueLabel) colourCueLabel->SetActive(!colourCue.empty() && ColourCue::OnIn(world()));
 }
 
 RoundView* ModuleClass::Round() const { return RoundView::Of(world()); }

@@ -41,6 +41,11 @@ class ModuleClass : public Component {
   std::string instructionImage;
   std::string label;
   std::vector<Ref<GameObject>> interactableObjects;
+  // The colour cue of a module whose colour decides its step: the words the
+  // instruction entry shows and the mark on the bomb (a child object, shown
+  // only while the player's colour cue is on).
+  std::string colourCue;
+  GameObject* colourCueLabel = nullptr;
 
   Event<ModuleClass*> OnCompleted;
   Event<ModuleClass*> OnFailed;
@@ -90,11 +95,14 @@ class ModuleClass : public Component {
         .Field("moduleTime", &T::moduleTime)
         .Field("instructionImage", &T::instructionImage)
         .Field("label", &T::label)
-        .Field("interactableObjects", &T::interactableObjects);
+        .Field("interactableObjects", &T::interactableObjects)
+        .Field("colourCue", &T::colourCue)
+        .Field("colourCueLabel", &T::colourCueLabel);
   }
 
  protected:
-  void Start() override { moduleActive = false; }
+  // Derived starts call this: it also shows or hides the colour cue.
+  void Start() override;
   // The round this module plays in (null while no controller is alive).
   RoundView* Round() const;
 };

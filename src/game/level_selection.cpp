@@ -24,6 +24,7 @@ BombFacts BombFactsOf(const BombInfo& info, std::string templateName) {
   for (int i = 0; i < f.moduleCount; ++i) {
     const ModuleClass* m = info._modules[static_cast<size_t>(i)];
     if (m && m->specialEventModule) f.specialEventModules.push_back(i);
+    if (m && m->isBlockedByPanel) f.crateModules.push_back(i);
     f.moduleTimes.push_back(m ? m->moduleTime : 0.f);
   }
   f.useExtraTime = info.useExtraTime;
@@ -31,6 +32,10 @@ BombFacts BombFactsOf(const BombInfo& info, std::string templateName) {
   f.penaltyDeltaTime = info.m_PenaltyDeltaTime;
   if (info.blockingPanel)
     if (const auto* panel = info.blockingPanel->GetComponent<ModuleClass>()) f.blockingPanelTime = panel->moduleTime;
+  if (info.specialEvent) {
+    f.hasCrate = true;
+    for (const ModuleClass* lock : info.specialEvent->modules) f.crateLocks += lock ? 1 : 0;
+  }
   return f;
 }
 
@@ -248,6 +253,26 @@ void CheckSeconds(DataFindings& out, const std::string& file, const std::string&
     out.push_back(DataFault(file, entry, fmt::format("{} is negative; {} must be 0 or more", value, what)));
 }
 
+// A module in a crate is reached only by opening the crate, and the crate
+// entry of the instructions is what tells the player how: a module marked as
+// waiting in a crate on a bomb without one, or a crate nothing opens, leaves
+// the player with a step they cannot take and no word why.
+void CheckCrate(const BombFacts& b, DataFindings& out) {
+  const std::string file = BombFile(b);
+  if (!b.hasCrate) {
+    for (int i : b.crateModules)
+      out.push_back(DataFault(file, fmt::format("BombInfo._modules[{}]", i),
+                              "the module is marked isBlockedByPanel (it waits in a crate), but the bomb has no "
+                              "crate (BombInfo.specialEvent): no crate entry tells the player how to reach it; "
+                              "add a crate or drop the mark"));
+    return;
+  }
+  if (b.crateLocks == 0)
+    out.push_back(DataFault(file, "ModuleCompletionSpecialEvent.modules",
+                            "the crate has no lock: no module opens it, so the modules inside can never be "
+                            "reached; list the lock module (a key or a pin with specialEventModule)"));
+}
+
 }  // namespace
 
 DataFindings CheckBomb(const BombFacts& b) {
@@ -292,6 +317,7 @@ DataFindings CheckBomb(const BombFacts& b) {
     CheckSeconds(out, file, "BombInfo.blockingPanel.moduleTime", *b.blockingPanelTime,
                  "the seconds the blocking panel adds to the countdown");
   CheckSpecialModules(b, out);
+  CheckCrate(b, out);
   return out;
 }
 

@@ -27,6 +27,9 @@ struct BombFacts {
   float penaltyDeltaTime = 3.f;
   std::vector<float> moduleTimes;        // per module, 0 where a module is missing
   std::optional<float> blockingPanelTime;  // the blocking panel's module time, if it has one
+  std::vector<int> crateModules;  // indices of the modules that wait in a crate (isBlockedByPanel)
+  bool hasCrate = false;          // the bomb names a crate (BombInfo.specialEvent)
+  int crateLocks = 0;             // the modules that open it
 };
 
 // Value checks of one bomb template, naming its file and the BombInfo entry.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -27,7 +28,12 @@ void InstructionStepItem::ClearText() {
 }
 
 void InstructionStepItem::ShowCaption() {
-  if (text && &text->gameObject() != &gameObject()) text->gameObject().SetActive(!text->text.empty());
+  const bool shown = text && !text->text.empty();
+  if (text && &text->gameObject() != &gameObject()) text->gameObject().SetActive(shown);
+  // The caption takes the lower half of the item; the verb moves to the upper
+  // half while one shows, so the two never overlap.
+  if (normalText && normalText != text)
+    if (auto* rect = normalText->gameObject().GetComponent<RectTransform>()) rect->anchorMin.y = shown ? 0.5f : 0.f;
 }
 
 std::string InstructionStepItem::caption() const { return text ? text->text : std::string(); }

@@ -19,7 +19,7 @@ class InstructionStepItem : public Component {
  public:
   ModuleType moduleType = ModuleType::None;
   UiImage* image = nullptr;
-  UiText* normalText = nullptr;  // part of the look; the code leaves it
+  UiText* normalText = nullptr;  // the verb; it moves up while a caption shows
   UiText* text = nullptr;        // the caption, shown only while not empty
   bool groupInfo = false;        // consecutive crate modules of this kind share the item
   UiImage* imageToColor = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "bomb/bomb_info.h"
+#include "bomb/colour_cue.h"
 #include "bomb/module_class.h"
 #include "instructions/instruction_step_item.h"
 
@@ -83,7 +84,12 @@ void InstructionUIHelper::SetupInfo(ModuleClass* module, int) {
   if (!item) return;
   item->ClearText();
   if (!entry.picture.empty()) item->SetPicture(entry.picture);
-  if (!entry.caption.empty()) item->SetCaption(entry.caption);
+  // The colour cue names the colour and the letter the bomb shows for it; it
+  // stands in for a caption that only names the colour (hold buttons).
+  if (!entry.cue.empty() && ColourCue::OnIn(world()))
+    item->SetCaption(entry.cue);
+  else if (!entry.caption.empty())
+    item->SetCaption(entry.caption);
   if (entry.tint) item->ColorImage(*entry.tint);
 }
 

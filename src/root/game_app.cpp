@@ -44,6 +44,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       createUserFactory_{&storage_, &user_},
       loadUserFactory_{&storage_, &user_, createUserFactory_},
       saveUserFactory_{&storage_, &user_},
+      colourCue_(&world.preferences(), ColourCue::DefaultFrom(options_.settings)),
       viewFactory_(world, assets_) {
   viewServices_.signals = &world_.signals();
   viewServices_.user = &user_;
@@ -69,6 +70,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   pointerOverUi_.tester = [this](glm::vec2 p) { return UiRaycast(world_, p) != nullptr; };
   world_.SetService<ModulesController>(&modules_);
   world_.SetService<User>(&user_);
+  world_.SetService<ColourCue>(&colourCue_);
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
@@ -102,6 +104,7 @@ GameApp::~GameApp() {
   world_.DestroyAllObjects();
   if (adNetworkHook_) world_.RemoveFrameHook(adNetworkHook_);
   world_.componentAwaking.Remove(awakingToken_);
+  world_.SetService<ColourCue>(nullptr);
   world_.SetSceneSource(nullptr);
 }
 
@@ -241,7 +244,8 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
   if (options_.settings) {
     using K = SettingKind::Kind;
     Append(out, CheckSettingKinds(*options_.settings, settingsFile,
-                                  {{"start_scene", K::String}, {"ads.*", K::String}, {"ad_network", K::Object}}));
+                                  {{"start_scene", K::String}, {"ads.*", K::String}, {"ad_network", K::Object},
+                                   {std::string(ColourCue::kSettingsPath), K::Bool}}));
     const std::string start = options_.settings->GetString("start_scene", kStartScene);
     if (options_.settings->Find("start_scene") && options_.settings->Find("start_scene")->is_string() &&
         !sceneExists(start))

@@ -13,6 +13,7 @@
 #include "engine/core/object_ref.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
+#include "bomb/colour_cue.h"
 #include "frame/commands/command.h"
 #include "frame/loading/loading.h"
 #include "frame/modules_controller.h"
@@ -102,6 +103,8 @@ class GameApp {
   RemoteConfigValues& remoteConfig() { return remote_; }
   Vibrator& vibrator() { return vibrator_; }
   PointerOverUi& pointerOverUi() { return pointerOverUi_; }
+  // The player's colour-cue preference (default from the settings).
+  ColourCue& colourCue() { return colourCue_; }
   // The overlay interface: the scene's UI manager (null until one has woken)
   // and the factory that builds its views.
   UIManager* uiManager() const { return uiManager_.get(); }
@@ -132,6 +135,7 @@ class GameApp {
   RemoteConfigValues remote_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;
+  ColourCue colourCue_;
   CustomViewFactory viewFactory_;
   ViewServices viewServices_;
   Ref<UIManager> uiManager_;

@@ -345,6 +345,22 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
       {"templates/bombs/bomb_01.json", R"("modulesToSolve": 1)", R"("modulesToSolve": 0)", 0,
        "warning: templates/bombs/bomb_01.json: BombInfo.modulesToSolve: 0 is outside 1..3; the fixed module "
        "order requires 1"},
+      {"templates/bombs/bomb_33.json",
+       "\"fixedModuleOrder\": false,\n      \"specialEvent\": {\n        \"path\": \".\",\n        "
+       "\"component\": \"ModuleCompletionSpecialEvent\"\n      }",
+       "\"fixedModuleOrder\": false", 3,
+       "error: templates/bombs/bomb_33.json: BombInfo._modules[4]: the module is marked isBlockedByPanel (it "
+       "waits in a crate), but the bomb has no crate (BombInfo.specialEvent): no crate entry tells the player how "
+       "to reach it; add a crate or drop the mark"},
+      {"templates/bombs/bomb_33.json",
+       "\"modules\": [\n        {\n          \"ref\": \"lock\",\n          \"component\": \"KeyButtonScript\"\n"
+       "        }\n      ]",
+       "\"modules\": []", 3,
+       "error: templates/bombs/bomb_33.json: ModuleCompletionSpecialEvent.modules: the crate has no lock: no "
+       "module opens it, so the modules inside can never be reached; list the lock module (a key or a pin with "
+       "specialEventModule)"},
+      {"settings.json", R"("colour_cue": true)", R"("colour_cue": "on")", 3,
+       "error: settings.json: accessibility.colour_cue: expected true or false, got a string"},
       {"templates/modules/clock.json", R"("type": "ClockScript",)", R"("type": "ClockScript", "moduleTime": -4,)", 3,
        "error: templates/modules/clock.json: object 'Clock' component 'ClockScript' field 'moduleTime': -4 is "
        "negative; the seconds a module adds to the countdown must be 0 or more"},

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "bomb/bomb_info.h"
+#include "bomb/colour_cue.h"
 #include "game/game_screen.h"
 #include "instructions/instruction_step_item.h"
 #include "instructions/instruction_ui_helper.h"
@@ -162,6 +163,45 @@ TEST_F(InstructionsPanelTest, EachModuleKindIsDrawnByItsItemWithItsDetail) {
     if (!c.picture.empty()) {
       EXPECT_EQ(item->image->sprite, c.picture);
     }
+  }
+}
+
+// With the colour cue on, an entry whose colour decides the step also names
+// the colour and the letter the bomb shows; off, it reads as without a cue.
+TEST_F(InstructionsPanelTest, TheColourCueNamesTheColourInTheEntryWhileItIsOn) {
+  WriteAssets({{.sublevel = 0}}, {{0}});
+  Boot();
+  ColourCue* cue = world->GetService<ColourCue>();
+  ASSERT_NE(cue, nullptr);
+  EXPECT_TRUE(cue->On());  // on by default
+  auto wire = [&] {
+    auto* w = Make<WireScript>(ModuleType::Wire);
+    w->colourCue = "RED (R)";
+    return w;
+  };
+  auto hold = [&] {
+    auto* b = Make<ButtonModuleScript>(ModuleType::HoldButton);
+    b->colorName = "BLUE";
+    b->colourCue = "BLUE (B)";
+    return b;
+  };
+  struct Case {
+    bool on;
+    std::function<ModuleClass*()> make;
+    std::string caption;
+  } cases[] = {{true, wire, "RED (R)"}, {false, wire, ""}, {true, hold, "BLUE (B)"}, {false, hold, "BLUE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption + (c.on ? " on" : " off"));
+    cue->Set(c.on);
+    InstructionUIHelper* entry = panel().InstantiateInstruction();
+    ASSERT_NE(entry, nullptr);
+    entry->SetupInfo(c.make(), 0);
+    InstructionStepItem* item = Shown(*entry);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->caption(), c.caption);
+    // The verb gives the caption the lower half of the item.
+    auto* verb = item->normalText->gameObject().GetComponent<RectTransform>();
+    EXPECT_EQ(verb->anchorMin.y, c.caption.empty() ? 0.f : 0.5f);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
+#include "bomb/colour_cue.h"
 #include "root/game_app.h"
 #include "bomb/bomb_info.h"
 #include "modules/battery_remove_script.h"
@@ -183,6 +185,45 @@ TEST_F(ShippedModulesTest, EveryPieceOfTheWiresBombsSitsOnTheCase) {
       }
       world.DestroyImmediate(bomb);
     }
+}
+
+// Every module whose colour singles out its step (a tinted drawing in the
+// instructions, a coloured or hold button) carries a cue that needs no hue:
+// the colour's name and letter for its entry, and the letter on the bomb,
+// shown or hidden with the player's colour cue when the module starts.
+TEST_F(ShippedModulesTest, EveryDecidingColourCarriesAHueFreeCueThatFollowsThePreference) {
+  int deciding = 0;
+  for (const auto& file : std::filesystem::directory_iterator(FW_SOURCE_DIR "/assets/templates/modules")) {
+    const std::string name = "modules/" + file.path().stem().string();
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(name + (on ? " (cue on)" : " (cue off)"));
+      app.colourCue().Set(on);
+      GameObject* o = Build(name);
+      ASSERT_NE(o, nullptr);
+      world.Frame(1.f / 60.f);  // the module starts
+      auto* module = o->GetComponent<ModuleClass>();
+      ASSERT_NE(module, nullptr);
+      const InstructionEntry entry = module->DescribeInstruction();
+      const bool decides = entry.tint || entry.kind == ModuleType::Button || entry.kind == ModuleType::HoldButton;
+      if (!decides) {
+        EXPECT_EQ(module->colourCue, "");
+        world.DestroyImmediate(o);
+        continue;
+      }
+      deciding += on ? 1 : 0;
+      EXPECT_EQ(entry.cue, module->colourCue);
+      ASSERT_NE(module->colourCueLabel, nullptr);
+      auto* letter = module->colourCueLabel->GetComponentInChildren<TextMesh>(true);
+      ASSERT_NE(letter, nullptr);
+      ASSERT_EQ(letter->text.size(), 1u);
+      // "RED (R)": the name, then the letter the bomb shows.
+      EXPECT_NE(module->colourCue.find("(" + letter->text + ")"), std::string::npos) << module->colourCue;
+      EXPECT_GT(module->colourCue.size(), 4u);
+      EXPECT_EQ(module->colourCueLabel->activeSelf(), on);
+      world.DestroyImmediate(o);
+    }
+  }
+  EXPECT_GE(deciding, 15);  // six wires, four coloured parts, two buttons, two hold buttons, the cap
 }
 
 }  // namespace
