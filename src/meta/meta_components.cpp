@@ -9,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "meta/coins_panel_view.h"
 #include "meta/gifts.h"
+#include "engine/ui/canvas.h"
 #include "meta/fly_items.h"
 #include "meta/ui/meta_ui_components.h"
 
@@ -44,7 +45,8 @@ void RegisterMetaComponents(ComponentRegistry& registry) {
         .Field("m_FlyOffsetPositions", &S::m_FlyOffsetPositions)
         .Field("eFlyItemFinishPositionType", &S::eFlyItemFinishPositionType)
         .Field("UITargetElement", &S::UITargetElement)
-        .Field("FinishFixedPosition", &S::FinishFixedPosition);
+        .Field("FinishFixedPosition", &S::FinishFixedPosition)
+        .Field("m_Canvas", &S::m_Canvas);
   }
 }
 
