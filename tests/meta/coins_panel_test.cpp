@@ -6,11 +6,14 @@
 #include "engine/json/json_time.h"
 #include "engine/reactive/frame_timers.h"
 #include "engine/time/clock.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "meta/coins_panel_view.h"
 #include "meta/currency.h"
 #include "meta/fly_items.h"
 #include "meta/string_utils.h"
+#include "meta/ui_particles.h"
+#include "engine/ui/ui_image.h"
 #include "meta/user.h"
 #include "engine/render/particle_system.h"
 #include "engine/assets/asset_library.h"
@@ -83,6 +86,24 @@ TEST_F(CoinsPanelTest, AGrowingBalanceCountsUpWithASparkleAndAFallCountsDownWith
   EXPECT_FALSE(fx->isPlaying());
   for (int i = 0; i < 20; ++i) world.Frame(kDt);
   EXPECT_EQ(text->text, "600");
+}
+
+TEST_F(CoinsPanelTest, TheSparkleIsShownOnTheInterfaceWhereItsParticlesAre) {
+  auto* shown = fx->gameObject().AddComponent<UiParticles>();
+  fx->burst = 5;
+  fx->emissionRate = 0.f;
+  coins->SetValue(1600);
+  world.Frame(kDt);
+  ASSERT_GT(fx->particleCount(), 0);
+  EXPECT_EQ(shown->shownCount(), fx->particleCount());
+  const glm::vec3 origin = fx->transform().position();
+  const auto images = fx->gameObject().GetComponentsInChildren<UiImage>();
+  ASSERT_EQ(static_cast<int>(images.size()), fx->particleCount());
+  const auto* rect = images[0]->gameObject().GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition, glm::vec2(fx->particles()[0].position - origin) * shown->unitsPerWorldUnit);
+  for (int i = 0; i < 20; ++i) world.Frame(kDt);  // the burst dies out: nothing left on screen
+  EXPECT_EQ(shown->shownCount(), 0);
+  EXPECT_FALSE(images[0]->gameObject().activeSelf());
 }
 
 TEST_F(CoinsPanelTest, AHiddenCounterShowsANewBalanceAtOnce) {
