@@ -32,6 +32,7 @@ struct BombGame {
     dir.Write("config/game_config.json", "{}");
     dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
     dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
+    dir.Write("config/gifts.json", R"({"m_GiftsResourcesGroups": []})");
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");
     std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/ui", dir.path() / "templates/ui",

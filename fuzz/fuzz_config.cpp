@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kTables = {
+constexpr std::array<std::string_view, 8> kTables = {
     fw::kLevelsFile,        fw::kConfigFile,     fw::kGameConfigFile, fw::kLevelBombsFile,
-    fw::kMaxRankBombsFile,  fw::kSoftMoneyFile,  fw::kMultipliersFile};
+    fw::kMaxRankBombsFile,  fw::kSoftMoneyFile,  fw::kMultipliersFile, fw::kGiftsFile};
 
 struct Game {
   fw::World world;

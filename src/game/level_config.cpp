@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -240,6 +241,16 @@ bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
   }
   ok = ReadFile(read, kSoftMoneyFile, &data.softMoneyProfit, errors) && ok;
   ok = ReadFile(read, kMultipliersFile, &data.levelMultipliers, errors) && ok;
+  {
+    Json j;
+    std::string error;
+    if (!read(kGiftsFile, &j, &error)) {
+      errors->push_back(error.empty() ? std::string(kGiftsFile) + ": cannot be read" : error);
+      ok = false;
+    } else {
+      ok = GiftsResources::Read(j, kGiftsFile, &data.gifts, errors) && ok;
+    }
+  }
   if (!ok) return false;
   *out = std::move(data);
   return true;
@@ -247,11 +258,36 @@ bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
 
 bool LoadGameConfigData(const AssetLibrary& assets, GameConfigData* out,
                         std::vector<std::string>* errors) {
-  return LoadGameConfigData(
-      [&assets](std::string_view path, Json* j, std::string* error) {
-        return assets.ReadJson(path, j, error);
-      },
-      out, errors);
+  GameConfigData data;
+  if (!LoadGameConfigData(
+          [&assets](std::string_view path, Json* j, std::string* error) { return assets.ReadJson(path, j, error); },
+          &data, errors))
+    return false;
+  // A gift whose icon names no picture would show an empty box in the windows
+  // that offer it.
+  bool ok = true;
+  const auto& groups = data.gifts.GiftsResourcesGroups();
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const auto& datas = groups[g].giftResourcesDatas;
+    for (size_t d = 0; d < datas.size(); ++d) {
+      const std::string entry = std::string(kGiftsFile) + ": m_GiftsResourcesGroups[" + std::to_string(g) +
+                                "].giftResourcesDatas[" + std::to_string(d) + "].";
+      const std::pair<const char*, const std::string*> icons[] = {
+          {"giftIconSprite", &datas[d].giftIconSprite}, {"giftSmallIconSprite", &datas[d].giftSmallIconSprite}};
+      for (const auto& [field, sprite] : icons) {
+        if (sprite->empty()) continue;  // the small icon is optional; the large one is checked on reading
+        std::error_code ec;
+        if (AssetLibrary::IsSafeName(*sprite) &&
+            std::filesystem::is_regular_file(std::filesystem::path(assets.assetsDir()) / (*sprite + ".png"), ec))
+          continue;
+        errors->push_back(entry + field + ": '" + *sprite + "' names no picture (no " + *sprite + ".png)");
+        ok = false;
+      }
+    }
+  }
+  if (!ok) return false;
+  *out = std::move(data);
+  return true;
 }
 
 }  // namespace fw

@@ -14,6 +14,8 @@
 //   config/multipliers.json     LevelMultipliers  {"m_LevelMultipliersItems": [{"level": 1,
 //                                                   "multipliers": [2, 3]}],
 //                                                   "m_showWheelEachLevel": 3}
+//   config/gifts.json           GiftsResources    {"m_GiftsResourcesGroups": [{"giftResourcesDatas":
+//                                                   [{"giftConfig": {...}, "giftIconSprite": ...}]}]}
 // Members left out keep their defaults; unknown members are errors (typos).
 #include <functional>
 #include <string>
@@ -22,6 +24,7 @@
 
 #include "engine/assets/data_finding.h"
 #include "engine/assets/field_codec.h"
+#include "meta/gifts.h"
 
 namespace fw {
 
@@ -187,6 +190,7 @@ struct GameConfigData {
   BombsLevelConfig maxRankBombPackage;
   LevelSoftMoneyProfit softMoneyProfit;
   LevelMultipliers levelMultipliers;
+  GiftsResources gifts;
 };
 
 // Value checks of each record on its own, naming the file and entry of each
@@ -206,6 +210,7 @@ using JsonFileReader = std::function<bool(std::string_view path, Json* out, std:
 
 // Reads every config file. On any fault `out` is left as it was, the result is
 // false and `errors` holds one line per fault, each naming the file and field.
+// Read from the assets folder, every gift icon must also name a picture there.
 bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
                         std::vector<std::string>* errors);
 bool LoadGameConfigData(const AssetLibrary& assets, GameConfigData* out,

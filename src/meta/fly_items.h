@@ -1,8 +1,10 @@
 #pragma once
 // Reward icons that pop up around a start point and fly on curved paths into
 // the coin counter (or another target); the caller pays when the first icon
-// lands. Icons live in the interface: points are the spawner's local
-// reference units, measured from the bottom-left of its rectangle.
+// lands. The flight is worked out in world space: icons spawn on a plane
+// facing the start camera and fly to where the target is seen on that plane.
+// An icon that is an interface element is drawn where the start camera sees
+// its world point.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -15,10 +17,13 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object_ref.h"
+#include "engine/physics/ray.h"
 
 namespace fw {
 
 class Animator;
+class Camera;
+class Canvas;
 class GameObject;
 
 enum class EFlyItemStartPositionType : std::int32_t { fixedPosition = 0, transformAnchor = 1, spawnerPosition = 2 };
@@ -53,12 +58,14 @@ class FlyItemToUI : public Component {
  public:
   Animator* animator = nullptr;  // optional: trigger "show_item", floats below
   std::function<void(FlyItemToUI*)> OnPrevFinished;  // fired once
-  glm::vec3 start{0.f}, control{0.f}, finish{0.f};   // the last flight's points
+  glm::vec3 start{0.f}, control{0.f}, finish{0.f};   // the last flight's points, world space
+  // The camera an interface icon is drawn through; unset for a world object.
+  Ref<Camera> viewCamera;
 
   void ShowAppearanceAnimation(float delay, float duration);
-  void ShowFlyAnimation(const glm::vec3& finishPosition, const glm::vec4& flyOffsetPositions, float delay,
-                        float duration, std::function<void(FlyItemToUI*)> onFinished);
-  // The icon's point in its spawner's local units.
+  void ShowFlyAnimation(Camera* gameCamera, const glm::vec3& finishPosition, const glm::vec4& flyOffsetPositions,
+                        float delay, float duration, std::function<void(FlyItemToUI*)> onFinished);
+  // The icon's world point.
   glm::vec3 Position() const;
   void SetPosition(const glm::vec3& p);
 
@@ -70,12 +77,20 @@ class FlyItemToUI : public Component {
   Routine Fly(float delay, float duration);
   void Finish();
   RoutineHandle appear_, fly_;
+  glm::vec3 flyForward_{0.f, 0.f, 1.f};
+  glm::vec3 worldPosition_{0.f};  // of an interface icon, whose transform only lays it out
 };
 
 class FlyItemsSpawner : public Component {
   FW_COMPONENT(FlyItemsSpawner)
  public:
   GameObject* icon = nullptr;  // the template, kept inactive
+  // The start side's camera (its forward axis is the spawn plane's normal)
+  // and the target side's; either may be left unset for the world's main one.
+  Ref<Camera> m_StartCamera, m_FinishCamera;
+  // The target's canvas: a target on a canvas is projected as a screen
+  // point. Unset, the canvas the target element is under is taken.
+  Canvas* m_Canvas = nullptr;
   EFlyItemStartPositionType eFlyItemStartPositionType = EFlyItemStartPositionType::transformAnchor;
   glm::vec3 StartPosition{0.f};
   GameObject* StartPositionTransformAnchor = nullptr;
@@ -100,8 +115,14 @@ class FlyItemsSpawner : public Component {
   // Drops every icon in flight without landing it.
   void Clear();
 
-  // A point of `object` in this spawner's local units; false off any canvas.
-  bool LocalPoint(const GameObject& object, glm::vec3* out) const;
+  // The world point of `object` as `camera` sees it: an interface element
+  // (every canvas is drawn over the screen) lies on the plane in front of
+  // the camera where one world unit spans one reference unit of its canvas.
+  static glm::vec3 WorldPoint(const GameObject& object, const Camera& camera);
+  // Where `ray` meets the plane through `point` with `normal`, trying the
+  // reversed ray when it misses; the distance along the ray that hit (0
+  // when neither does), with `ray` turned round when the reversed one hit.
+  static float IntersectSpawnPlane(Ray* ray, const glm::vec3& point, const glm::vec3& normal);
 
  protected:
   void Awake() override;

@@ -9,7 +9,9 @@
 #include "engine/render/particle_system.h"
 #include "meta/coins_panel_view.h"
 #include "meta/gifts.h"
+#include "engine/ui/canvas.h"
 #include "meta/fly_items.h"
+#include "meta/ui_particles.h"
 #include "meta/ui/meta_ui_components.h"
 
 namespace fw {
@@ -23,6 +25,10 @@ void RegisterMetaComponents(ComponentRegistry& registry) {
       .Field("m_IconImage", &CoinsPanelView::m_IconImage)
       .Field("m_coinsCounters", &CoinsPanelView::m_coinsCounters)
       .Field("m_RewardTag", &CoinsPanelView::m_RewardTag);
+  registry.Register<UiParticles>()
+      .Field("unitsPerWorldUnit", &UiParticles::unitsPerWorldUnit)
+      .Field("maxShown", &UiParticles::maxShown)
+      .Field("sprite", &UiParticles::sprite);
   registry.Register<GetCoinsGift>();
   registry.Register<UI3DObject>().Field("m_EulerAngles", &UI3DObject::m_EulerAngles);
   registry.Register<RotationConstrait>().Field("m_EulerAngles", &RotationConstrait::m_EulerAngles);
@@ -44,7 +50,8 @@ void RegisterMetaComponents(ComponentRegistry& registry) {
         .Field("m_FlyOffsetPositions", &S::m_FlyOffsetPositions)
         .Field("eFlyItemFinishPositionType", &S::eFlyItemFinishPositionType)
         .Field("UITargetElement", &S::UITargetElement)
-        .Field("FinishFixedPosition", &S::FinishFixedPosition);
+        .Field("FinishFixedPosition", &S::FinishFixedPosition)
+        .Field("m_Canvas", &S::m_Canvas);
   }
 }
 

@@ -327,6 +327,12 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
       {"config/multipliers.json", "", R"({"m_LevelMultipliersItems": []})", 3,
        "error: config/multipliers.json: m_LevelMultipliersItems: the list is empty, so no level offers a reward "
        "multiplier"},
+      {"config/gifts.json", R"("m_value": 250)", R"("m_value": -250)", 3,
+       "error: config/gifts.json: m_GiftsResourcesGroups[0].giftResourcesDatas[1].giftConfig.m_value: a number of "
+       "coins, 0 or more, is needed"},
+      {"config/gifts.json", R"("giftIconSprite": "icons/gift")", R"("giftIconSprite": "icons/gfit")", 3,
+       "error: config/gifts.json: m_GiftsResourcesGroups[0].giftResourcesDatas[2].giftIconSprite: 'icons/gfit' "
+       "names no picture (no icons/gfit.png)"},
       {"config/levels.json", "", R"({"levels": []})", 3, "error: config/levels.json: levels: the level list is empty"},
       {"config/levels.json", "\"sub_levels\": [\n        0,", "\"sub_levels\": [\n        77,", 3,
        "error: config/levels.json: levels[0].sub_levels[0]: level 1: sub-level 77 belongs to no bomb of "

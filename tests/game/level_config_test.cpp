@@ -230,6 +230,7 @@ class ConfigFilesTest : public ::testing::Test {
         {"config/soft_money.json", R"({"softMoney": [100, 150.5]})"},
         {"config/multipliers.json",
          R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2, 3]}], "m_showWheelEachLevel": 4})"},
+        {"config/gifts.json", R"({"m_GiftsResourcesGroups": []})"},
     };
   }
   std::vector<std::string> Load(GameConfigData* data) {
@@ -287,6 +288,13 @@ TEST_F(ConfigFilesTest, ErrorsNameFileAndField) {
        "whole "
        "number, got a boolean"},
       {"config/soft_money.json", R"({"softMoney": [1, 2)", "config/soft_money.json:1:"},
+      {"config/gifts.json", R"({"m_GiftsResourcesGroups": {}})",
+       "config/gifts.json: m_GiftsResourcesGroups: an array of groups is needed"},
+      {"config/gifts.json",
+       R"({"m_GiftsResourcesGroups": [{"giftResourcesDatas": [{"giftConfig": {"type": "CoinsGiftConfig",
+           "m_id": "Coins", "m_value": 5}, "giftIconSprite": "icons/none"}]}]})",
+       "config/gifts.json: m_GiftsResourcesGroups[0].giftResourcesDatas[0].giftIconSprite: 'icons/none' names no "
+       "picture (no icons/none.png)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file + " " + c.text);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_slider.h"
@@ -118,6 +119,16 @@ TEST_F(ResultScreenTest, TenCoinsCallFirstOnceOnTheFirstLandingAndLastOnceAfterA
   EXPECT_TRUE(spawner.IsPlaying);
   EXPECT_EQ(spawner.m_FlyItemToUI.size(), 10u);
   EXPECT_EQ(first + last, 0);
+  // Every coin ends where the counter's reward tag is seen on the screen.
+  UiRect tag;
+  ASSERT_TRUE(UiScreenRect(*gm().m_CoinsPanelView->RewardTag(), &tag));
+  const Camera* camera = Camera::main(*world);
+  ASSERT_NE(camera, nullptr);
+  for (const Ref<FlyItemToUI>& item : spawner.m_FlyItemToUI) {
+    const glm::vec3 seen = camera->WorldToScreenPoint(item->finish);
+    EXPECT_NEAR(seen.x, tag.center().x, 0.5f);
+    EXPECT_NEAR(seen.y, tag.center().y, 0.5f);
+  }
   Frames(120);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(last, 1);

@@ -28,6 +28,7 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
   dir.Write("config/game_config.json", "{}");
   dir.Write("config/soft_money.json", R"({"softMoney": [100.0, 150.0, 200.0]})");
   dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
+  dir.Write("config/gifts.json", R"({"m_GiftsResourcesGroups": []})");
   std::filesystem::create_directories(dir.path() / "scenes");
   std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json",
                              dir.path() / "scenes/Core.json",

@@ -20,6 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -408,6 +409,8 @@ void Renderer::DrawParticles(World& world, const Camera& camera) {
   static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
     if (!ps->enabled() || !Visible(ps->gameObject(), camera)) continue;
+    // An effect on a canvas is shown by the interface, not in the world.
+    if (!ps->particles().empty() && UiCanvasRect(ps->gameObject(), nullptr)) continue;
     for (const ParticleSystem::Particle& p : ps->particles()) {
       const glm::vec4 c = ps->ColorOf(p);
       for (const auto& k : kCorners)
