@@ -115,4 +115,23 @@ void BM_CollectUiWithInstructionsOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectUiWithInstructionsOpen)->Unit(benchmark::kMicrosecond);
 
+// One press's ray cast with the same tree: every button, pointer handler and
+// the over-the-interface check asks it on a press. Points down the middle of
+// the screen, on and off the interface.
+void BM_UiRaycastWithInstructionsOpen(benchmark::State& state) {
+  BombGame game;
+  if (!game.Boot()) {
+    state.SkipWithError("boot failed");
+    return;
+  }
+  game.world->screen().Resize(720, 1280);
+  int i = 0, hits = 0;
+  for (auto _ : state) {
+    const glm::vec2 p{360.f, static_cast<float>((i++ * 97) % 1280)};
+    hits += fw::UiRaycast(*game.world, p) != nullptr;
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_UiRaycastWithInstructionsOpen)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

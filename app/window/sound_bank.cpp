@@ -181,7 +181,9 @@ int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir) {
       }
       Log::Warning("Sound bank: " + error + "; using the built-in sound");
     }
-    audio.AddClip(name, SynthesizeClip(name, audio.sampleRate()), audio.sampleRate());
+    // Synthesised when first played: the start does not wait for every sound.
+    const int rate = audio.sampleRate();
+    audio.AddClipSource(name, [name, rate] { return SynthesizeClip(name, rate); }, rate);
   }
   return fromFiles;
 }

@@ -183,6 +183,9 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assets
     return false;
   }
   Log::Debug("Window: " + window_->description());
+  // The game's own background colour on screen at once; the frames drawn
+  // after the loading cover it.
+  window_->ShowBlank(0.1f, 0.1f, 0.12f);
   renderer_ = std::make_unique<sdl_gl::Renderer>();
   renderer_->SetAssetsDir(assetsDir);
   renderer_->SetCacheDir(dataDir);

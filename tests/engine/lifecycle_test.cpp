@@ -403,6 +403,59 @@ TEST_F(LifecycleTest, FindByNameTagAndType) {
   EXPECT_EQ(a->transform().Find(""), &a->transform());
 }
 
+// A type kept in a list of its own finds what the full scan finds, in the
+// same order, through additions, removals (at once and at the frame's end),
+// subclasses and inactive objects, whether indexed before or after.
+TEST_F(LifecycleTest, IndexedTypeFindsWhatTheScanFinds) {
+  World scanned;  // the same steps, never indexed: the reference
+  struct Pair {
+    World& w;
+    std::vector<GameObject*> objects;
+  };
+  Pair a{world, {}}, b{scanned, {}};
+  auto names = [](const std::vector<UpdateOnly*>& found) {
+    std::vector<std::string> out;
+    for (UpdateOnly* c : found) out.push_back(c->gameObject().name());
+    return out;
+  };
+  auto expectSame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(names(a.w.FindObjectsOfType<UpdateOnly>()), names(b.w.FindObjectsOfType<UpdateOnly>()));
+    EXPECT_EQ(names(a.w.FindObjectsOfType<UpdateOnly>(true)), names(b.w.FindObjectsOfType<UpdateOnly>(true)));
+    UpdateOnly* first = a.w.FindObjectOfType<UpdateOnly>();
+    UpdateOnly* firstRef = b.w.FindObjectOfType<UpdateOnly>();
+    EXPECT_EQ(first ? first->gameObject().name() : "", firstRef ? firstRef->gameObject().name() : "");
+  };
+  auto add = [&](int i) {
+    for (Pair* p : {&a, &b}) {
+      GameObject* o = p->w.CreateObject("o" + std::to_string(i));
+      if (i % 3 == 0) o->AddComponent<UpdateOnlyChild>(&log, "c");  // a subclass counts
+      if (i % 3 == 1) o->AddComponent<UpdateOnly>(&log, "u");
+      o->AddComponent<LateOnly>(&log, "l");  // another type: never found
+      if (i % 4 == 0) o->SetActive(false);
+      p->objects.push_back(o);
+    }
+  };
+  for (int i = 0; i < 6; ++i) add(i);
+  world.IndexType<UpdateOnly>();  // some exist already
+  world.IndexType<UpdateOnly>();  // a second call changes nothing
+  expectSame("indexed after six objects");
+  for (int i = 6; i < 14; ++i) add(i);
+  expectSame("eight more");
+  for (Pair* p : {&a, &b}) {
+    p->w.DestroyImmediate(p->objects[1]);
+    p->w.Destroy(p->objects[7]);  // listed until the frame ends, but not found
+    p->objects[9]->GetComponent<UpdateOnly>()->SetEnabled(false);  // disabled is still found
+  }
+  expectSame("two destroyed, one waiting");
+  for (Pair* p : {&a, &b}) p->w.Frame(0.016f);
+  for (int i = 14; i < 18; ++i) add(i);
+  expectSame("after the frame and four more");
+  for (Pair* p : {&a, &b}) p->w.DestroyAllObjects();
+  expectSame("all gone");
+  EXPECT_TRUE(world.FindObjectsOfType<UpdateOnly>(true).empty());
+}
+
 // Scenes built from a table of names to object names.
 class TableSceneSource : public ISceneSource {
  public:

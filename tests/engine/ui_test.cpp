@@ -201,6 +201,55 @@ TEST_F(UiTreeTest, ALocalScaleShrinksTheBranchAboutItsPivotForDrawingAndPresses)
   EXPECT_EQ(UiRaycast(world, {c.center().x * 0.5f, 480.f}), child);
 }
 
+// The ray cast walks the tree itself, top first; it must answer what the
+// draw list says is on top and catches presses, wherever one presses.
+TEST_F(UiTreeTest, RaycastAgreesWithTheDrawListEverywhere) {
+  GameObject* back = Canvas_(0);
+  GameObject* front = Canvas_(3);
+  GameObject* twin = Canvas_(3);  // same order as `front`: made later, drawn later
+  GameObject* panel = Box(back, "panel", {-100.f, 200.f}, {600.f, 800.f});
+  Box(panel, "button", {0.f, -100.f}, {300.f, 150.f});
+  GameObject* label = world.CreateObject("label", &panel->transform());
+  label->AddComponent<RectTransform>()->sizeDelta = {500.f, 100.f};
+  label->AddComponent<UiText>()->raycastTarget = true;
+  GameObject* quiet = Box(panel, "quiet", {0.f, 0.f}, {200.f, 200.f});
+  quiet->GetComponent<UiImage>()->raycastTarget = false;
+  GameObject* off = Box(panel, "off", {100.f, 100.f}, {200.f, 200.f});
+  off->GetComponent<UiImage>()->SetEnabled(false);
+  GameObject* glass = Box(front, "glass", {0.f, 0.f}, {500.f, 500.f});
+  glass->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  Box(glass, "underGlass", {50.f, 0.f}, {300.f, 300.f});
+  GameObject* scaled = Box(front, "scaled", {200.f, -400.f}, {400.f, 400.f});
+  scaled->transform().SetLocalScale(glm::vec3(0.5f, 0.75f, 1.f));
+  Box(scaled, "scaledChild", {100.f, 100.f}, {200.f, 200.f});
+  GameObject* nested = world.CreateObject("nested", &panel->transform());
+  nested->AddComponent<RectTransform>()->sizeDelta = {300.f, 300.f};
+  nested->AddComponent<Canvas>()->sortingOrder = 1;
+  Box(nested, "inNested", {0.f, 0.f}, {200.f, 200.f});
+  Box(twin, "twinBox", {-300.f, -300.f}, {300.f, 300.f});
+  GameObject* gone = Box(twin, "gone", {0.f, 0.f}, {1000.f, 1000.f});
+  gone->SetActive(false);
+
+  int hits = 0;
+  for (float x = 2.f; x < 540.f; x += 17.f)
+    for (float y = 3.f; y < 960.f; y += 19.f) {
+      const glm::vec2 p{x, y};
+      GameObject* expected = nullptr;
+      const std::vector<UiElement> list = CollectUiElements(world);
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const bool catches = it->blocksRaycasts && ((it->image && it->image->raycastTarget) ||
+                                                    (it->text && it->text->raycastTarget));
+        if (catches && it->screenRect.Contains(p)) {
+          expected = it->object;
+          break;
+        }
+      }
+      hits += expected != nullptr;
+      ASSERT_EQ(UiRaycast(world, p), expected) << "at " << x << ", " << y;
+    }
+  EXPECT_GT(hits, 100);  // the grid presses on much of the tree
+}
+
 TEST_F(UiTreeTest, SliderFollowsThePressedPointerAndClampsWhatCodeSets) {
   GameObject* canvas = Canvas_(0);
   GameObject* bar = Box(canvas, "bar", {}, {800.f, 80.f});  // screen x 70 .. 470

@@ -36,6 +36,32 @@ class ScopedEnv {
   std::string old_;
 };
 
+TEST(SdlAudioTest, AClipSourceIsMadeWhenFirstPlayedAndOnlyOnce) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  SdlAudio audio;
+  ASSERT_TRUE(audio.available());
+  int made = 0;
+  audio.AddClipSource(
+      "beep",
+      [&made] {
+        ++made;
+        return std::vector<std::int16_t>(4410, 1000);
+      },
+      audio.sampleRate());
+  EXPECT_TRUE(audio.HasClip("beep"));
+  EXPECT_EQ(made, 0);  // nothing made at start
+
+  World world;
+  world.SetService<AudioOutput>(&audio);
+  auto* source = world.CreateObject("s")->AddComponent<AudioSource>();
+  source->PlayOneShot("beep");
+  source->pitch = 1.5f;
+  source->PlayOneShot("beep");
+  audio.Update(world);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(audio.voiceCount(), 2);
+}
+
 TEST(SdlAudioTest, SourcesSoundLoopFollowTheirVolumeAndStop) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlAudio audio;

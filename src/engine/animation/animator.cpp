@@ -7,7 +7,11 @@
 namespace fw {
 
 void Animator::SetTrigger(std::string_view name) {
-  journal_.push_back("trigger:" + std::string(name));
+  Journal("trigger:" + std::string(name));
+  if (auto it = triggerCounts_.find(name); it != triggerCounts_.end())
+    ++it->second;
+  else
+    triggerCounts_.emplace(std::string(name), 1);
   for (const AnimatorTransition& t : transitions)
     if (t.trigger == name && Holds(t)) {
       // A transition consumes its trigger.
@@ -20,7 +24,7 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::ResetTrigger(std::string_view name) {
   triggers_[std::string(name)] = false;
-  journal_.push_back("reset:" + std::string(name));
+  Journal("reset:" + std::string(name));
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -46,7 +50,7 @@ float Animator::GetFloat(std::string_view name) const {
 void Animator::Play(std::string_view state, int, float normalizedTime) {
   currentState_ = std::string(state);
   normalizedTime_ = normalizedTime;
-  journal_.push_back("play:" + currentState_);
+  Journal("play:" + currentState_);
   if (isActiveAndEnabled()) Pose();
   const std::string entered = currentState_;
   onStateEnter(entered);
@@ -122,8 +126,15 @@ void Animator::Pose() {
 }
 
 int Animator::TriggerCount(std::string_view name) const {
-  const std::string entry = "trigger:" + std::string(name);
-  return static_cast<int>(std::count(journal_.begin(), journal_.end(), entry));
+  auto it = triggerCounts_.find(name);
+  return it == triggerCounts_.end() ? 0 : it->second;
+}
+
+void Animator::Journal(std::string entry) {
+  // Dropping the oldest half at twice the bound keeps the cost per step constant.
+  if (journal_.size() >= 2 * kJournalKeep)
+    journal_.erase(journal_.begin(), journal_.begin() + static_cast<std::ptrdiff_t>(journal_.size() - kJournalKeep));
+  journal_.push_back(std::move(entry));
 }
 
 }  // namespace fw

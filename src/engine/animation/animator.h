@@ -43,8 +43,12 @@ class Animator : public Component {
   // Told the name of every state entered (state-enter behaviours).
   Event<const std::string&> onStateEnter;
   float normalizedTime() const { return normalizedTime_; }
-  // "trigger:Name", "reset:Name", "play:State" in the order they happened.
+  // "trigger:Name", "reset:Name", "play:State" in the order they happened:
+  // at least the latest kJournalKeep, so that a long session does not keep
+  // every step it ever took.
+  static constexpr size_t kJournalKeep = 256;
   const std::vector<std::string>& journal() const { return journal_; }
+  // How often a trigger was fired, over the whole life of the animator.
   int TriggerCount(std::string_view name) const;
 
  protected:
@@ -54,6 +58,7 @@ class Animator : public Component {
 
  private:
   void Pose();
+  void Journal(std::string entry);
   bool Holds(const AnimatorTransition& t) const;
   bool HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
 
@@ -64,6 +69,7 @@ class Animator : public Component {
   std::string currentState_;
   float normalizedTime_ = 0.f;
   std::vector<std::string> journal_;
+  std::map<std::string, int, std::less<>> triggerCounts_;
 };
 
 }  // namespace fw

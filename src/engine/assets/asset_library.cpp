@@ -132,33 +132,37 @@ class TreeBuilder {
       ctx_.Error("an object node must be a JSON object");
       return nullptr;
     }
-    static const char* kKeys[] = {"name",     "id",    "tag",        "layer",    "active", "position",
-                                  "rotation", "scale", "components", "children", "template"};
+    // One pass over the members finds each known one: a node's members are
+    // an ordered list, so a lookup per key would scan it again and again.
+    NodeMembers m;
     for (auto it = node.begin(); it != node.end(); ++it) {
-      bool known = false;
-      for (const char* k : kKeys) known |= it.key() == k;
-      if (!known) {
-        FieldScope s(ctx_, it.key());
+      const std::string& key = it.key();
+      size_t k = 0;
+      while (k < kNodeKeyCount && key != kNodeKeys[k]) ++k;
+      if (k == kNodeKeyCount) {
+        FieldScope s(ctx_, key);
         ctx_.Error("unknown member of an object node");
+      } else if (!m.at[k]) {
+        m.at[k] = &*it;
       }
     }
 
     GameObject* obj = nullptr;
-    if (node.contains("template")) {
-      obj = BuildNested(node["template"], parent);
+    if (const Json* tpl = m.Get(kTemplate)) {
+      obj = BuildNested(*tpl, parent);
       if (!obj) return nullptr;
       ctx_.object = path;
-      if (node.contains("name")) obj->SetName(name);
+      if (m.Get(kName)) obj->SetName(name);
     } else {
       obj = world_.CreateObject(name, parent);
     }
     if (!root_) root_ = obj;
 
-    ReadMember(node, "tag", [&](const Json& j) {
+    ReadMember(m, kTag, [&](const Json& j) {
       std::string tag;
       if (FieldCodec<std::string>::Read(j, tag, ctx_)) obj->SetTag(tag);
     });
-    ReadMember(node, "layer", [&](const Json& j) {
+    ReadMember(m, kLayer, [&](const Json& j) {
       int layer = 0;
       if (j.is_string()) {
         if (!lib_.layers().Find(j.get<std::string>(), &layer)) {
@@ -174,24 +178,24 @@ class TreeBuilder {
       }
       obj->SetLayer(layer);
     });
-    ReadMember(node, "position", [&](const Json& j) {
+    ReadMember(m, kPosition, [&](const Json& j) {
       glm::vec3 v;
       if (FieldCodec<glm::vec3>::Read(j, v, ctx_)) obj->transform().SetLocalPosition(v);
     });
-    ReadMember(node, "rotation", [&](const Json& j) {
+    ReadMember(m, kRotation, [&](const Json& j) {
       glm::quat q;
       if (FieldCodec<glm::quat>::Read(j, q, ctx_)) obj->transform().SetLocalRotation(q);
     });
-    ReadMember(node, "scale", [&](const Json& j) {
+    ReadMember(m, kScale, [&](const Json& j) {
       glm::vec3 v;
       if (FieldCodec<glm::vec3>::Read(j, v, ctx_)) obj->transform().SetLocalScale(v);
     });
-    ReadMember(node, "id", [&](const Json& j) {
+    ReadMember(m, kId, [&](const Json& j) {
       std::string id;
       if (!FieldCodec<std::string>::Read(j, id, ctx_)) return;
       if (!ids_.emplace(id, obj).second) ctx_.Error("id \"" + id + "\" is used twice in this file");
     });
-    ReadMember(node, "components", [&](const Json& j) {
+    ReadMember(m, kComponents, [&](const Json& j) {
       if (!j.is_array()) {
         ctx_.Error("expected an array of components");
         return;
@@ -199,7 +203,7 @@ class TreeBuilder {
       for (size_t i = 0; i < j.size(); ++i) BuildComponent(j[i], *obj, i);
       ctx_.component.clear();
     });
-    ReadMember(node, "children", [&](const Json& j) {
+    ReadMember(m, kChildren, [&](const Json& j) {
       if (!j.is_array()) {
         ctx_.Error("expected an array of object nodes");
         return;
@@ -207,7 +211,7 @@ class TreeBuilder {
       for (const Json& child : j) Build(child, &obj->transform(), path);
       ctx_.object = path;
     });
-    ReadMember(node, "active", [&](const Json& j) {
+    ReadMember(m, kActive, [&](const Json& j) {
       bool active = true;
       if (FieldCodec<bool>::Read(j, active, ctx_)) obj->SetActive(active);
     });
@@ -244,12 +248,24 @@ class TreeBuilder {
   LoadContext& ctx() { return ctx_; }
 
  private:
+  enum NodeKey : size_t {
+    kName, kId, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kTemplate,
+    kNodeKeyCount
+  };
+  static constexpr const char* kNodeKeys[kNodeKeyCount] = {
+      "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
+  // The value of each known member of a node (the first, should a key repeat).
+  struct NodeMembers {
+    const Json* at[kNodeKeyCount] = {};
+    const Json* Get(NodeKey k) const { return at[k]; }
+  };
+
   template <typename F>
-  void ReadMember(const Json& node, const char* key, F&& fn) {
-    auto it = node.find(key);
-    if (it == node.end()) return;
-    FieldScope s(ctx_, key);
-    fn(*it);
+  void ReadMember(const NodeMembers& m, NodeKey key, F&& fn) {
+    const Json* value = m.Get(key);
+    if (!value) return;
+    FieldScope s(ctx_, kNodeKeys[key]);
+    fn(*value);
   }
 
   void BuildComponent(const Json& j, GameObject& obj, size_t index) {
@@ -379,7 +395,12 @@ bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::str
 GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObject& original,
                         Transform* parent, std::string* error) {
   CloneMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  struct Pair {
+    const Component* src;
+    Component* dst;
+    const ComponentRegistry::TypeInfo* info;
+  };
+  std::vector<Pair> pairs;
   std::vector<std::string> errors;
   GameObject* root = nullptr;
   World::LifecycleBatch batch(world);
@@ -414,14 +435,14 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
       Component* cc = copy->AddComponent(info->create());
       cc->SetEnabled(c->enabled());
       map.components[c.get()] = cc;
-      pairs.emplace_back(c.get(), cc);
+      pairs.push_back({c.get(), cc, info});
     }
     // Children in order: push in reverse so the first child is built first.
     const auto& children = it.src->transform().children();
     for (auto ch = children.rbegin(); ch != children.rend(); ++ch)
       if (!(*ch)->gameObject().DestroyRequested()) stack.push_back({&(*ch)->gameObject(), &copy->transform()});
   }
-  for (auto& [src, dst] : pairs) registry.Find(src->typeName())->copy(*src, *dst, map);
+  for (auto& p : pairs) p.info->copy(*p.src, *p.dst, map);
   if (!errors.empty()) {
     const std::string msg = JoinErrors(errors);
     Log::Error(msg);

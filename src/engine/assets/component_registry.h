@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/assets/field_codec.h"
 #include "engine/core/component.h"
@@ -17,6 +18,11 @@ namespace fw {
 
 class ComponentRegistry {
  public:
+  ComponentRegistry() = default;
+  // The name index points into the entries.
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
   struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
@@ -51,6 +57,7 @@ class ComponentRegistry {
     auto fields = std::make_shared<RecordFields<T>>();
     TypeInfo& info = types_[name];
     info.name = name;
+    byName_[info.name] = &info;  // map nodes stay put: the view and pointer live as long as the entry
     info.create = [] { return std::make_unique<T>(); };
     info.read = [fields](const Json& j, Component& c, LoadContext& ctx) {
       return fields->ReadObject(j, static_cast<T&>(c), ctx, {"type", "enabled"});
@@ -61,9 +68,11 @@ class ComponentRegistry {
     return Builder<T>(info, fields);
   }
 
+  // Every object built or copied looks its components up here: hashed, and
+  // without making a string.
   const TypeInfo* Find(std::string_view name) const {
-    auto it = types_.find(std::string(name));
-    return it == types_.end() ? nullptr : &it->second;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
   }
   std::unique_ptr<Component> Create(std::string_view name) const {
     const TypeInfo* t = Find(name);
@@ -77,6 +86,7 @@ class ComponentRegistry {
 
  private:
   std::map<std::string, TypeInfo, std::less<>> types_;
+  std::unordered_map<std::string_view, const TypeInfo*> byName_;
 };
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 // A multicast callback list. Handlers are addressed by the token returned on
 // Add; Set(token, fn) replaces a handler in place, which gives the
 // remove-then-add convention (a handler is never attached twice) for free.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -25,14 +26,20 @@ class Event {
     Remove(token);
     token = Add(std::move(h));
   }
+  // Outside an emission the entry goes at once: an event whose handlers are
+  // replaced again and again but seldom raised would otherwise keep them all.
   void Remove(Token& token) {
     for (auto& e : handlers_)
       if (e.token == token) e.fn = nullptr;
     token = 0;
+    if (depth_ == 0) Compact();
   }
   void Clear() {
     for (auto& e : handlers_) e.fn = nullptr;
+    if (depth_ == 0) handlers_.clear();
   }
+  // Entries held, removed ones included while an emission still walks them.
+  size_t EntryCount() const { return handlers_.size(); }
   bool Empty() const {
     for (auto& e : handlers_)
       if (e.fn) return false;

@@ -55,6 +55,11 @@ size_t World::NextServiceSlot() {
   return next++;
 }
 
+size_t World::NextTypeIndexSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 // ---- objects ---------------------------------------------------------------
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -73,6 +78,8 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::RegisterComponent(Component* c) {
   components_.Add(c);
   c->seq_ = nextSeq_++;
+  for (TypeIndex* index : indexList_)
+    if (index->matches(c)) index->items.push_back(c);
   c->steps_ = c->frameSteps();
   RefreshLive(c);
   c->startQueued_ = true;
@@ -164,6 +171,12 @@ void World::DestroyComponentNow(Component* c) {
   c->MarkDestroyRequested();
   c->MarkDead();
   components_.Remove(c);
+  for (TypeIndex* index : indexList_) {
+    auto& items = index->items;
+    auto it = std::lower_bound(items.begin(), items.end(), c->seq_,
+                               [](const Component* a, std::uint64_t seq) { return a->seq_ < seq; });
+    if (it != items.end() && *it == c) items.erase(it);
+  }
   if (c->live_) {
     c->live_ = false;
     if (c->steps_.update) updateList_.Remove(c);
@@ -204,9 +217,10 @@ void World::DestroyTree(GameObject* root) {
     o->transform().DetachFromParent();
     o->components_.clear();
   }
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-    return std::find(order.begin(), order.end(), p.get()) != order.end();
-  });
+  // Only this tree's objects are marked dead and still listed (a nested
+  // teardown from a callback above erased its own): one pass, not one search
+  // of the tree per object.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->token()->alive; });
 }
 
 void World::ProcessDestroys() {

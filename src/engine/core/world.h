@@ -78,6 +78,12 @@ class World {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    if (const TypeIndex* index = IndexOf<T>()) {
+      for (Component* c : index->items)
+        if (!c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
+          return static_cast<T*>(c);
+      return nullptr;
+    }
     for (Component* c : components_)
       if (c && !c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
         if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -86,10 +92,33 @@ class World {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    if (const TypeIndex* index = IndexOf<T>()) {
+      for (Component* c : index->items)
+        if (!c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
+          out.push_back(static_cast<T*>(c));
+      return out;
+    }
     for (Component* c : components_)
       if (c && !c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
+  }
+  // Keeps the components of T (and its subclasses) in a list of their own
+  // from now on, in creation order, so the two finds above cost what exists
+  // of T instead of every component: for types looked up every frame (the
+  // renderer's meshes and lights, the canvases of a ray cast). Calling it
+  // again costs a lookup.
+  template <typename T>
+  void IndexType() {
+    const size_t slot = TypeIndexSlot<T>();
+    if (slot < indexes_.size() && indexes_[slot]) return;
+    if (slot >= indexes_.size()) indexes_.resize(slot + 1);
+    auto index = std::make_unique<TypeIndex>();
+    index->matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    for (Component* c : components_)
+      if (c && index->matches(c)) index->items.push_back(c);
+    indexes_[slot] = std::move(index);
+    indexList_.push_back(indexes_[slot].get());
   }
   std::vector<GameObject*> RootObjects(const Scene* scene = nullptr) const;
   int ObjectCount() const;
@@ -195,6 +224,22 @@ class World {
   static size_t ServiceSlot() {
     static const size_t slot = NextServiceSlot();
     return slot;
+  }
+
+  struct TypeIndex {
+    bool (*matches)(const Component*);
+    std::vector<Component*> items;  // by creation number
+  };
+  static size_t NextTypeIndexSlot();
+  template <typename T>
+  static size_t TypeIndexSlot() {
+    static const size_t slot = NextTypeIndexSlot();
+    return slot;
+  }
+  template <typename T>
+  const TypeIndex* IndexOf() const {
+    const size_t slot = TypeIndexSlot<T>();
+    return slot < indexes_.size() ? indexes_[slot].get() : nullptr;
   }
 
   void RegisterComponent(Component* c);
@@ -313,6 +358,8 @@ class World {
   HookId nextHook_ = 0;
 
   std::vector<void*> services_;  // by ServiceSlot<T>()
+  std::vector<std::unique_ptr<TypeIndex>> indexes_;  // by TypeIndexSlot<T>()
+  std::vector<TypeIndex*> indexList_;                // the same, for the walks at add and removal
   std::vector<std::shared_ptr<void>> ownedServices_;
   bool paused_ = false;
 };

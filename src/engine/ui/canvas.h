@@ -9,7 +9,7 @@
 
 namespace fw {
 
-class Canvas : public Component {
+class Canvas final : public Component {
   FW_COMPONENT(Canvas)
  public:
   glm::vec2 referenceResolution{1080.f, 1920.f};

@@ -5,7 +5,7 @@
 
 namespace fw {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   FW_COMPONENT(CanvasGroup)
  public:
   float alpha = 1.f;  // multiplies the alpha of everything below, nested groups multiply

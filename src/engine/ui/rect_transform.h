@@ -28,7 +28,7 @@ struct UiRect {
   }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
   FW_COMPONENT(RectTransform)
  public:
   glm::vec2 anchorMin{0.5f};

@@ -21,7 +21,7 @@ struct EnumNames<FillMethod> {
       {{"None", FillMethod::None}, {"Radial360", FillMethod::Radial360}}};
 };
 
-class UiImage : public Component {
+class UiImage final : public Component {
   FW_COMPONENT(UiImage)
  public:
   // Where a radial fill starts, as the engine user knows it.

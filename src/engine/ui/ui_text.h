@@ -39,7 +39,7 @@ struct EnumNames<TextAnchor> {
   }};
 };
 
-class UiText : public Component {
+class UiText final : public Component {
   FW_COMPONENT(UiText)
  public:
   std::string text;

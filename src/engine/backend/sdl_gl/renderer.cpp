@@ -229,6 +229,12 @@ void Renderer::Render(World& world, int width, int height) {
   glClearDepthf(1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  // What a frame draws is looked up by type every frame: keep those types
+  // in lists of their own rather than scanning every component.
+  world.IndexType<MeshRenderer>();
+  world.IndexType<Light>();
+  world.IndexType<TextMesh>();
+  world.IndexType<ParticleSystem>();
   Camera* camera = Camera::main(world);
   DrawBackground(camera, width, height);
   if (camera) {

@@ -103,6 +103,12 @@ void SdlAudio::AddClip(const std::string& name, std::vector<std::int16_t> sample
   clips_[name] = std::move(clip);
 }
 
+void SdlAudio::AddClipSource(const std::string& name, std::function<std::vector<std::int16_t>()> make,
+                             int rate) {
+  AddClip(name, {}, rate);
+  clips_[name].make = std::move(make);
+}
+
 bool SdlAudio::LoadClipFile(const std::string& name, const std::string& path, std::string* error) {
   SDL_AudioSpec audioFormat{};
   Uint8* buf = nullptr;
@@ -193,6 +199,10 @@ void SdlAudio::Play(AudioSource& source, const std::string& clipName, bool oneSh
       Mix_HaltChannel(v.channel);
       return true;
     });
+  if (Clip& clip = it->second; clip.make) {
+    clip.samples = clip.make();
+    clip.make = nullptr;
+  }
   Chunk* chunk = ChunkFor(it->second, source.pitch);
   if (!chunk) return;
   const int channel = Mix_PlayChannel(-1, chunk->chunk, !oneShot && source.loop ? -1 : 0);

@@ -4,6 +4,7 @@
 // converted once to the device's format, again per pitch when a source asks
 // for one. Without a sound device everything stays silent after one warning.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,10 @@ class SdlAudio final : public AudioOutput {
   // Reads a WAV file as the clip `name`; false (nothing changed) when the
   // file cannot be read.
   bool LoadClipFile(const std::string& name, const std::string& path, std::string* error);
+  // A clip whose samples `make` gives when it is first played: a bank of
+  // synthesised sounds then costs nothing at start. Replaces a clip of the
+  // same name.
+  void AddClipSource(const std::string& name, std::function<std::vector<std::int16_t>()> make, int rate);
   bool HasClip(const std::string& name) const { return clips_.count(name) > 0; }
 
   void Play(AudioSource& source, const std::string& clip, bool oneShot) override;
@@ -49,6 +54,7 @@ class SdlAudio final : public AudioOutput {
   struct Chunk;
   struct Clip {
     std::vector<std::int16_t> samples;
+    std::function<std::vector<std::int16_t>()> make;  // until first played
     int rate = 44100;
     std::map<int, std::unique_ptr<Chunk>> byPitch;  // pitch in hundredths
   };

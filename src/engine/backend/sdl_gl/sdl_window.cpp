@@ -39,11 +39,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
   struct Attempt {
     bool gles;
     int samples;
+    bool probe = false;  // kept only on a software renderer, which gets no multisampling
   };
   const bool automatic = o.samples < 0;
   const int wanted = automatic ? 4 : (o.samples > 1 ? o.samples : 0);
   std::vector<Attempt> attempts;
   for (bool gles : {true, false}) {
+    // Automatic multisampling asks first for the plain context a software
+    // renderer keeps: a context is the slowest part of a start, and one made
+    // only to be dropped again would double it.
+    if (automatic) attempts.push_back({gles, 0, true});
     if (wanted > 0) attempts.push_back({gles, wanted});
     attempts.push_back({gles, 0});
   }
@@ -74,6 +79,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
       last = SDL_GetError();
       SDL_DestroyWindow(win);
       continue;
+    }
+    if (a.probe && !IsSoftwareRenderer()) {
+      SDL_GL_DeleteContext(ctx);
+      SDL_DestroyWindow(win);
+      continue;  // a GPU: the multisampled context comes next
     }
     if (automatic && a.samples > 0 && IsSoftwareRenderer()) {
       SDL_GL_DeleteContext(ctx);
@@ -129,6 +139,14 @@ bool SdlWindow::SetSwapInterval(int interval) {
 }
 
 void SdlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::ShowBlank(float r, float g, float b) {
+  const glm::ivec2 size = drawableSize();
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(r, g, b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SDL_GL_SwapWindow(window_);
 }
 

@@ -44,6 +44,9 @@ class SdlWindow {
   // 0 off, 1 every refresh, ...; false when the driver refuses.
   bool SetSwapInterval(int interval);
   void Swap();
+  // Clears the whole window to one colour and shows it: a first frame on
+  // screen before the slow parts of a start (shaders, glyphs, the game).
+  void ShowBlank(float r, float g, float b);
   // The back buffer as drawn so far (call before Swap), rows top to bottom.
   Image ReadPixels() const;
 
