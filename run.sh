@@ -48,7 +48,7 @@ build() {
     exit 1
   fi
   # Ninja's progress lines say nothing a player needs; errors still show.
-  cmake --build "$BUILD_DIR" -j "$(nproc)" -- --quiet
+  cmake --build "$BUILD_DIR" -j "$(nproc)" -- --quiet | { grep -v '^ninja: no work to do\.$' || true; }
 }
 
 has_display() {
