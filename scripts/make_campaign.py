@@ -180,14 +180,7 @@ def place(slot, offset=0.0, depth=0.66):
     return [round(x, 3), ROWS[slot[2]], -depth], [0, 0, 0]
 
 
-def node(name, comps=(), children=(), **kw):
-    n = {"name": name}
-    n.update(kw)
-    if comps:
-        n["components"] = list(comps)
-    if children:
-        n["children"] = list(children)
-    return n
+node = parts.node  # one way to write an object node for every generator
 
 
 def mesh(shape, color, **extra):
