@@ -324,6 +324,11 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
+// What the run found broken, as it is printed and shown.
+std::string BrokenData(const WindowGame& game) {
+  return "the game data is broken: " + Joined(game.faults()->list());
+}
+
 }  // namespace
 
 int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
@@ -362,7 +367,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
   if (!o.screenshot.empty()) {
     RunFrames(*game, std::max<std::int64_t>(o.frames - 1, 0), o.taps);
     if (Faulted(*game)) {
-      const std::string message = "the game data is broken: " + Joined(game->faults()->list());
+      const std::string message = BrokenData(*game);
       return EndOnFault(std::move(game), o, message, out, err);
     }
     if (!game->Screenshot(o.screenshot, &error)) {
@@ -375,7 +380,7 @@ int Run(const WindowAppOptions& o, std::ostream& out, std::ostream& err) {
     RunFrames(*game, o.frames, o.taps, o.seconds);
   }
   if (Faulted(*game)) {
-    const std::string message = "the game data is broken: " + Joined(game->faults()->list());
+    const std::string message = BrokenData(*game);
     return EndOnFault(std::move(game), o, message, out, err);
   }
   game.reset();

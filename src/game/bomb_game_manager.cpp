@@ -1126,13 +1126,13 @@ void BombGameManager::RestartGame(bool toWorkshop) {
 }
 
 void BombGameManager::SaveData() {
-  prefs().SetInt("PlayerOverallProgress", _playerOverallProgress);
+  prefs().SetInt(kProgressKey, _playerOverallProgress);
   if (services_.saveUserCommandFactory.storage && services_.saveUserCommandFactory.user)
     services_.saveUserCommandFactory.Create()->Execute();
 }
 
 int BombGameManager::ReadProgress() {
-  return ClampStored(prefs().GetInt("PlayerOverallProgress", 0), 0, kMaxProgress, "PlayerOverallProgress");
+  return ClampStored(prefs().GetInt(kProgressKey, 0), 0, kMaxProgress, kProgressKey);
 }
 
 void BombGameManager::LoadData() {

@@ -200,6 +200,12 @@ class BombGameManager : public Component, public RoundView {
   // ---- persisted progress ----
   // Levels a player can reach; a stored progress beyond it is damaged data.
   static constexpr int kMaxProgress = 1'000'000;
+  // The stored keys of the player's level progress (a start at a chosen
+  // level writes them too).
+  static constexpr const char* kProgressKey = "PlayerOverallProgress";
+  static constexpr const char* kLevelProgressionKey = "currentLevelProgression";
+  static constexpr const char* kAttemptsKey = "attemptsCounter";
+  static constexpr const char* kRevivesKey = "reviveCounter";
   int playerOverallProgress() const { return _playerOverallProgress; }
   int ReviveCounter();
   void SetReviveCounter(int v);
@@ -351,11 +357,11 @@ class BombGameManager : public Component, public RoundView {
 
   BombGameServices services_;
   int _playerOverallProgress = 0;
-  PrefCounter reviveCounter_{"reviveCounter"};
+  PrefCounter reviveCounter_{kRevivesKey};
   PrefCounter reviveSessionCounter_{"reviveSessionCounter"};
-  PrefCounter attemptsCounter_{"attemptsCounter"};
+  PrefCounter attemptsCounter_{kAttemptsKey};
   PrefCounter levelStartSessionCounter_{"levelStartSessionCounter"};
-  PrefCounter currentLevelProgression_{"currentLevelProgression"};
+  PrefCounter currentLevelProgression_{kLevelProgressionKey};
   Event<float>::Token penaltyToken_ = 0;
   Event<>::Token replayToken_ = 0;
   RoutineHandle tutorHint_;

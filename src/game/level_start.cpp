@@ -10,17 +10,17 @@ namespace fw {
 static_assert(kLastLevelNumber == BombGameManager::kMaxProgress + kFirstLevelNumber);
 
 bool HoldsSavedGame(const IPreferences& prefs) {
-  return prefs.HasKey(LoadUserCommand::USER_KEY) || prefs.HasKey("PlayerOverallProgress") ||
-         prefs.HasKey("currentLevelProgression");
+  return prefs.HasKey(LoadUserCommand::USER_KEY) || prefs.HasKey(BombGameManager::kProgressKey) ||
+         prefs.HasKey(BombGameManager::kLevelProgressionKey);
 }
 
 void WriteStartAtLevel(IPreferences& prefs, int levelNumber) {
   const int progress = std::clamp(levelNumber - kFirstLevelNumber, 0, BombGameManager::kMaxProgress);
   // The same keys and values LevelUp leaves after the previous level.
-  prefs.SetInt("PlayerOverallProgress", progress);
-  prefs.SetInt("currentLevelProgression", 0);
-  prefs.SetInt("attemptsCounter", 0);
-  prefs.SetInt("reviveCounter", 0);
+  prefs.SetInt(BombGameManager::kProgressKey, progress);
+  prefs.SetInt(BombGameManager::kLevelProgressionKey, 0);
+  prefs.SetInt(BombGameManager::kAttemptsKey, 0);
+  prefs.SetInt(BombGameManager::kRevivesKey, 0);
 }
 
 }  // namespace fw
