@@ -33,6 +33,8 @@ struct BombGame {
     dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
     dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
     dir.Write("config/gifts.json", R"({"m_GiftsResourcesGroups": []})");
+    for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json"})
+      std::filesystem::copy_file(std::string(FW_SOURCE_DIR "/assets/") + table, dir.path() / table);
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");
     std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/ui", dir.path() / "templates/ui",

@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kTables = {
+constexpr std::array<std::string_view, 11> kTables = {
     fw::kLevelsFile,        fw::kConfigFile,     fw::kGameConfigFile, fw::kLevelBombsFile,
-    fw::kMaxRankBombsFile,  fw::kSoftMoneyFile,  fw::kMultipliersFile, fw::kGiftsFile};
+    fw::kMaxRankBombsFile,  fw::kSoftMoneyFile,  fw::kMultipliersFile, fw::kGiftsFile,
+    fw::kWorkshopFile,      fw::kCashMachineFile, fw::kCoefficientFile};
 
 struct Game {
   fw::World world;

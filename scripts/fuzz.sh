@@ -83,7 +83,8 @@ put("fuzz_preferences_db", "small.db", read(small))
 os.remove(small)
 
 tables = ["levels.json", "config.json", "game_config.json", "level_bombs.json",
-          "max_rank_bombs.json", "soft_money.json", "multipliers.json", "gifts.json"]  # the target's order
+          "max_rank_bombs.json", "soft_money.json", "multipliers.json", "gifts.json",
+          "workshop.json", "cash_machine.json", "coefficients.json"]  # the target's order
 for i, t in enumerate(tables):
     put("fuzz_config", "shipped-" + t, bytes([i]) + read(os.path.join("assets/config", t)))
 for path in sorted(glob.glob("assets/templates/**/*.json", recursive=True)):

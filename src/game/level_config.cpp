@@ -251,6 +251,7 @@ bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
       ok = GiftsResources::Read(j, kGiftsFile, &data.gifts, errors) && ok;
     }
   }
+  ok = LoadWorkshopTables(read, &data.workshop, errors) && ok;
   if (!ok) return false;
   *out = std::move(data);
   return true;

@@ -25,6 +25,7 @@
 #include "engine/assets/data_finding.h"
 #include "engine/assets/field_codec.h"
 #include "meta/gifts.h"
+#include "workshop/workshop_config.h"
 
 namespace fw {
 
@@ -191,6 +192,7 @@ struct GameConfigData {
   LevelSoftMoneyProfit softMoneyProfit;
   LevelMultipliers levelMultipliers;
   GiftsResources gifts;
+  WorkshopTables workshop;  // config/workshop.json, cash_machine.json, coefficients.json
 };
 
 // Value checks of each record on its own, naming the file and entry of each

@@ -19,6 +19,7 @@
 #include "meta/meta_components.h"
 #include "modules/modules_components.h"
 #include "screens/screen_components.h"
+#include "workshop/character.h"
 #include "workshop/workshop_components.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
@@ -52,6 +53,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.macroCommandsFactory = &macroCommandsFactory_;
   initAppFactory_.loadUserCommandFactory = [this]() -> CommandPtr { return loadUserFactory_.Create(); };
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
+  initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
+  itemTypes_.Register<CharacterItem>();
   RegisterEngineComponents(registry_);
   // Each folder registers its own component types.
   RegisterFrameComponents(registry_);
@@ -95,6 +98,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       registrar->Initialize(&modules_);
     } else if (auto* meta = dynamic_cast<LoadingMeta*>(&c)) {
       meta->Initialize(initAppFactory_);
+    } else if (auto* loadingWorkshop = dynamic_cast<LoadingWorkshop*>(&c)) {
+      loadingWorkshop->Initialize(initWorkshopFactory_);
     }
   });
 }

@@ -27,6 +27,7 @@
 #include "meta/ui/view_factory.h"
 #include "remote_config/remote_config_values.h"
 #include "workshop/workshop.h"
+#include "workshop/workshop_commands.h"
 
 namespace fw {
 
@@ -90,6 +91,9 @@ class GameApp {
   const LoadUserCommand::Factory& loadUserCommandFactory() const { return loadUserFactory_; }
   const SaveUserCommand::Factory& saveUserCommandFactory() const { return saveUserFactory_; }
   const InitAppCommand::Factory& initAppCommandFactory() const { return initAppFactory_; }
+  const LoadWorkshopCommand::Factory& loadWorkshopCommandFactory() const { return loadWorkshopFactory_; }
+  const SaveWorkshopCommand::Factory& saveWorkshopCommandFactory() const { return saveWorkshopFactory_; }
+  const InitWorkshopCommand::Factory& initWorkshopCommandFactory() const { return initWorkshopFactory_; }
   // The analytics hub and back-ends, built on first use (Boot builds them
   // before the scene). Listen to its OnEventSent from here on to see every event.
   TolmarAdsAnalytics& analytics();
@@ -132,6 +136,11 @@ class GameApp {
   World::HookId adNetworkHook_ = 0;
   ModulesController modules_;
   Workshop workshop_;
+  // The workshop's bindings: one shared record holder and its command factories.
+  CreateWorkshopCommand::Factory createWorkshopFactory_{&storage_, &workshop_};
+  LoadWorkshopCommand::Factory loadWorkshopFactory_{&storage_, &workshop_, createWorkshopFactory_};
+  SaveWorkshopCommand::Factory saveWorkshopFactory_{&storage_, &workshop_};
+  InitWorkshopCommand::Factory initWorkshopFactory_;
   RemoteConfigValues remote_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;

@@ -6,12 +6,17 @@
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "workshop/workshop_commands.h"
 #include "workshop/workshop_view.h"
 
 namespace fw {
 
 void RegisterWorkshopComponents(ComponentRegistry& registry) {
   registry.Register<WorkshopView>().Field("cameraBlender", &WorkshopView::cameraBlender);
+  registry.Register<LoadingWorkshop>()
+      .Field("m_name", &LoadingWorkshop::m_name)
+      .Field("m_loadingMode", &LoadingWorkshop::m_loadingMode)
+      .Field("m_scenes", &LoadingWorkshop::m_scenes);
 }
 
 }  // namespace fw

@@ -333,6 +333,11 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
       {"config/gifts.json", R"("giftIconSprite": "icons/gift")", R"("giftIconSprite": "icons/gfit")", 3,
        "error: config/gifts.json: m_GiftsResourcesGroups[0].giftResourcesDatas[2].giftIconSprite: 'icons/gfit' "
        "names no picture (no icons/gfit.png)"},
+      {"config/coefficients.json", R"("m_coefficient": 1.1,)", R"("m_coefficient": -1.1,)", 3,
+       "error: config/coefficients.json: Levels[2].m_coefficient: -1.1 is no multiplier of a reward (0 or more)"},
+      {"config/workshop.json", R"("m_level": 5,)", R"("m_level": 6,)", 3,
+       "error: config/workshop.json: Levels[4].m_level: level 6 where level 5 belongs: rows must run 1, 2, 3 ... "
+       "without gaps"},
       {"config/levels.json", "", R"({"levels": []})", 3, "error: config/levels.json: levels: the level list is empty"},
       {"config/levels.json", "\"sub_levels\": [\n        0,", "\"sub_levels\": [\n        77,", 3,
        "error: config/levels.json: levels[0].sub_levels[0]: level 1: sub-level 77 belongs to no bomb of "
