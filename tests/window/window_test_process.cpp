@@ -13,6 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+// The sanitizer runtime's record of dynamically allocated TLS goes wrong once
+// the GL driver's libraries have been loaded: at exit the leak check then
+// reads a garbage range from the main thread and its tracer crashes, after
+// every test has passed. Without the interception the check skips those
+// blocks, which only the suppressed driver libraries own.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"
          "leak:kms_swrast_dri.so\n"
