@@ -16,6 +16,7 @@
 #include "engine/core/object_ref.h"
 
 namespace fw {
+class AlbumConfig;
 class World;
 class BombGameManager;
 class BombInfo;
@@ -59,7 +60,10 @@ class AutoplayBot {
   int instructionReopens() const { return reopens_; }
   int multiplierPresses() const { return multiplierPresses_; }
   int noThanksPresses() const { return noThanksPresses_; }
+  int albumUnlocks() const { return albumUnlocks_; }
   void CountTap() { ++taps_; }
+  // The album's tabs, for knowing when an unlock is affordable (none: no visits).
+  void SetAlbumConfig(const AlbumConfig* config) { albumConfig_ = config; }
 
  private:
   bool WorkNextModule(BombGameManager& gm);
@@ -73,6 +77,12 @@ class AutoplayBot {
   // Closes the video of a revive early when the bot chose so (it pays nothing).
   void MaybeCloseVideo();
   bool TapUi(GameObject* object);
+  // The album (autoplay_album.cpp): true while the bot is busy there.
+  bool VisitAlbum(BombGameManager& gm);
+  const AlbumConfig* albumConfig_ = nullptr;
+  std::string albumWon_;
+  int albumStep_ = 0;
+  int albumUnlocks_ = 0;
   // Result screens (autoplay_results.cpp): after a loss replay or menu; after
   // a win the multiplier video about half the time, else no-thanks or menu.
   void AnswerResult(BombGameManager& gm);

@@ -238,6 +238,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (o.autoplay) {
     bot.emplace(world, runner);
     bot->timeOutShare = o.timeOutShare;
+    bot->SetAlbumConfig(&game.config().album);
   }
   const std::int64_t frames =
       o.frames >= 0 ? o.frames
@@ -266,6 +267,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["instructions_reopened"] = bot->instructionReopens();
   if (bot) report["multiplier_presses"] = bot->multiplierPresses();
   if (bot) report["no_thanks_presses"] = bot->noThanksPresses();
+  if (bot) report["album_unlocks"] = bot->albumUnlocks();
   // The ad steps and second chances of the run, apart from the other events.
   report["ad_events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts)

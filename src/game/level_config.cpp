@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "album/album_items.h"
 #include "engine/assets/asset_library.h"
 #include "engine/random/random.h"
 
@@ -248,7 +249,17 @@ bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
       errors->push_back(error.empty() ? std::string(kGiftsFile) + ": cannot be read" : error);
       ok = false;
     } else {
-      ok = GiftsResources::Read(j, kGiftsFile, &data.gifts, errors) && ok;
+      if (GiftsResources::Read(j, kGiftsFile, &data.gifts, errors, AlbumGiftConfigReaders())) {
+        Json album;
+        if (!read(kAlbumFile, &album, &error)) {
+          errors->push_back(error.empty() ? std::string(kAlbumFile) + ": cannot be read" : error);
+          ok = false;
+        } else {
+          ok = AlbumConfig::Read(album, kAlbumFile, data.gifts, &data.album, errors) && ok;
+        }
+      } else {
+        ok = false;
+      }
     }
   }
   ok = LoadWorkshopTables(read, &data.workshop, errors) && ok;

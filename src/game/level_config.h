@@ -16,12 +16,15 @@
 //                                                   "m_showWheelEachLevel": 3}
 //   config/gifts.json           GiftsResources    {"m_GiftsResourcesGroups": [{"giftResourcesDatas":
 //                                                   [{"giftConfig": {...}, "giftIconSprite": ...}]}]}
+//   config/album.json           AlbumConfig       {"AlbumItemsDatas": [{"tabName": ..., "AlbumItems":
+//                                                   [{"giftConfig": <gift name>, ...}]}]}
 // Members left out keep their defaults; unknown members are errors (typos).
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "album/album_config.h"
 #include "engine/assets/data_finding.h"
 #include "engine/assets/field_codec.h"
 #include "meta/gifts.h"
@@ -192,6 +195,7 @@ struct GameConfigData {
   LevelSoftMoneyProfit softMoneyProfit;
   LevelMultipliers levelMultipliers;
   GiftsResources gifts;
+  AlbumConfig album;  // its items are gifts of `gifts`
   WorkshopTables workshop;  // config/workshop.json, cash_machine.json, coefficients.json
 };
 

@@ -34,7 +34,8 @@ std::string GiftResourcesData::ToString() const {
 
 // ---- catalogue -----------------------------------------------------------------------
 
-bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors) {
+bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
+                          const GiftConfigReaders& readers) {
   const size_t before = errors->size();
   auto fault = [&](const std::string& where, const std::string& what) {
     errors->push_back(std::string(file) + ": " + where + ": " + what);
@@ -62,26 +63,39 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
         continue;
       }
       const Json& cfg = data["giftConfig"];
-      const std::string type = cfg.value("type", std::string());
+      const std::string type = cfg.contains("type") && cfg["type"].is_string() ? cfg["type"].get<std::string>() : "";
+      std::shared_ptr<GiftConfig> config;
       if (type != "CoinsGiftConfig") {
-        fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
-        continue;
+        auto reader = readers.find(type);
+        if (reader == readers.end()) {
+          fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
+          continue;
+        }
+        config = reader->second(cfg, std::string(file) + ": " + dw + ".giftConfig", errors);
+        if (!config) continue;
+        if (Blank(config->m_id)) {
+          fault(dw + ".giftConfig.m_id", "a non-blank id is needed");
+          continue;
+        }
       }
-      auto coins = std::make_shared<CoinsGiftConfig>();
-      if (!cfg.contains("m_id") || !cfg["m_id"].is_string() || Blank(cfg["m_id"].get<std::string>())) {
-        fault(dw + ".giftConfig.m_id", "a non-blank id is needed");
-        continue;
+      if (!config) {
+        auto coins = std::make_shared<CoinsGiftConfig>();
+        if (!cfg.contains("m_id") || !cfg["m_id"].is_string() || Blank(cfg["m_id"].get<std::string>())) {
+          fault(dw + ".giftConfig.m_id", "a non-blank id is needed");
+          continue;
+        }
+        coins->m_id = cfg["m_id"].get<std::string>();
+        coins->name = cfg.value("name", coins->m_id);
+        if (!cfg.contains("m_value") || !cfg["m_value"].is_number() || !std::isfinite(cfg["m_value"].get<double>()) ||
+            cfg["m_value"].get<double>() < 0.0) {
+          fault(dw + ".giftConfig.m_value", "a number of coins, 0 or more, is needed");
+          continue;
+        }
+        coins->m_value = cfg["m_value"].get<double>();
+        config = coins;
       }
-      coins->m_id = cfg["m_id"].get<std::string>();
-      coins->name = cfg.value("name", coins->m_id);
-      if (!cfg.contains("m_value") || !cfg["m_value"].is_number() || !std::isfinite(cfg["m_value"].get<double>()) ||
-          cfg["m_value"].get<double>() < 0.0) {
-        fault(dw + ".giftConfig.m_value", "a number of coins, 0 or more, is needed");
-        continue;
-      }
-      coins->m_value = cfg["m_value"].get<double>();
       GiftResourcesData entry;
-      entry.giftConfig = coins;
+      entry.giftConfig = config;
       entry.giftIconSprite = data.value("giftIconSprite", std::string());
       entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
       if (entry.giftIconSprite.empty()) {

@@ -5,6 +5,8 @@
 // shows a model inside a fixed box of the interface, scaled to fit.
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +55,13 @@ struct GiftsResourcesGroup {
   std::vector<GiftResourcesData> giftResourcesDatas;
 };
 
+// Reads the "giftConfig" object of a gift type that a feature defines; `where`
+// names the entry ("config/gifts.json: m_GiftsResourcesGroups[0]...giftConfig").
+// Null with one line per fault in `errors`.
+using GiftConfigReader =
+    std::function<std::shared_ptr<GiftConfig>(const Json& cfg, const std::string& where, std::vector<std::string>* errors)>;
+using GiftConfigReaders = std::map<std::string, GiftConfigReader, std::less<>>;
+
 class GiftsResources {
  public:
   std::vector<GiftsResourcesGroup> m_GiftsResourcesGroups;
@@ -61,8 +70,10 @@ class GiftsResources {
   // Reads {"m_GiftsResourcesGroups": [{"giftResourcesDatas": [{"giftConfig":
   // {"type": "CoinsGiftConfig", "name": ..., "m_id": ..., "m_value": 100},
   // "giftIconSprite": ..., "giftSmallIconSprite": ...}]}]}. False with one
-  // line per fault in `errors`, each naming `file` and the entry.
-  static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors);
+  // line per fault in `errors`, each naming `file` and the entry. Gift types
+  // other than "CoinsGiftConfig" are read by the matching entry of `readers`.
+  static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
+                   const GiftConfigReaders& readers = {});
 
   std::shared_ptr<GiftConfig> GetGiftConfig(std::string_view name) const;
   static std::optional<std::string> GetItemModelPath(std::string_view itemId);

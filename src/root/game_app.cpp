@@ -7,6 +7,8 @@
 #include "ads/ads_installer.h"
 #include "ads/analytics_installer.h"
 #include "ads/tolmar_ads_analytics.h"
+#include "album/album_components.h"
+#include "album/album_items.h"
 #include "engine/assets/engine_components.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
@@ -55,11 +57,17 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
   itemTypes_.Register<CharacterItem>();
+  RegisterAlbumItemTypes(itemTypes_);
+  albumInstaller_.services = {&modules_,        &world_.signals(), &user_, nullptr, &config_.album,
+                              {&storage_, &user_, &world_.signals()}, saveUserFactory_};
+  ConfigsInstaller{&config_.gifts}.InstallBindings(albumInstaller_.services);
+  albumInstaller_.initAlbumCommandFactory = {&macroCommandsFactory_, loadSceneFactory_};
   RegisterEngineComponents(registry_);
   // Each folder registers its own component types.
   RegisterFrameComponents(registry_);
   RegisterMetaComponents(registry_);
   RegisterWorkshopComponents(registry_);
+  RegisterAlbumComponents(registry_);
   RegisterBombComponents(registry_);
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
@@ -100,6 +108,15 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       meta->Initialize(initAppFactory_);
     } else if (auto* loadingWorkshop = dynamic_cast<LoadingWorkshop*>(&c)) {
       loadingWorkshop->Initialize(initWorkshopFactory_);
+    } else if (auto* albumEntry = dynamic_cast<AlbumEntryButton*>(&c)) {
+      // Only between bombs: leaving in the middle of one would hold its clock.
+      albumEntry->canOpen = [this] {
+        BombGameManager* gm = manager();
+        return gm && gm->currentGameState == GameState::Ready && !gm->instructionsShown &&
+               !gm->CheckIsTutorialLevel();
+      };
+    } else {
+      albumInstaller_.Inject(c);
     }
   });
 }

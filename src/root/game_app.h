@@ -13,6 +13,7 @@
 #include "engine/core/object_ref.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
+#include "album/album_module.h"
 #include "bomb/colour_cue.h"
 #include "frame/commands/command.h"
 #include "frame/loading/loading.h"
@@ -94,6 +95,7 @@ class GameApp {
   const LoadWorkshopCommand::Factory& loadWorkshopCommandFactory() const { return loadWorkshopFactory_; }
   const SaveWorkshopCommand::Factory& saveWorkshopCommandFactory() const { return saveWorkshopFactory_; }
   const InitWorkshopCommand::Factory& initWorkshopCommandFactory() const { return initWorkshopFactory_; }
+  const AlbumInstaller& albumInstaller() const { return albumInstaller_; }
   // The analytics hub and back-ends, built on first use (Boot builds them
   // before the scene). Listen to its OnEventSent from here on to see every event.
   TolmarAdsAnalytics& analytics();
@@ -141,6 +143,8 @@ class GameApp {
   LoadWorkshopCommand::Factory loadWorkshopFactory_{&storage_, &workshop_, createWorkshopFactory_};
   SaveWorkshopCommand::Factory saveWorkshopFactory_{&storage_, &workshop_};
   InitWorkshopCommand::Factory initWorkshopFactory_;
+  // The album's bindings: the services its scene objects are handed.
+  AlbumInstaller albumInstaller_;
   RemoteConfigValues remote_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;

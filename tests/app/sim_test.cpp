@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "engine/prefs/sqlite_preferences.h"
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/prefs/sqlite_preferences.h"
 #include "sim/sim_app.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +81,32 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
   for (std::string line; std::getline(box, line);) ++outbox;
   EXPECT_EQ(outbox, lines);
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/analytics/firebase.jsonl"), 0u);
+}
+
+// Between bombs the bot opens the album once it can pay for an unlock, buys
+// one for coins, presses the won cell and goes back: the stored player owns
+// and wears what the report says was bought.
+TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
+  test::TempDir dir;
+  const std::string report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--seconds", "200", "--seed", "5",
+                       "--data-dir", dir.str() + "/data", "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  const int unlocks = j["album_unlocks"].get<int>();
+  EXPECT_GE(unlocks, 1);
+  EXPECT_EQ(j["events"].value("knife_buy", 0), unlocks);
+  std::string error;
+  auto prefs = SqlitePreferences::Open(dir.str() + "/data/preferences.db", &error);
+  ASSERT_NE(prefs, nullptr) << error;
+  const auto user = nlohmann::json::parse(prefs->ReadString("User").value);
+  int knives = 0;
+  for (const auto& item : user["Items"]) knives += item.value("Id", "").rfind("knife_", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(knives, unlocks);
+  ASSERT_EQ(user["EquippedItems"].size(), 1u);
+  EXPECT_EQ(user["EquippedItems"][0]["Id"].get<std::string>().rfind("knife_", 0), 0u);
 }
 
 // With every bomb left to run out, the bot meets the second chance again and
@@ -384,7 +413,7 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: scenes/Boot.json: object 'Loader' component 'Loader' field 'sceneName': names no scene (no "
        "scenes/Kavrun.json)"},
       {"scenes/Kavrun_Casual.json", R"("m_name": "Album")", R"("m_name": "Albun")", 3,
-       "error: scenes/Kavrun_Casual.json: object 'Loading' component 'LoadingMeta' field 'm_scenes[2].m_name': "
+       "error: scenes/Kavrun_Casual.json: object 'Loading' component 'LoadingAlbum' field 'm_scenes[0].m_name': "
        "names no scene (no scenes/Albun.json)"},
       {"scenes/Workshop.json", R"("m_name": "Workshop")", R"("m_name": "Workshops")", 3,
        "error: scenes: ModuleRegistrar: no scene registers the feature module 'Workshop' that the game shows "

@@ -231,6 +231,8 @@ class ConfigFilesTest : public ::testing::Test {
         {"config/multipliers.json",
          R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2, 3]}], "m_showWheelEachLevel": 4})"},
         {"config/gifts.json", R"({"m_GiftsResourcesGroups": []})"},
+        {"config/album.json", R"({"AlbumItemsDatas": []})"},
+        {"config/album.json", R"({"AlbumItemsDatas": []})"},
         {"config/workshop.json", R"({"Levels": [{"m_level": 1}]})"},
         {"config/cash_machine.json", R"({"Levels": [{"m_level": 1}]})"},
         {"config/coefficients.json", R"({"Levels": [{"m_coefficient": 1}, {"m_coefficient": 1}]})"},

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "album/album_items.h"
 #include "engine/core/world.h"
 #include "engine/json/json_reader.h"
 #include "engine/reactive/frame_timers.h"
@@ -34,7 +35,9 @@ TEST(GiftsTest, ModelPathsForTheInterfaceShareOneCoinModel) {
 TEST(GiftsTest, TheShippedCatalogueReadsAndResolvesIdsNamesAndIcons) {
   GiftsResources gifts;
   std::vector<std::string> errors;
-  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors)) << errors.front();
+  // The catalogue also lists album items, read by the album's gift reader.
+  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors, AlbumGiftConfigReaders()))
+      << errors.front();
   auto large = gifts.GetGiftConfig("coins_large");
   ASSERT_NE(large, nullptr);
   EXPECT_EQ(large->ToString(), "[GiftConfig m_id = Coins]");
