@@ -43,7 +43,8 @@ void RegisterAlbumComponents(ComponentRegistry& registry) {
         .Field("m_RandomUnlockSelectDuration", &M::m_RandomUnlockSelectDuration)
         .Field("m_RandomUnlockSelectDelayAnimationCurve", &M::m_RandomUnlockSelectDelayAnimationCurve)
         .Field("m_AutoscrollingSpeed", &M::m_AutoscrollingSpeed)
-        .Field("m_CoinsText", &M::m_CoinsText);
+        .Field("m_CoinsText", &M::m_CoinsText)
+        .Field("m_NotForSaleHint", &M::m_NotForSaleHint);
   }
   {
     using C = AlbumCellUIController;
@@ -54,7 +55,8 @@ void RegisterAlbumComponents(ComponentRegistry& registry) {
         .Field("m_CellButton", &C::m_CellButton)
         .Field("m_SelectGroupRectTransform", &C::m_SelectGroupRectTransform)
         .Field("m_OpenItemParticleSystem", &C::m_OpenItemParticleSystem)
-        .Field("m_EqippedItemParticleSystem", &C::m_EqippedItemParticleSystem);
+        .Field("m_EqippedItemParticleSystem", &C::m_EqippedItemParticleSystem)
+        .Field("m_LockShake", &C::m_LockShake);
   }
   registry.Register<TabUIController>()
       .Field("m_NoactiveGroupRectTransform", &TabUIController::m_NoactiveGroupRectTransform)

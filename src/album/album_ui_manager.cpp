@@ -249,6 +249,13 @@ void AlbumUIManager::SetupTabContent(const AlbumConfig::AlbumItemsData* albumIte
 void AlbumUIManager::SetupUnlockRandomButton() {
   if (!m_UnlockButton) return;
   const auto candidates = CurrentCandidates();
+  if (m_NotForSaleHint) {
+    bool lockedOnPage = false;
+    if (m_PageIndex >= 0 && m_PageIndex < static_cast<int>(m_cellsGifts.size()))
+      for (const auto& [cell, item] : m_cellsGifts[static_cast<size_t>(m_PageIndex)].cells)
+        lockedOnPage |= cell && !cell->IsAvailable();
+    SetActive(m_NotForSaleHint, candidates.empty() && lockedOnPage);
+  }
   if (candidates.empty()) {
     SetActive(&m_UnlockButton->gameObject(), false);
     return;

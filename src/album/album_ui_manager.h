@@ -60,6 +60,9 @@ class AlbumUIManager : public Component {
   AnimationCurve m_RandomUnlockSelectDelayAnimationCurve;  // over [0, 1]; empty: a steady 0.1
   float m_AutoscrollingSpeed = 10.f;
   UiText* m_CoinsText = nullptr;  // the player's coins, beside the prices they pay
+  // Shown in place of the unlock button on a page whose locked items the
+  // album does not sell: where they come from.
+  GameObject* m_NotForSaleHint = nullptr;
 
   // Handed in by the album's installer before the screen wakes.
   void Initialize(const AlbumServices& services);

@@ -106,7 +106,8 @@ void AlbumCellUIController::Setup(const std::string& iconSprite, bool isAvailabl
 }
 
 Routine AlbumCellUIController::ShakeLock() {
-  auto* lock = m_BlockGroupRectTransform ? m_BlockGroupRectTransform->GetComponent<RectTransform>() : nullptr;
+  RectTransform* lock = m_LockShake;
+  if (!lock && m_BlockGroupRectTransform) lock = m_BlockGroupRectTransform->GetComponent<RectTransform>();
   if (!lock) co_return;
   const float rest = 0.f;
   for (float offset : {14.f, -12.f, 9.f, -6.f, 3.f, 0.f}) {

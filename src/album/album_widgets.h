@@ -49,6 +49,7 @@ class AlbumCellUIController : public Component {
   GameObject* m_SelectGroupRectTransform = nullptr;  // the highlight
   ParticleSystem* m_OpenItemParticleSystem = nullptr;
   ParticleSystem* m_EqippedItemParticleSystem = nullptr;
+  RectTransform* m_LockShake = nullptr;  // what a press on a locked cell shakes; the lock when not set
 
   Event<AlbumCellUIController*> OnCellClickEvent;
 

@@ -346,6 +346,24 @@ TEST_F(AlbumScreenTest, DestroyingTheScreenDuringTheHighlightKeepsThePaidItemOwn
   EXPECT_EQ(stored.at("EquippedItems").size(), 1u);
 }
 
+TEST_F(AlbumScreenTest, AVideoUnlockGrantsTheWinnerWhenTheVideoPaysAndRevealsItAfter) {
+  AlbumConfig::AlbumItemsData tables{"TABLES", Unlock::adWatch, 0,
+                                     {Item("table_01", Type::unlockRandom), Item("table_02", Type::unlockRandom)}};
+  Boot({tables}, 0);
+  // The unlock waits for a video to be there.
+  ASSERT_TRUE(runner->Until([&] { return ui->m_UnlockButton->interactable; }, 600));
+  Tap(ui->m_UnlockButton);
+  EXPECT_EQ(ui->pendingUnlock(), nullptr);  // nothing before the video has paid
+  ASSERT_TRUE(runner->Until([&] { return ui->pendingUnlock() != nullptr; }, 60 * 60));
+  const std::string won = ui->pendingUnlock()->id();
+  EXPECT_TRUE(StoredHas(Stored(), won));
+  ASSERT_TRUE(runner->Until([&] { return ui->pendingUnlock() == nullptr; }, 60 * 10));
+  EXPECT_TRUE(ui->CellOf(won)->IsAvailable());
+  ASSERT_NE(app->user().GetEquippedItem<TableSkinItem>(), nullptr);
+  EXPECT_EQ(*app->user().GetEquippedItem<TableSkinItem>()->Id(), won);
+  EXPECT_TRUE(UnlockShown());  // one table still locked
+}
+
 TEST_F(AlbumScreenTest, ATabOfSelectOnlyItemsHasNoUnlockButtonAndAnOwnedCellEquipsInPlaceOfTheOneEquipped) {
   AlbumConfig::AlbumItemsData tables{"TABLES", Unlock::adWatch, 0,
                                      {Item("table_01", Type::selectOnly), Item("table_02", Type::selectOnly)}};
