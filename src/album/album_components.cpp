@@ -87,7 +87,8 @@ void RegisterAlbumComponents(ComponentRegistry& registry) {
       .Field("m_Camera", &BackgroundHelper::m_Camera);
   registry.Register<AlbumEntryButton>()
       .Field("button", &AlbumEntryButton::button)
-      .Field("face", &AlbumEntryButton::face);
+      .Field("face", &AlbumEntryButton::face)
+      .Field("m_hideModule", &AlbumEntryButton::m_hideModule);
 }
 
 }  // namespace fw

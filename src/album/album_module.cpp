@@ -61,8 +61,8 @@ void AlbumEntryButton::Update() {
 void AlbumEntryButton::Open() {
   if (canOpen && !canOpen()) return;
   ModulesController* modules = world().GetService<ModulesController>();
-  if (!modules || !modules->GetModule("Album") || !modules->GetModule("Core")) return;
-  modules->HideModule("Core");
+  if (!modules || !modules->GetModule("Album") || !modules->GetModule(m_hideModule)) return;
+  modules->HideModule(m_hideModule);
   modules->ShowModule("Album");
 }
 

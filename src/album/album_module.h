@@ -4,6 +4,7 @@
 // banner for the album while it shows.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "album/album_config.h"
@@ -88,14 +89,17 @@ class AlbumInstaller {
   void Inject(Component& c) const;
 };
 
-// The way into the album: hides "Core" and shows "Album". `canOpen`, when
-// set, says whether the player may leave for the album now (not in the
-// middle of a bomb); the button hides itself while not.
+// The way into the album: hides the module it sits in (`m_hideModule`,
+// "Core" on the game screen, "Workshop" in the workshop) and shows "Album";
+// the album's back button returns to "Core". `canOpen`, when set, says
+// whether the player may leave for the album now (not in the middle of a
+// bomb); the button hides itself while not.
 class AlbumEntryButton : public Component {
   FW_COMPONENT(AlbumEntryButton)
  public:
   UiButton* button = nullptr;  // this object's own when not set
   GameObject* face = nullptr;  // what shows; this object when not set
+  std::string m_hideModule = "Core";
   std::function<bool()> canOpen;
   void Open();
   bool shown() const { return shown_; }

@@ -108,8 +108,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       meta->Initialize(initAppFactory_);
     } else if (auto* loadingWorkshop = dynamic_cast<LoadingWorkshop*>(&c)) {
       loadingWorkshop->Initialize(initWorkshopFactory_);
-    } else if (auto* albumEntry = dynamic_cast<AlbumEntryButton*>(&c)) {
-      // Only between bombs: leaving in the middle of one would hold its clock.
+    } else if (auto* albumEntry = dynamic_cast<AlbumEntryButton*>(&c); albumEntry && albumEntry->m_hideModule == "Core") {
+      // From the game screen only between bombs: leaving in the middle of one would hold its clock.
       albumEntry->canOpen = [this] {
         BombGameManager* gm = manager();
         return gm && gm->currentGameState == GameState::Ready && !gm->instructionsShown &&
