@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_blender.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/light.h"
@@ -46,7 +47,17 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake);
-  registry.Register<CameraBlender>().Field("defaultBlendDuration", &CameraBlender::defaultBlendDuration);
+  registry.Register<CameraBlender>()
+      .Field("defaultBlendDuration", &CameraBlender::defaultBlendDuration)
+      .Field("defaultBlend", &CameraBlender::defaultBlend)
+      .Field("customBlends", &CameraBlender::customBlends);
+  registry.Register<VirtualCamera>()
+      .Field("priority", &VirtualCamera::priority)
+      .Field("lens", &VirtualCamera::lens)
+      .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("aim", &VirtualCamera::aim)
+      .Field("body", &VirtualCamera::body);
   registry.Register<ParticleSystem>()
       .Field("startColor", &ParticleSystem::startColor)
       .Field("startSize", &ParticleSystem::startSize)
