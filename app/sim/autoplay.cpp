@@ -60,6 +60,8 @@ void AutoplayBot::Step() {
     return;
   }
 
+  if (WorkshopStep(*gm)) return;
+
   const Screen& screen = world_.screen();
   const glm::vec2 center{screen.width * 0.5f, screen.height * 0.5f};
   switch (gm->currentGameState) {

@@ -59,6 +59,8 @@ class AutoplayBot {
   int instructionReopens() const { return reopens_; }
   int multiplierPresses() const { return multiplierPresses_; }
   int noThanksPresses() const { return noThanksPresses_; }
+  int workshopVisits() const { return workshopVisits_; }
+  int workshopUpgrades() const { return workshopUpgrades_; }
   void CountTap() { ++taps_; }
 
  private:
@@ -76,6 +78,11 @@ class AutoplayBot {
   // Result screens (autoplay_results.cpp): after a loss replay or menu; after
   // a win the multiplier video about half the time, else no-thanks or menu.
   void AnswerResult(BombGameManager& gm);
+  // The workshop (autoplay_workshop.cpp): true while the bot is busy there.
+  bool WorkshopStep(BombGameManager& gm);
+  int workshopLevel_ = -1;  // the level it last went to the workshop from
+  int workshopVisits_ = 0;
+  int workshopUpgrades_ = 0;
   int resultShows_ = 0;
   bool takesMultiplier_ = false;
   bool triedMultiplier_ = false;

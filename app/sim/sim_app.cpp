@@ -266,6 +266,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["instructions_reopened"] = bot->instructionReopens();
   if (bot) report["multiplier_presses"] = bot->multiplierPresses();
   if (bot) report["no_thanks_presses"] = bot->noThanksPresses();
+  if (bot) report["workshop_visits"] = bot->workshopVisits();
+  if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();
   // The ad steps and second chances of the run, apart from the other events.
   report["ad_events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts)

@@ -820,26 +820,28 @@ namespace {
 
 // Follows the workshop camera's blend: nothing until a blend starts, then the
 // scale goes with the blend's progress and ends exactly on `to`.
-Routine FollowBlend(BombGameManager* gm, Ref<GameObject> viewObject, WorkshopView* view, glm::vec3 from,
+Routine FollowBlend(Ref<BombGameManager> gm, Ref<GameObject> viewObject, WorkshopView* view, glm::vec3 from,
                     glm::vec3 to) {
-  auto blender = [viewObject, view]() -> CameraBlender* { return viewObject ? view->cameraBlender : nullptr; };
+  auto blender = [viewObject, view]() -> CameraBlender* { return viewObject ? view->cameraBlender() : nullptr; };
   co_await Wait::Until([&] { return blender() != nullptr || !viewObject; });
   if (!viewObject) co_return;
   co_await Wait::Until([&] { return !blender() || blender()->IsBlending(); });
   while (CameraBlender* b = blender()) {
-    if (!b->IsBlending()) break;
+    if (!b->IsBlending() || !gm) break;
     const float t = b->blendDuration > 0.f ? b->blendTime / b->blendDuration : 1.f;
     gm->ApplyScaleToBomb(from + (to - from) * t);
     co_await Wait::NextFrame();
   }
-  gm->ApplyScaleToBomb(to);
+  if (gm) gm->ApplyScaleToBomb(to);
 }
 
 }  // namespace
 
 void BombGameManager::ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view) {
   if (!view) return;
-  StartRoutine(FollowBlend(this, view->gameObject().ref(), view, from, to));
+  // Run by the view: entering the workshop hides the game's module, and this
+  // controller with it, while the bomb stays on the workbench in view.
+  view->StartRoutine(FollowBlend(ref<BombGameManager>(), view->gameObject().ref(), view, from, to));
 }
 
 bool BombGameManager::HasTool(Tool t) const {

@@ -21,6 +21,7 @@
 #include "screens/screen_components.h"
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
+#include "workshop/workshop_view.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
@@ -54,6 +55,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadUserCommandFactory = [this]() -> CommandPtr { return loadUserFactory_.Create(); };
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
+  equipItemFactory_.signals = &world_.signals();
   itemTypes_.Register<CharacterItem>();
   RegisterEngineComponents(registry_);
   // Each folder registers its own component types.
@@ -100,6 +102,19 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       meta->Initialize(initAppFactory_);
     } else if (auto* loadingWorkshop = dynamic_cast<LoadingWorkshop*>(&c)) {
       loadingWorkshop->Initialize(initWorkshopFactory_);
+    } else if (auto* workshopView = dynamic_cast<WorkshopView*>(&c)) {
+      WorkshopViewServices s;
+      s.workshop = &workshop_;
+      s.user = &user_;
+      s.gifts = &config_.gifts;
+      s.saveWorkshopCommandFactory = saveWorkshopFactory_;
+      s.saveUserCommandFactory = saveUserFactory_;
+      s.signals = &world_.signals();
+      s.modulesController = &modules_;
+      s.equipItemAlbumCommandFactory = equipItemFactory_;
+      s.tables = &config_.workshop;
+      s.assets = &assets_;
+      workshopView->Initialize(s);
     }
   });
 }

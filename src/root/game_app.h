@@ -26,6 +26,7 @@
 #include "meta/ui/view.h"
 #include "meta/ui/view_factory.h"
 #include "remote_config/remote_config_values.h"
+#include "album/equip_item.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_commands.h"
 
@@ -94,6 +95,7 @@ class GameApp {
   const LoadWorkshopCommand::Factory& loadWorkshopCommandFactory() const { return loadWorkshopFactory_; }
   const SaveWorkshopCommand::Factory& saveWorkshopCommandFactory() const { return saveWorkshopFactory_; }
   const InitWorkshopCommand::Factory& initWorkshopCommandFactory() const { return initWorkshopFactory_; }
+  const EquipItemAlbumCommand::Factory& equipItemAlbumCommandFactory() const { return equipItemFactory_; }
   // The analytics hub and back-ends, built on first use (Boot builds them
   // before the scene). Listen to its OnEventSent from here on to see every event.
   TolmarAdsAnalytics& analytics();
@@ -141,6 +143,7 @@ class GameApp {
   LoadWorkshopCommand::Factory loadWorkshopFactory_{&storage_, &workshop_, createWorkshopFactory_};
   SaveWorkshopCommand::Factory saveWorkshopFactory_{&storage_, &workshop_};
   InitWorkshopCommand::Factory initWorkshopFactory_;
+  EquipItemAlbumCommand::Factory equipItemFactory_{&storage_, &user_, nullptr};
   RemoteConfigValues remote_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;

@@ -81,8 +81,16 @@ class UpdatingEnvironmentConfig {
   struct LevelItem {
     int m_level = 0;
     std::string m_model;  // the scene-object asset shown from that level on
+    template <typename Fields>
+    static void Describe(Fields& f) {
+      f.Field("m_level", &LevelItem::m_level).Field("m_model", &LevelItem::m_model);
+    }
   };
   std::vector<LevelItem> levelItems;  // ascending m_level
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("levelItems", &UpdatingEnvironmentConfig::levelItems);
+  }
 };
 
 // The three tables, read and checked together.

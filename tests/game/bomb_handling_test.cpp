@@ -93,7 +93,6 @@ TEST_F(BombHandlingTest, InTheWorkshopTheBombFitsItsBoxFollowingTheCameraBlend) 
   GameObject* rig = world->CreateObject("Workshop");
   auto* blender = rig->AddComponent<CameraBlender>();
   auto* view = rig->AddComponent<WorkshopView>();
-  view->cameraBlender = blender;
   auto workshop = std::make_shared<ModuleInstance>("Workshop", nullptr, nullptr, nullptr);
   app->modulesController().AddModule(workshop);
   app->modulesController().ShowModule("Workshop");

@@ -93,6 +93,13 @@ bool AssetLibrary::ReadJson(std::string_view relativePath, Json* out, std::strin
   return true;
 }
 
+bool AssetLibrary::HasTemplate(std::string_view name) const {
+  if (cache_.find(name) != cache_.end()) return true;
+  if (!IsSafeName(name)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(assetsDir_ + "/templates/" + std::string(name) + ".json", ec);
+}
+
 const ObjectTemplate* AssetLibrary::LoadTemplate(std::string_view name, std::string* error) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
   auto tpl = std::make_unique<ObjectTemplate>();

@@ -55,6 +55,8 @@ class AssetLibrary {
   const ComponentRegistry& registry() const { return registry_; }
   LayerNames& layers() { return layers_; }
 
+  // Whether "templates/<name>.json" exists (a safe name, a regular file).
+  bool HasTemplate(std::string_view name) const;
   // Loads (and caches) "templates/<name>.json". Null with `error` set on failure.
   const ObjectTemplate* LoadTemplate(std::string_view name, std::string* error);
   // Reads any JSON file under the assets folder by relative path.
