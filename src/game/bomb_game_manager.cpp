@@ -876,6 +876,18 @@ void BombGameManager::OnToMenuButtonClicked() {
   GoToMenu(true);
 }
 
+void BombGameManager::OnClickShop() {
+  if (menuScreen) menuScreen->DisableScreen(true);
+  if (services_.modulesController) {
+    services_.modulesController->HideModule("Core");
+    services_.modulesController->ShowModule("Workshop");
+  }
+  if (m_CoinsPanelView) {
+    m_CoinsPanelView->ForceShowCoinsBar();
+    m_CoinsPanelView->Show();
+  }
+}
+
 void BombGameManager::GoToMenu(bool toWorkshop) {
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world())) hub->SubLevelNumber = 0;
   if (m_ResultUIScreen) m_ResultUIScreen->HideButtons();
