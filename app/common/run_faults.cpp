@@ -27,7 +27,7 @@ RunFaults::RunFaults(GameApp& game) : game_(game) {
   // be long after the start or never in a short run: check them all as soon
   // as the interface that lists them is built.
   awakingToken_ = world.componentAwaking.Add([this](Component& c) {
-    if (auto* ui = dynamic_cast<UIManager*>(&c)) CheckViews(*ui);
+    if (auto* ui = ComponentCast<UIManager>(&c)) CheckViews(*ui);
   });
 }
 
