@@ -13,7 +13,9 @@ size_t Component::ClassSlotOf(const std::type_info& type) {
   static std::mutex mutex;
   static std::unordered_map<std::type_index, size_t> slots;
   std::lock_guard lock(mutex);
-  return slots.emplace(type, slots.size()).first->second;
+  const std::type_index key(type);
+  if (auto it = slots.find(key); it != slots.end()) return it->second;
+  return slots.emplace(key, slots.size()).first->second;
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
