@@ -378,6 +378,9 @@ class BombGameManager : public Component, public RoundView {
   RoutineHandle menuRoutine_;
   RoutineHandle gameOverHide_;
   void ShowClock(float seconds);
+  // The clock's read-out, found once: the clock is shown every frame.
+  UiText* ClockReadout();
+  Ref<UiText> clockReadout_;
   void BounceClockToBonusTime();
   std::uint64_t clockBounce_ = 0;
   void Vibrate(int milliseconds);
