@@ -23,6 +23,7 @@
 #include "engine/time/clock.h"
 #include "meta/storage.h"
 #include "meta/user_commands.h"
+#include "workshop/character.h"
 #include "support/temp_dir.h"
 
 namespace fw {
@@ -103,6 +104,7 @@ bool RecordReads(const std::string& text) {
   ManualClock clock;
   FrameTimers timers;
   ItemTypes itemTypes;
+  itemTypes.Register<CharacterItem>();  // as the game registers it
   Storage storage(prefs, itemTypes);
   User user(clock, timers);
   bool loaded = false;
