@@ -136,7 +136,7 @@ def wheel_group():
                "m_RewardText": ref(base + "/Reward Card/Name", "UiText")}
     wheel = node("Fortune Wheel", [rect((1000, 1500), (0, 0)), manager,
                                    pop_anim([hide_clip], [{"trigger": "show", "state": "Pop"}, {"trigger": "hide", "state": "Hide"}])], [
-        node("Title", [rect((760, 120), (0, 590)), text("FORTUNE WHEEL", 84, "#FFE082", "#6D4C00AA")]),
+        node("Title", [rect((680, 120), (-20, 590)), text("FORTUNE WHEEL", 72, "#FFE082", "#6D4C00AA")]),
         node("Rim Shadow", [rect((WHEEL + 40, WHEEL + 40), (0, 50)), image("#00000055", WHEEL / 2 + 20, ray=False, softness=18)]),
         node("Rim", [rect((WHEEL, WHEEL), (0, 60)), image("#FFD54F", WHEEL / 2, ray=False)]),
         node("Rim Inner", [rect((WHEEL - 40, WHEEL - 40), (0, 60)), image("#5D4037", WHEEL / 2 - 20, ray=False)]),

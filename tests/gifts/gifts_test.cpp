@@ -169,7 +169,10 @@ TEST_F(GiftWindowTest, AVideoGiftWithoutAVideoShowsTheNoticeAndOffersTheButtonAg
   ASSERT_TRUE(gifts().m_OpenButton->gameObject().activeSelf());
   int refused = 0;
   auto token = gifts().OnCantClaimEvent.Add([&] { ++refused; });
-  ASSERT_FALSE(TolmarAdsManager::Instance(*world)->IsRewardedVideoAvailable());  // the network has loaded none yet
+  // Another video takes the network's only one: none is available now.
+  TolmarAdsManagerProxy::TryShowRewardedVideo(*world, nullptr, nullptr, nullptr, nullptr, "wheel_spin");
+  Frames(1);
+  ASSERT_FALSE(TolmarAdsManager::Instance(*world)->IsRewardedVideoAvailable());
   gifts().m_OpenButton->Click();
   EXPECT_EQ(refused, 1);
   EXPECT_TRUE(gifts().m_OpenButton->gameObject().activeSelf());

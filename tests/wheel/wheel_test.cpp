@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/tolmar_ads_manager.h"
 #include "engine/random/random.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
@@ -229,6 +230,32 @@ TEST_F(WheelScreenTest, AFreeSpinStopsOnTheForcedPrizePaysItMarksItTakenAndClose
   EXPECT_EQ(EventCount("wheel_collect"), 1);
   Frames(60);
   EXPECT_FALSE(wheel().gameObject().activeInHierarchy());  // the one free spin is used
+}
+
+TEST_F(WheelScreenTest, APaidSpinWithoutAVideoIsRefusedAndChangesNothing) {
+  app->config().wheel.configs[0].postLevelsWheels[0].is_free = false;
+  gm().m_ResultUIScreen->m_ResultVictoryUIManager->m_WheelGiftConfig = app->config().wheel.configs[0];
+  gm().m_ResultUIScreen->Setup(0, true, 0, 1, false, true);
+  Frames(90);
+  ASSERT_TRUE(wheel().gameObject().activeInHierarchy());
+  EXPECT_TRUE(wheel().m_CloseButton->gameObject().activeSelf());  // a paid wheel may be left
+  // Another video takes the network's only one: none is available now.
+  TolmarAdsManagerProxy::TryShowRewardedVideo(*world, nullptr, nullptr, nullptr, nullptr, "gift");
+  Frames(1);
+  ASSERT_FALSE(TolmarAdsManager::Instance(*world)->IsRewardedVideoAvailable());
+  int refused = 0;
+  auto token = wheel().OnCantClaimEvent.Add([&] { ++refused; });
+  wheel().TurnWheel();
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(wheel().spins(), 0);
+  EXPECT_FALSE(wheel().turning());
+  EXPECT_FALSE(wheel().IsRewardVideoUnderShowing());
+  EXPECT_EQ(wheel().itemsLeft(), 2u);
+  wheel().OnCantClaimEvent.Remove(token);
+  wheel().m_CloseButton->Click();  // closing hands the screen back to the victory panel
+  Frames(60);
+  EXPECT_FALSE(wheel().gameObject().activeInHierarchy());
+  EXPECT_TRUE(gm().m_ResultUIScreen->m_ResultVictoryUIManager->defaultGroup->activeInHierarchy());
 }
 
 }  // namespace
