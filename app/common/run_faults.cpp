@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "meta/ui/ui_manager.h"
 #include "root/game_app.h"
+#include "workshop/workshop_view.h"
 
 namespace fw {
 
@@ -27,13 +28,30 @@ RunFaults::RunFaults(GameApp& game) : game_(game) {
   // be long after the start or never in a short run: check them all as soon
   // as the interface that lists them is built.
   awakingToken_ = world.componentAwaking.Add([this](Component& c) {
-    if (auto* ui = dynamic_cast<UIManager*>(&c)) CheckViews(*ui);
+    if (auto* ui = ComponentCast<UIManager>(&c)) {
+      CheckViews(*ui);
+    } else if (auto* spot = ComponentCast<UpdatingEnvironment>(&c)) {
+      Report(c, spot->CheckData(game_.assets()));
+    } else if (auto* view = ComponentCast<WorkshopView>(&c)) {
+      Report(c, view->CheckData());
+    }
   });
 }
 
 RunFaults::~RunFaults() {
   game_.world().sceneLoadFailed.Remove(failToken_);
   game_.world().componentAwaking.Remove(awakingToken_);
+}
+
+void RunFaults::Report(const Component& c, const std::vector<std::string>& faults) {
+  if (faults.empty()) return;
+  const GameObject& o = c.gameObject();
+  const std::string where = (o.scene() ? AssetLibrary::SceneFile(o.scene()->name) : std::string("<scene>")) +
+                            ": object '" + ObjectPath(o) + "' component '" + std::string(c.typeName()) + "' field '";
+  for (const std::string& fault : faults) {
+    faults_.push_back(where + fault.substr(0, fault.find(':')) + "'" + fault.substr(fault.find(':')));
+    Log::Error(faults_.back());
+  }
 }
 
 void RunFaults::CheckViews(const UIManager& ui) {

@@ -29,6 +29,8 @@ class RunFaults {
 
  private:
   void CheckViews(const UIManager& ui);
+  // Scene data a component found wrong, each fault "field: what".
+  void Report(const Component& c, const std::vector<std::string>& faults);
 
   GameApp& game_;
   std::vector<std::string> faults_;

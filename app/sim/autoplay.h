@@ -60,6 +60,12 @@ class AutoplayBot {
   int instructionReopens() const { return reopens_; }
   int multiplierPresses() const { return multiplierPresses_; }
   int noThanksPresses() const { return noThanksPresses_; }
+  int workshopVisits() const { return workshopVisits_; }
+  int workshopUpgrades() const { return workshopUpgrades_; }
+  int wheelPresses() const { return wheelPresses_; }
+  int giftOpens() const { return giftOpens_; }
+  // Presses on the wheel and the gift window that ask for a rewarded video.
+  int featureVideoPresses() const { return featureVideoPresses_; }
   int albumUnlocks() const { return albumUnlocks_; }
   void CountTap() { ++taps_; }
   // The album's tabs, for knowing when an unlock is affordable (none: no visits).
@@ -86,6 +92,21 @@ class AutoplayBot {
   // Result screens (autoplay_results.cpp): after a loss replay or menu; after
   // a win the multiplier video about half the time, else no-thanks or menu.
   void AnswerResult(BombGameManager& gm);
+  // The workshop (autoplay_workshop.cpp): true while the bot is busy there.
+  bool WorkshopStep(BombGameManager& gm);
+  int workshopLevel_ = -1;  // the level it last went to the workshop from
+  int workshopVisits_ = 0;
+  int workshopUpgrades_ = 0;
+  // The gift window and the fortune wheel; true while either is up.
+  bool AnswerGiftsAndWheel(BombGameManager& gm);
+  int featureShows_ = 0;
+  int giftVideoPresses_ = 0;
+  int wheelRefusals_ = 0;
+  int lastWheelSpins_ = -1;
+  int pressGap_ = 0;
+  int wheelPresses_ = 0;
+  int giftOpens_ = 0;
+  int featureVideoPresses_ = 0;
   int resultShows_ = 0;
   bool takesMultiplier_ = false;
   bool triedMultiplier_ = false;

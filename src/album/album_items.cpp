@@ -19,10 +19,10 @@ std::shared_ptr<IItem> AlbumItemGiftConfig::GetGiftItem() const {
   return item;
 }
 
-GiftConfigReaders AlbumGiftConfigReaders() {
-  GiftConfigReaders readers;
-  readers[kAlbumItemGiftType] = [](const Json& cfg, const std::string& where,
-                                   std::vector<std::string>* errors) -> std::shared_ptr<GiftConfig> {
+GiftsResources::TypeReaders AlbumGiftConfigReaders() {
+  GiftsResources::TypeReaders readers;
+  readers.emplace_back(kAlbumItemGiftType, [](const Json& cfg, const std::string& where,
+                                              std::vector<std::string>* errors) -> std::shared_ptr<GiftConfig> {
     const size_t before = errors->size();
     auto gift = std::make_shared<AlbumItemGiftConfig>();
     for (auto it = cfg.begin(); it != cfg.end(); ++it)
@@ -46,7 +46,7 @@ GiftConfigReaders AlbumGiftConfigReaders() {
       }
     if (!known) errors->push_back(where + ".m_kind: '" + kind + "' is no album item kind (knife, table)");
     return errors->size() == before ? gift : nullptr;
-  };
+  });
   return readers;
 }
 

@@ -51,7 +51,7 @@ inline constexpr const char* kAlbumItemGiftType = "AlbumItemGiftConfig";
 
 // The readers the gift catalogue needs for album gifts:
 // {"type": "AlbumItemGiftConfig", "name": .., "m_id": "knife_01", "m_kind": "knife"}.
-GiftConfigReaders AlbumGiftConfigReaders();
+GiftsResources::TypeReaders AlbumGiftConfigReaders();
 
 // The stored classes of album items, for reading player records back.
 void RegisterAlbumItemTypes(ItemTypes& types);

@@ -86,6 +86,8 @@ BombGameManager* BombGameManager::Instance(World& world) { return world.GetServi
 
 void BombGameManager::Inject(const BombGameServices& services) {
   services_ = services;
+  if (services_.config && !services_.config->wheel.configs.empty())
+    m_WheelGiftConfig = services_.config->wheel.configs.front();
   // The hub's coins follow the player's balance.
   if (services_.user)
     if (auto coins = services_.user->GetItem<CoinsCurrency>()) {
@@ -360,7 +362,8 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool) {
     return;
   }
   std::string error;
-  GameObject* bomb = services_.assets->Instantiate(world(), bombs[static_cast<size_t>(bombIndex)], nullptr, &error);
+  GameObject* bomb =
+      services_.assets->InstantiatePrepared(world(), bombs[static_cast<size_t>(bombIndex)], nullptr, &error);
   if (!bomb) {
     round.SetupBomb({}, 0);
     return;  // the loader logged the fault
@@ -593,8 +596,16 @@ void BombGameManager::BounceClockToBonusTime() {
 
 void BombGameManager::ShowClock(float seconds) {
   clockText = ClockText(seconds);
-  if (clockPanel)
-    if (auto* text = clockPanel->GetComponentInChildren<UiText>(true)) text->text = clockText;
+  if (UiText* text = ClockReadout()) text->text = clockText;
+}
+
+UiText* BombGameManager::ClockReadout() {
+  UiText* text = clockReadout_.get();
+  if (!text || text->DestroyRequested() || !clockPanel || !text->transform().IsChildOf(&clockPanel->transform())) {
+    text = clockPanel ? clockPanel->GetComponentInChildren<UiText>(true) : nullptr;
+    clockReadout_ = text ? text->ref<UiText>() : Ref<UiText>();
+  }
+  return text;
 }
 
 Animator* BombGameManager::ClockAnimator() const {
@@ -820,26 +831,28 @@ namespace {
 
 // Follows the workshop camera's blend: nothing until a blend starts, then the
 // scale goes with the blend's progress and ends exactly on `to`.
-Routine FollowBlend(BombGameManager* gm, Ref<GameObject> viewObject, WorkshopView* view, glm::vec3 from,
+Routine FollowBlend(Ref<BombGameManager> gm, Ref<GameObject> viewObject, WorkshopView* view, glm::vec3 from,
                     glm::vec3 to) {
-  auto blender = [viewObject, view]() -> CameraBlender* { return viewObject ? view->cameraBlender : nullptr; };
+  auto blender = [viewObject, view]() -> CameraBlender* { return viewObject ? view->cameraBlender() : nullptr; };
   co_await Wait::Until([&] { return blender() != nullptr || !viewObject; });
   if (!viewObject) co_return;
   co_await Wait::Until([&] { return !blender() || blender()->IsBlending(); });
   while (CameraBlender* b = blender()) {
-    if (!b->IsBlending()) break;
+    if (!b->IsBlending() || !gm) break;
     const float t = b->blendDuration > 0.f ? b->blendTime / b->blendDuration : 1.f;
     gm->ApplyScaleToBomb(from + (to - from) * t);
     co_await Wait::NextFrame();
   }
-  gm->ApplyScaleToBomb(to);
+  if (gm) gm->ApplyScaleToBomb(to);
 }
 
 }  // namespace
 
 void BombGameManager::ScaleBombByCamera(const glm::vec3& from, const glm::vec3& to, WorkshopView* view) {
   if (!view) return;
-  StartRoutine(FollowBlend(this, view->gameObject().ref(), view, from, to));
+  // Run by the view: entering the workshop hides the game's module, and this
+  // controller with it, while the bomb stays on the workbench in view.
+  view->StartRoutine(FollowBlend(ref<BombGameManager>(), view->gameObject().ref(), view, from, to));
 }
 
 bool BombGameManager::HasTool(Tool t) const {
@@ -872,6 +885,18 @@ void BombGameManager::OnToReplayButtonClicked() {
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
   GoToMenu(true);
+}
+
+void BombGameManager::OnClickShop() {
+  if (menuScreen) menuScreen->DisableScreen(true);
+  if (services_.modulesController) {
+    services_.modulesController->HideModule("Core");
+    services_.modulesController->ShowModule("Workshop");
+  }
+  if (m_CoinsPanelView) {
+    m_CoinsPanelView->ForceShowCoinsBar();
+    m_CoinsPanelView->Show();
+  }
 }
 
 void BombGameManager::GoToMenu(bool toWorkshop) {

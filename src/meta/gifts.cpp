@@ -27,6 +27,12 @@ std::shared_ptr<IItem> CoinsGiftConfig::GetGiftItem() const {
   return coins;
 }
 
+std::string GiftDisplayName(const GiftConfig& gift) {
+  std::string text = gift.name.empty() ? gift.m_id : gift.name;
+  for (char& c : text) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string GiftResourcesData::ToString() const {
   return "[GiftResourcesData giftConfig=" + (giftConfig ? giftConfig->ToString() : std::string()) +
          " giftIconSprite=" + giftIconSprite + " giftSmallIconSprite=" + giftSmallIconSprite + "]";
@@ -34,8 +40,12 @@ std::string GiftResourcesData::ToString() const {
 
 // ---- catalogue -----------------------------------------------------------------------
 
+bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors) {
+  return Read(j, file, out, errors, {});
+}
+
 bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
-                          const GiftConfigReaders& readers) {
+                          const TypeReaders& moreTypes) {
   const size_t before = errors->size();
   auto fault = [&](const std::string& where, const std::string& what) {
     errors->push_back(std::string(file) + ": " + where + ": " + what);
@@ -64,38 +74,44 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
       }
       const Json& cfg = data["giftConfig"];
       const std::string type = cfg.contains("type") && cfg["type"].is_string() ? cfg["type"].get<std::string>() : "";
-      std::shared_ptr<GiftConfig> config;
       if (type != "CoinsGiftConfig") {
-        auto reader = readers.find(type);
-        if (reader == readers.end()) {
+        const TypeReader* reader = nullptr;
+        for (const auto& [name, r] : moreTypes)
+          if (name == type) reader = &r;
+        if (!reader) {
           fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
           continue;
         }
-        config = reader->second(cfg, std::string(file) + ": " + dw + ".giftConfig", errors);
-        if (!config) continue;
-        if (Blank(config->m_id)) {
-          fault(dw + ".giftConfig.m_id", "a non-blank id is needed");
+        Json rest = cfg;
+        rest.erase("type");
+        auto gift = (*reader)(rest, std::string(file) + ": " + dw + ".giftConfig", errors);
+        if (!gift) continue;
+        GiftResourcesData entry;
+        entry.giftConfig = gift;
+        entry.giftIconSprite = data.value("giftIconSprite", std::string());
+        entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
+        if (entry.giftIconSprite.empty()) {
+          fault(dw + ".giftIconSprite", "every gift needs an icon");
           continue;
         }
+        outGroup.giftResourcesDatas.push_back(std::move(entry));
+        continue;
       }
-      if (!config) {
-        auto coins = std::make_shared<CoinsGiftConfig>();
-        if (!cfg.contains("m_id") || !cfg["m_id"].is_string() || Blank(cfg["m_id"].get<std::string>())) {
-          fault(dw + ".giftConfig.m_id", "a non-blank id is needed");
-          continue;
-        }
-        coins->m_id = cfg["m_id"].get<std::string>();
-        coins->name = cfg.value("name", coins->m_id);
-        if (!cfg.contains("m_value") || !cfg["m_value"].is_number() || !std::isfinite(cfg["m_value"].get<double>()) ||
-            cfg["m_value"].get<double>() < 0.0) {
-          fault(dw + ".giftConfig.m_value", "a number of coins, 0 or more, is needed");
-          continue;
-        }
-        coins->m_value = cfg["m_value"].get<double>();
-        config = coins;
+      auto coins = std::make_shared<CoinsGiftConfig>();
+      if (!cfg.contains("m_id") || !cfg["m_id"].is_string() || Blank(cfg["m_id"].get<std::string>())) {
+        fault(dw + ".giftConfig.m_id", "a non-blank id is needed");
+        continue;
       }
+      coins->m_id = cfg["m_id"].get<std::string>();
+      coins->name = cfg.value("name", coins->m_id);
+      if (!cfg.contains("m_value") || !cfg["m_value"].is_number() || !std::isfinite(cfg["m_value"].get<double>()) ||
+          cfg["m_value"].get<double>() < 0.0) {
+        fault(dw + ".giftConfig.m_value", "a number of coins, 0 or more, is needed");
+        continue;
+      }
+      coins->m_value = cfg["m_value"].get<double>();
       GiftResourcesData entry;
-      entry.giftConfig = config;
+      entry.giftConfig = coins;
       entry.giftIconSprite = data.value("giftIconSprite", std::string());
       entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
       if (entry.giftIconSprite.empty()) {

@@ -6,11 +6,11 @@
 #include <glm/glm.hpp>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -55,13 +55,6 @@ struct GiftsResourcesGroup {
   std::vector<GiftResourcesData> giftResourcesDatas;
 };
 
-// Reads the "giftConfig" object of a gift type that a feature defines; `where`
-// names the entry ("config/gifts.json: m_GiftsResourcesGroups[0]...giftConfig").
-// Null with one line per fault in `errors`.
-using GiftConfigReader =
-    std::function<std::shared_ptr<GiftConfig>(const Json& cfg, const std::string& where, std::vector<std::string>* errors)>;
-using GiftConfigReaders = std::map<std::string, GiftConfigReader, std::less<>>;
-
 class GiftsResources {
  public:
   std::vector<GiftsResourcesGroup> m_GiftsResourcesGroups;
@@ -70,10 +63,16 @@ class GiftsResources {
   // Reads {"m_GiftsResourcesGroups": [{"giftResourcesDatas": [{"giftConfig":
   // {"type": "CoinsGiftConfig", "name": ..., "m_id": ..., "m_value": 100},
   // "giftIconSprite": ..., "giftSmallIconSprite": ...}]}]}. False with one
-  // line per fault in `errors`, each naming `file` and the entry. Gift types
-  // other than "CoinsGiftConfig" are read by the matching entry of `readers`.
+  // line per fault in `errors`, each naming `file` and the entry.
+  static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors);
+  // Gift kinds of the folders above (workshop characters, ...): reads the
+  // giftConfig object without its "type"; null with the faults, each
+  // prefixed by `where`, added to `errors`.
+  using TypeReader = std::function<std::shared_ptr<GiftConfig>(const Json& config, const std::string& where,
+                                                               std::vector<std::string>* errors)>;
+  using TypeReaders = std::vector<std::pair<std::string, TypeReader>>;
   static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
-                   const GiftConfigReaders& readers = {});
+                   const TypeReaders& moreTypes);
 
   std::shared_ptr<GiftConfig> GetGiftConfig(std::string_view name) const;
   static std::optional<std::string> GetItemModelPath(std::string_view itemId);
@@ -86,6 +85,10 @@ class GiftsResources {
 };
 
 inline constexpr const char* kGiftsFile = "config/gifts.json";
+
+// The gift as a prize card names it: its asset name in capitals, words apart
+// ("character_robot" reads "CHARACTER ROBOT").
+std::string GiftDisplayName(const GiftConfig& gift);
 
 // Grants a gift to the player.
 class GetGift : public Component {

@@ -27,6 +27,7 @@
 #include "meta/ui/view.h"
 #include "meta/ui/view_factory.h"
 #include "remote_config/remote_config_values.h"
+#include "album/equip_item.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_commands.h"
 
@@ -45,6 +46,10 @@ class GameObject;
 class Settings;
 class TolmarAdsAnalytics;
 class UIManager;
+
+// Every item class a player record may hold, for the game's store and for
+// tools that read a record the game wrote.
+void RegisterGameItemTypes(ItemTypes& types);
 
 struct GameAppOptions {
   // The player's data folder: the analytics back-ends keep their outboxes
@@ -95,6 +100,7 @@ class GameApp {
   const LoadWorkshopCommand::Factory& loadWorkshopCommandFactory() const { return loadWorkshopFactory_; }
   const SaveWorkshopCommand::Factory& saveWorkshopCommandFactory() const { return saveWorkshopFactory_; }
   const InitWorkshopCommand::Factory& initWorkshopCommandFactory() const { return initWorkshopFactory_; }
+  const EquipItemAlbumCommand::Factory& equipItemAlbumCommandFactory() const { return equipItemFactory_; }
   const AlbumInstaller& albumInstaller() const { return albumInstaller_; }
   // The analytics hub and back-ends, built on first use (Boot builds them
   // before the scene). Listen to its OnEventSent from here on to see every event.
@@ -143,6 +149,7 @@ class GameApp {
   LoadWorkshopCommand::Factory loadWorkshopFactory_{&storage_, &workshop_, createWorkshopFactory_};
   SaveWorkshopCommand::Factory saveWorkshopFactory_{&storage_, &workshop_};
   InitWorkshopCommand::Factory initWorkshopFactory_;
+  EquipItemAlbumCommand::Factory equipItemFactory_{&storage_, &user_, nullptr};
   // The album's bindings: the services its scene objects are handed.
   AlbumInstaller albumInstaller_;
   RemoteConfigValues remote_;

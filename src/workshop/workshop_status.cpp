@@ -23,11 +23,11 @@ const char* UpgradePlacement(WorkshopFamily family) {
   return "upgrade_lobby";
 }
 
-std::vector<std::pair<std::string, std::string>> FarmUpgradeEvent::Parameters() const {
-  return {{"coins_minus", std::to_string(coinsMinus)},
-          {"upgrade_type", upgradeType},
-          {"upgrade_level", std::to_string(upgradeLevel)},
-          {"upgrade_by_rv", upgradeByRv ? "true" : "false"}};
+Json FarmUpgradeEvent::Parameters() const {
+  return Json{{"coins_minus", coinsMinus},
+              {"upgrade_type", upgradeType},
+              {"upgrade_level", upgradeLevel},
+              {"upgrade_by_rv", upgradeByRv ? "true" : "false"}};
 }
 
 WorkshopStatusManager::WorkshopStatusManager(Workshop& workshop, User& user, const WorkshopTables& tables,

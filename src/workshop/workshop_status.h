@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json/json.h"
 #include "engine/json/json_time.h"
 #include "meta/currency.h"
 #include "meta/user.h"
@@ -33,8 +34,9 @@ struct FarmUpgradeEvent {
   std::string upgradeType;
   int upgradeLevel = 0;
   bool upgradeByRv = false;
-  // As sent: "coins_minus", "upgrade_type", "upgrade_level", "upgrade_by_rv" ("true"/"false").
-  std::vector<std::pair<std::string, std::string>> Parameters() const;
+  // As sent: "coins_minus" and "upgrade_level" as numbers, "upgrade_type",
+  // and "upgrade_by_rv" as the text "true" or "false".
+  Json Parameters() const;
 };
 
 class WorkshopStatusManager {

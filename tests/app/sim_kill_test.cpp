@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "album/album_items.h"
 #include "engine/prefs/memory_preferences.h"
 #include "engine/reactive/frame_timers.h"
+#include "root/game_app.h"
 #include "engine/time/clock.h"
 #include "meta/storage.h"
 #include "meta/user_commands.h"
-#include "support/temp_dir.h"
 #include "workshop/character.h"
+#include "support/temp_dir.h"
 
 namespace fw {
 namespace {
@@ -104,9 +104,8 @@ bool RecordReads(const std::string& text) {
   prefs.SetString("User", text);
   ManualClock clock;
   FrameTimers timers;
-  ItemTypes itemTypes;  // every item class the game stores
-  itemTypes.Register<CharacterItem>();
-  RegisterAlbumItemTypes(itemTypes);
+  ItemTypes itemTypes;
+  RegisterGameItemTypes(itemTypes);
   Storage storage(prefs, itemTypes);
   User user(clock, timers);
   bool loaded = false;

@@ -85,7 +85,7 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
 
 // Between bombs the bot opens the album once it can pay for an unlock, buys
 // one for coins, presses the won cell and goes back: the stored player owns
-// and wears what the report says was bought.
+// what the report says was bought and wears one knife.
 TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
@@ -104,9 +104,12 @@ TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
   const auto user = nlohmann::json::parse(prefs->ReadString("User").value);
   int knives = 0;
   for (const auto& item : user["Items"]) knives += item.value("Id", "").rfind("knife_", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(knives, unlocks);
-  ASSERT_EQ(user["EquippedItems"].size(), 1u);
-  EXPECT_EQ(user["EquippedItems"][0]["Id"].get<std::string>().rfind("knife_", 0), 0u);
+  // A purchase whose highlight was still running at the end is owned already.
+  EXPECT_GE(knives, unlocks);
+  EXPECT_LE(knives, unlocks + 1);
+  int equippedKnives = 0;  // (the workshop's character may be worn beside it)
+  for (const auto& item : user["EquippedItems"]) equippedKnives += item.value("Id", "").rfind("knife_", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(equippedKnives, 1);
 }
 
 // With every bomb left to run out, the bot meets the second chance again and
@@ -116,8 +119,9 @@ TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
+  // (Seed 5: a course with an early-closed video now that won levels also open gift windows and wheels.)
   Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
-                       "--seed", "4", "--data-dir", dir.str() + "/data", "--report", report});
+                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -127,10 +131,10 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  // Videos also pay result multipliers; every video started either paid or was closed.
-  const int multiplierVideos = ads.value("rewarded_show", 0) - revives;
-  EXPECT_GE(multiplierVideos, 0);
-  EXPECT_LE(multiplierVideos, j["multiplier_presses"].get<int>());
+  // Videos also pay result multipliers, wheel spins and gifts; every video started either paid or was closed.
+  const int otherVideos = ads.value("rewarded_show", 0) - revives;
+  EXPECT_GE(otherVideos, 0);
+  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
   // (One may still be playing when the run ends.)
   const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
@@ -290,6 +294,27 @@ TEST(SimTest, LevelStartsAtTheAskedLevelAndNeverOverASavedGameUnasked) {
   o = RunWith({"--frames", "60", "--data-dir", data, "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(levelIn(), 2);
+}
+
+// From the fifth level on the bot goes into the workshop at each level's
+// start, buys what its coins reach and comes back to play; the upgrades are
+// in the stored workshop record.
+TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
+  test::TempDir dir;
+  const std::string data = dir.str() + "/data", report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--level", "5", "--seconds", "150", "--seed",
+                       "3", "--data-dir", data, "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  const int visits = j["workshop_visits"].get<int>();
+  EXPECT_GE(visits, 2);
+  EXPECT_GE(j["workshop_upgrades"].get<int>(), 1);
+  EXPECT_EQ(j["events"].value("upgrade_farm", 0), j["workshop_upgrades"].get<int>());
+  // Every visit but perhaps the one the run ended in went back to play.
+  EXPECT_GE(j["events"].value("play_button_tap", 0), visits - 1);
+  EXPECT_GE(j["levels_completed"].get<int>(), 2);
 }
 
 // After a run the simulator says in plain words what happened.

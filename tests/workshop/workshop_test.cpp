@@ -356,19 +356,17 @@ TEST_F(WorkshopRulesTest, UpgradeFarmFieldsOnBothPaths) {
     SetCoins(f.coinPrice);
     auto coins = upgrades.Upgrade(f.family);
     ASSERT_EQ(coins.outcome, WorkshopUpgrades::Outcome::Raised);
-    EXPECT_EQ(coins.event->Parameters(), (std::vector<std::pair<std::string, std::string>>{
-                                             {"coins_minus", std::to_string(f.coinPrice)},
-                                             {"upgrade_type", f.word},
-                                             {"upgrade_level", "2"},
-                                             {"upgrade_by_rv", "false"}}));
+    EXPECT_EQ(coins.event->Parameters(), (Json{{"coins_minus", f.coinPrice},
+                                               {"upgrade_type", f.word},
+                                               {"upgrade_level", 2},
+                                               {"upgrade_by_rv", "false"}}));
     EXPECT_EQ(Coins(), 0);
     // Short of coins: a video is asked for and pays out.
     EXPECT_EQ(upgrades.Upgrade(f.family).outcome, WorkshopUpgrades::Outcome::AskVideo);
     auto byVideo = upgrades.OnVideoSuccess(f.family, Instant());
     ASSERT_EQ(byVideo.outcome, WorkshopUpgrades::Outcome::Raised);
     EXPECT_EQ(byVideo.event->Parameters(),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"coins_minus", "0"}, {"upgrade_type", f.word}, {"upgrade_level", "3"}, {"upgrade_by_rv", "true"}}));
+              (Json{{"coins_minus", 0}, {"upgrade_type", f.word}, {"upgrade_level", 3}, {"upgrade_by_rv", "true"}}));
     EXPECT_EQ(Coins(), 0);
   }
   // The watch instants are stamped for the room and the coefficient, whose rows were not video-flagged.

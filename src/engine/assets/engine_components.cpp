@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_blender.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/light.h"
@@ -46,7 +47,17 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake);
-  registry.Register<CameraBlender>().Field("defaultBlendDuration", &CameraBlender::defaultBlendDuration);
+  registry.Register<CameraBlender>()
+      .Field("defaultBlendDuration", &CameraBlender::defaultBlendDuration)
+      .Field("defaultBlend", &CameraBlender::defaultBlend)
+      .Field("customBlends", &CameraBlender::customBlends);
+  registry.Register<VirtualCamera>()
+      .Field("priority", &VirtualCamera::priority)
+      .Field("lens", &VirtualCamera::lens)
+      .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("aim", &VirtualCamera::aim)
+      .Field("body", &VirtualCamera::body);
   registry.Register<ParticleSystem>()
       .Field("startColor", &ParticleSystem::startColor)
       .Field("startSize", &ParticleSystem::startSize)
@@ -87,12 +98,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<CanvasGroup>()
       .Field("alpha", &CanvasGroup::alpha)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-  registry.Register<UiButton>().Field("interactable", &UiButton::interactable);
+  registry.Register<UiButton>()
+      .Field("interactable", &UiButton::interactable)
+      .Field("pressedScale", &UiButton::pressedScale);
   registry.Register<PointerHandler>();
   registry.Register<LayoutGroup>()
       .Field("vertical", &LayoutGroup::vertical)
       .Field("spacing", &LayoutGroup::spacing)
       .Field("padding", &LayoutGroup::padding)
+      .Field("centred", &LayoutGroup::centred)
       .Field("gridColumns", &LayoutGroup::gridColumns)
       .Field("cellSize", &LayoutGroup::cellSize);
   registry.Register<UiSlider>()
@@ -118,6 +132,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("fillAmount", &UiImage::fillAmount)
       .Field("fillClockwise", &UiImage::fillClockwise)
       .Field("fillOrigin", &UiImage::fillOrigin)
+      .Field("fillStartAngle", &UiImage::fillStartAngle)
       .Field("cornerRadius", &UiImage::cornerRadius)
       .Field("softness", &UiImage::softness)
       .Field("raycastTarget", &UiImage::raycastTarget);
