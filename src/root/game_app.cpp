@@ -18,6 +18,8 @@
 #include "instructions/instructions_components.h"
 #include "meta/meta_components.h"
 #include "modules/modules_components.h"
+#include "periodic_reward/periodic_reward_components.h"
+#include "periodic_reward/periodic_reward_view.h"
 #include "screens/screen_components.h"
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
@@ -58,12 +60,16 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
   equipItemFactory_.signals = &world_.signals();
+  showPeriodicRewardFactory_.signals = &world_.signals();
+  openPeriodicRewardFactory_.signals = &world_.signals();
+  initPeriodicRewardFactory_ = {&macroCommandsFactory_, loadPeriodicRewardFactory_, loadSceneFactory_};
   RegisterGameItemTypes(itemTypes_);
   RegisterEngineComponents(registry_);
   // Each folder registers its own component types.
   RegisterFrameComponents(registry_);
   RegisterMetaComponents(registry_);
   RegisterWorkshopComponents(registry_);
+  RegisterPeriodicRewardComponents(registry_);
   RegisterBombComponents(registry_);
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
@@ -116,7 +122,20 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.equipItemAlbumCommandFactory = equipItemFactory_;
       s.tables = &config_.workshop;
       s.assets = &assets_;
+      s.showPeriodicRewardCommandFactory = [this](bool show) -> CommandPtr {
+        return showPeriodicRewardFactory_.Create(show);
+      };
       workshopView->Initialize(s);
+    } else if (auto* loadingReward = dynamic_cast<LoadingPeriodicReward*>(&c)) {
+      loadingReward->Initialize(initPeriodicRewardFactory_);
+    } else if (auto* rewardView = dynamic_cast<PeriodicRewardView*>(&c)) {
+      rewardView->Initialize(periodicRewardServices());
+    } else if (auto* rewardPanel = dynamic_cast<PeriodicRewardInfoPanel*>(&c)) {
+      rewardPanel->Initialize(periodicRewardServices());
+    } else if (auto* marker = dynamic_cast<PeriodicRewardPanel*>(&c)) {
+      marker->Initialize(&periodicReward_);
+    } else if (auto* rewardUi = dynamic_cast<PeriodicRewardUiManager*>(&c)) {
+      rewardUi->Initialize(&periodicReward_);
     }
   });
 }
@@ -128,6 +147,29 @@ GameApp::~GameApp() {
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetService<ColourCue>(nullptr);
   world_.SetSceneSource(nullptr);
+}
+
+PeriodicRewardServices GameApp::periodicRewardServices() {
+  PeriodicRewardServices s;
+  s.reward = &periodicReward_;
+  s.config = &periodicRewardConfig_;
+  s.signals = &world_.signals();
+  s.modulesController = &modules_;
+  s.savePeriodicRewardCommandFactory = savePeriodicRewardFactory_;
+  s.openPeriodicRewardCommandFactory = openPeriodicRewardFactory_;
+  s.user = &user_;
+  s.saveUserCommandFactory = saveUserFactory_;
+  return s;
+}
+
+bool GameApp::ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<std::string>* errors) const {
+  Json j;
+  std::string error;
+  if (!assets_.ReadJson(kPeriodicRewardFile, &j, &error)) {
+    errors->push_back(error.empty() ? std::string(kPeriodicRewardFile) + ": cannot be read" : error);
+    return false;
+  }
+  return fw::ReadPeriodicRewardConfig(j, kPeriodicRewardFile, out, errors);
 }
 
 TolmarAdsAnalytics& GameApp::analytics() {
@@ -229,6 +271,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
   DataFindings found;
   std::vector<std::string> loadErrors;
   configLoaded_ = LoadGameConfigData(assets_, &config_, &loadErrors);
+  configLoaded_ = ReadPeriodicRewardConfig(&periodicRewardConfig_, &loadErrors) && configLoaded_;
   for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
     std::vector<std::string> bombErrors;
@@ -301,6 +344,11 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     } else {
       for (const auto& e : loadErrors) out.push_back(DataFaultFromText(e));
     }
+    std::vector<std::string> rewardErrors;
+    PeriodicRewardConfig rewards;
+    if (ReadPeriodicRewardConfig(&rewards, &rewardErrors))
+      periodicRewardConfig_ = std::move(rewards);
+    for (const auto& e : rewardErrors) out.push_back(DataFaultFromText(e));
   }
 
   // Every template, scene and view list is built asleep under this holder
