@@ -569,7 +569,8 @@ def upgrade_button(prefix, name, title, color, x):
                     node("Price Plate", [rect([0.5, 0], [0.5, 0], [w - 40, 96], [0, 22], pivot=[0.5, 0]),
                                          image("#00000040", radius=32)], children=[
                         node("Price Row", [rect([0.5, 0.5], [0.5, 0.5], [246, 72]),
-                                           {"type": "LayoutGroup", "vertical": False, "spacing": 10}],
+                                           {"type": "LayoutGroup", "vertical": False, "spacing": 10,
+                                            "centred": True}],
                              id=prefix + "PriceRow", children=[
                                  node("Coin Icon", [rect([0, 0.5], [0, 0.5], [62, 62]),
                                                     image(WHITE, sprite="icons/coin")], id=prefix + "CoinIcon"),

@@ -42,11 +42,9 @@ void InstallPreview(GameApp& game, const std::string& what) {
       if (!ads) return;
       ads->ShowBanner();
     } else if (what == "workshop") {
-      // As the menu's workshop button does it.
       ModulesController& mc = game.modulesController();
       if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;
-      mc.HideModule("Core");
-      mc.ShowModule("Workshop");
+      gm->OnClickShop();
     }
     *done = true;
   });

@@ -87,13 +87,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
-    if (auto* view = dynamic_cast<AbstractView*>(&c)) {
+    if (auto* view = ComponentCast<AbstractView>(&c)) {
       view->Inject(viewServices_);
-    } else if (auto* ui = dynamic_cast<UIManager*>(&c)) {
+    } else if (auto* ui = ComponentCast<UIManager>(&c)) {
       // The one shared manager is the scene's.
       ui->Inject(world_.signals(), viewFactory_);
       uiManager_ = ui->ref<UIManager>();
-    } else if (auto* gm = dynamic_cast<BombGameManager*>(&c)) {
+    } else if (auto* gm = ComponentCast<BombGameManager>(&c)) {
       BombGameServices s;
       s.assets = &assets_;
       s.config = &config_;
@@ -104,13 +104,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.catalogue = &bombCatalogue_;
       s.saveUserCommandFactory = saveUserFactory_;
       gm->Inject(s);
-    } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
+    } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
-    } else if (auto* meta = dynamic_cast<LoadingMeta*>(&c)) {
+    } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
       meta->Initialize(initAppFactory_);
-    } else if (auto* loadingWorkshop = dynamic_cast<LoadingWorkshop*>(&c)) {
+    } else if (auto* loadingWorkshop = ComponentCast<LoadingWorkshop>(&c)) {
       loadingWorkshop->Initialize(initWorkshopFactory_);
-    } else if (auto* workshopView = dynamic_cast<WorkshopView*>(&c)) {
+    } else if (auto* workshopView = ComponentCast<WorkshopView>(&c)) {
       WorkshopViewServices s;
       s.workshop = &workshop_;
       s.user = &user_;

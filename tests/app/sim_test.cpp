@@ -268,6 +268,27 @@ TEST(SimTest, LevelStartsAtTheAskedLevelAndNeverOverASavedGameUnasked) {
   EXPECT_EQ(levelIn(), 2);
 }
 
+// From the fifth level on the bot goes into the workshop at each level's
+// start, buys what its coins reach and comes back to play; the upgrades are
+// in the stored workshop record.
+TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
+  test::TempDir dir;
+  const std::string data = dir.str() + "/data", report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--level", "5", "--seconds", "150", "--seed",
+                       "3", "--data-dir", data, "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  const int visits = j["workshop_visits"].get<int>();
+  EXPECT_GE(visits, 2);
+  EXPECT_GE(j["workshop_upgrades"].get<int>(), 1);
+  EXPECT_EQ(j["events"].value("upgrade_farm", 0), j["workshop_upgrades"].get<int>());
+  // Every visit but perhaps the one the run ended in went back to play.
+  EXPECT_GE(j["events"].value("play_button_tap", 0), visits - 1);
+  EXPECT_GE(j["levels_completed"].get<int>(), 2);
+}
+
 // After a run the simulator says in plain words what happened.
 TEST(SimTest, SummarySaysLevelsBombsCoinsAdsAndErrors) {
   Outcome o = RunWith({"--autoplay", "--seconds", "120", "--seed", "5"});
