@@ -2,8 +2,8 @@
 """The periodic reward's scene, written from this file:
 
     assets/scenes/PeriodicReward.json   the chest in the workshop room, its marker,
-                                        the collect panel, the coin counter and the
-                                        flying coins
+                                        the collect panel and the flying coins
+                                        (they land on the game's coin counter)
 
 Usage:
     scripts/make_periodic_reward.py           write the file
@@ -150,9 +150,6 @@ fly = {"name": "Fly Coins", "id": "flyCoins", "components": [rect(*FILL), {"type
   "children": [{"name": "Coin Icon", "id": "flyIcon", "active": False,
      "components": [rect((0,0),(0,0),(90,90)), img("#FFFFFF", sprite="icons/coin", ray=False), {"type": "FlyItemToUI"}]}]}
 
-# The game's coin counter is hidden with the game: the coins land on this one in the room.
-coins = {"template": "ui/coins_panel", "name": "Coins Panel"}
-
 scene = {"objects": [
   {"name": "PeriodicReward", "id": "root",
    "components": [
@@ -165,7 +162,7 @@ scene = {"objects": [
       "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0, "sortingOrder": 6},
                      {"type": "PeriodicRewardUiManager", "m_rewardPanel": {"ref": "marker", "component": "PeriodicRewardPanel"},
                       "m_rewardInfoPanel": {"ref": "collectPanel", "component": "PeriodicRewardInfoPanel"}}],
-      "children": [marker, panel, coins, fly]}]}]}
+      "children": [marker, panel, fly]}]}]}
 
 
 def dump(value):

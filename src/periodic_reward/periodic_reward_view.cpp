@@ -194,7 +194,6 @@ void PeriodicRewardInfoPanel::Initialize(const PeriodicRewardServices& services)
 }
 
 void PeriodicRewardInfoPanel::Start() {
-  started_ = true;
   if (m_getRewardButton) m_getRewardButton->onClick.Add([this] { OnGetRewardClick(); });
   if (m_closeButton) m_closeButton->onClick.Add([this] { OnCloseClick(); });
 }
@@ -226,7 +225,10 @@ void PeriodicRewardInfoPanel::ShowPanel() {
 }
 
 Routine PeriodicRewardInfoPanel::FadeIn() {
-  const float maxAlpha = m_collect ? m_collect->color.a : 1.f;
+  // Taken once: a fade cut short leaves the image transparent, and read again
+  // then the button would never show.
+  if (m_collect && collectMaxAlpha_ < 0.f) collectMaxAlpha_ = m_collect->color.a;
+  const float maxAlpha = m_collect ? collectMaxAlpha_ : 1.f;
   if (m_incomeText) m_incomeText->color.a = 0.f;
   if (m_collect) {
     m_collect->color.a = 0.f;
@@ -250,13 +252,14 @@ Routine PeriodicRewardInfoPanel::FadeIn() {
 
 void PeriodicRewardInfoPanel::HidePanelForce() {
   Unsubscribe(true);
-  // An interrupted fade must not leave the button unpressable next time.
+  // A fade cut short must not leave the button unseen or unpressable.
   if (IsRunning(fade_)) {
     StopRoutine(fade_);
-    if (m_collect) {
+    if (m_collect && collectMaxAlpha_ >= 0.f) {
       m_collect->raycastTarget = true;
-      m_collect->color.a = 1.f;
+      m_collect->color.a = collectMaxAlpha_;
     }
+    if (m_incomeText) m_incomeText->color.a = 1.f;
   }
   SetActive(&gameObject(), false);
 }

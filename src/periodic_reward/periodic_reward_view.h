@@ -151,7 +151,7 @@ class PeriodicRewardInfoPanel : public Component {
   RoutineHandle fade_;
   Event<bool>::Token availabilityToken_ = 0;
   class AdManager* subscribedAds_ = nullptr;
-  bool started_ = false;
+  float collectMaxAlpha_ = -1.f;  // the collect image's own alpha, once read
 };
 
 // Shows the marker while a reward is shown, the collect panel when the

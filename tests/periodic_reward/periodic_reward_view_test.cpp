@@ -132,6 +132,25 @@ TEST_F(PeriodicRewardViewTest, TheOpenPanelFreezesBothCountdownsWhileTheRecordIs
   EXPECT_EQ(data().LifeTime, life - 1);
 }
 
+TEST_F(PeriodicRewardViewTest, TheCollectButtonFadesInAndAFadeCutShortLeavesItWhole) {
+  Enter();
+  UntilShown();
+  TapMarker();
+  UiImage* face = panel->m_collect;
+  const float alpha = 1.f;  // the scene's green is opaque
+  EXPECT_FALSE(face->raycastTarget);
+  EXPECT_EQ(panel->m_incomeText->color.a, 0.f);
+  // Closed during the delay, opened again: the fade starts over from the image's own alpha.
+  Frames(5);
+  panel->m_closeButton->Click();
+  TapMarker();
+  Frames(static_cast<int>(60 * (panel->m_timeDelayIncomeX1 + 0.5f)) + 5);
+  EXPECT_FALSE(panel->IsFading());
+  EXPECT_TRUE(face->raycastTarget);
+  EXPECT_FLOAT_EQ(face->color.a, alpha);
+  EXPECT_FLOAT_EQ(panel->m_incomeText->color.a, 1.f);
+}
+
 TEST_F(PeriodicRewardViewTest, AnEndingRewardTakesItsMarkerAndAnOpenPanelWithIt) {
   Enter();
   UntilShown();
