@@ -828,8 +828,9 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(want)
-    # Models the tables no longer make are stale too.
-    for folder in ("templates/workshop", "templates/Models"):
+    # Scenery the tables no longer make is stale too. Models/ is shared with
+    # the characters other features hand out: only the ones written here are ours.
+    for folder in ("templates/workshop",):
         full = os.path.join(ASSETS, folder)
         if not os.path.isdir(full):
             continue

@@ -20,7 +20,12 @@
 #include "modules/modules_components.h"
 #include "periodic_reward/periodic_reward_components.h"
 #include "periodic_reward/periodic_reward_view.h"
+#include "screens/result_panels.h"
 #include "screens/screen_components.h"
+#include "gifts/gifts_components.h"
+#include "gifts/gifts_manager.h"
+#include "wheel/fortune_wheel.h"
+#include "wheel/wheel_components.h"
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
 #include "workshop/workshop_view.h"
@@ -74,6 +79,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
   RegisterScreensComponents(registry_);
+  RegisterWheelComponents(registry_);
+  RegisterGiftsComponents(registry_);
   RegisterGameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
   world_.SetSceneSource(&sceneSource_);
@@ -104,6 +111,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.catalogue = &bombCatalogue_;
       s.saveUserCommandFactory = saveUserFactory_;
       gm->Inject(s);
+    } else if (auto* wheel = ComponentCast<FortuneWheelManager>(&c)) {
+      wheel->Inject(WheelServices{&config_.wheel, &config_.gifts, &user_, saveUserFactory_});
+    } else if (auto* gifts = ComponentCast<GiftsManager>(&c)) {
+      gifts->Inject(GiftsServices{&config_.postLevelGifts, &config_.gifts, &user_, saveUserFactory_,
+                                  EquipItemAlbumCommand::Factory{&storage_, &user_, &world_.signals()}});
+    } else if (auto* victory = ComponentCast<ResultVictoryUIManager>(&c)) {
+      if (!config_.wheel.configs.empty()) victory->m_WheelGiftConfig = config_.wheel.configs.front();
     } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
     } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "workshop/character.h"
 #include "workshop/workshop_commands.h"
 #include "workshop/workshop_view.h"
 
@@ -60,6 +61,7 @@ void RegisterWorkshopComponents(ComponentRegistry& registry) {
       .Field("m_name", &LoadingWorkshop::m_name)
       .Field("m_loadingMode", &LoadingWorkshop::m_loadingMode)
       .Field("m_scenes", &LoadingWorkshop::m_scenes);
+  registry.Register<GetCharacterGift>();
 }
 
 }  // namespace fw

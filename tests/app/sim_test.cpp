@@ -87,8 +87,9 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
-  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "400",
-                       "--seed", "4", "--data-dir", dir.str() + "/data", "--report", report});
+  // (Seed 5: a course with an early-closed video now that won levels also open gift windows and wheels.)
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
+                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -98,10 +99,10 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  // Videos also pay result multipliers; every video started either paid or was closed.
-  const int multiplierVideos = ads.value("rewarded_show", 0) - revives;
-  EXPECT_GE(multiplierVideos, 0);
-  EXPECT_LE(multiplierVideos, j["multiplier_presses"].get<int>());
+  // Videos also pay result multipliers, wheel spins and gifts; every video started either paid or was closed.
+  const int otherVideos = ads.value("rewarded_show", 0) - revives;
+  EXPECT_GE(otherVideos, 0);
+  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
   // (One may still be playing when the run ends.)
   const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);

@@ -132,6 +132,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("fillAmount", &UiImage::fillAmount)
       .Field("fillClockwise", &UiImage::fillClockwise)
       .Field("fillOrigin", &UiImage::fillOrigin)
+      .Field("fillStartAngle", &UiImage::fillStartAngle)
       .Field("cornerRadius", &UiImage::cornerRadius)
       .Field("softness", &UiImage::softness)
       .Field("raycastTarget", &UiImage::raycastTarget);
