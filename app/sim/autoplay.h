@@ -62,6 +62,7 @@ class AutoplayBot {
   int noThanksPresses() const { return noThanksPresses_; }
   int workshopVisits() const { return workshopVisits_; }
   int workshopUpgrades() const { return workshopUpgrades_; }
+  int periodicRewardTaps() const { return periodicRewardTaps_; }
   int wheelPresses() const { return wheelPresses_; }
   int giftOpens() const { return giftOpens_; }
   // Presses on the wheel and the gift window that ask for a rewarded video.
@@ -97,6 +98,12 @@ class AutoplayBot {
   int workshopLevel_ = -1;  // the level it last went to the workshop from
   int workshopVisits_ = 0;
   int workshopUpgrades_ = 0;
+  // The periodic reward in the workshop (autoplay_periodic.cpp): true while
+  // the bot is busy with it, so that it does not press play meanwhile.
+  bool PeriodicRewardStep();
+  int periodicRewardTaps_ = 0;
+  int markerTries_ = 0;
+  int videoTries_ = 0;
   // The gift window and the fortune wheel; true while either is up.
   bool AnswerGiftsAndWheel(BombGameManager& gm);
   int featureShows_ = 0;

@@ -34,6 +34,8 @@ bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
   }
   // Inside: wait for the glide in to end.
   if (!view->IsShowed().Value() || view->IsTransitionRunning()) return true;
+  // A reward chest waiting to be collected comes before shopping and play.
+  if (PeriodicRewardStep()) return true;
   WorkshopStatusManager& status = *view->StatusManager();
   std::optional<std::pair<int, UiButton*>> cheapest;
   for (auto [family, button] : {std::pair{WorkshopFamily::Room, view->m_buttonUpgrade},

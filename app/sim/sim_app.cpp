@@ -273,6 +273,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["workshop_visits"] = bot->workshopVisits();
   if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();
   if (bot) report["album_unlocks"] = bot->albumUnlocks();
+  if (bot) report["periodic_reward_taps"] = bot->periodicRewardTaps();
   // The ad steps and second chances of the run, apart from the other events.
   report["ad_events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts)

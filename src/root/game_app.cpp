@@ -20,6 +20,8 @@
 #include "instructions/instructions_components.h"
 #include "meta/meta_components.h"
 #include "modules/modules_components.h"
+#include "periodic_reward/periodic_reward_components.h"
+#include "periodic_reward/periodic_reward_view.h"
 #include "screens/result_panels.h"
 #include "screens/screen_components.h"
 #include "gifts/gifts_components.h"
@@ -68,6 +70,9 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
   equipItemFactory_.signals = &world_.signals();
+  showPeriodicRewardFactory_.signals = &world_.signals();
+  openPeriodicRewardFactory_.signals = &world_.signals();
+  initPeriodicRewardFactory_ = {&macroCommandsFactory_, loadPeriodicRewardFactory_, loadSceneFactory_};
   RegisterGameItemTypes(itemTypes_);
   albumInstaller_.services = {&modules_,        &world_.signals(), &user_, nullptr, &config_.album,
                               equipItemFactory_, saveUserFactory_};
@@ -79,6 +84,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   RegisterMetaComponents(registry_);
   RegisterWorkshopComponents(registry_);
   RegisterAlbumComponents(registry_);
+  RegisterPeriodicRewardComponents(registry_);
   RegisterBombComponents(registry_);
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
@@ -140,8 +146,21 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.equipItemAlbumCommandFactory = equipItemFactory_;
       s.tables = &config_.workshop;
       s.assets = &assets_;
+      s.showPeriodicRewardCommandFactory = [this](bool show) -> CommandPtr {
+        return showPeriodicRewardFactory_.Create(show);
+      };
       workshopView->Initialize(s);
-    } else if (auto* albumEntry = dynamic_cast<AlbumEntryButton*>(&c); albumEntry && albumEntry->m_hideModule == "Core") {
+    } else if (auto* loadingReward = ComponentCast<LoadingPeriodicReward>(&c)) {
+      loadingReward->Initialize(initPeriodicRewardFactory_);
+    } else if (auto* rewardView = ComponentCast<PeriodicRewardView>(&c)) {
+      rewardView->Initialize(periodicRewardServices());
+    } else if (auto* rewardPanel = ComponentCast<PeriodicRewardInfoPanel>(&c)) {
+      rewardPanel->Initialize(periodicRewardServices());
+    } else if (auto* marker = ComponentCast<PeriodicRewardPanel>(&c)) {
+      marker->Initialize(&periodicReward_);
+    } else if (auto* rewardUi = ComponentCast<PeriodicRewardUiManager>(&c)) {
+      rewardUi->Initialize(&periodicReward_);
+    } else if (auto* albumEntry = ComponentCast<AlbumEntryButton>(&c); albumEntry && albumEntry->m_hideModule == "Core") {
       // From the game screen only between bombs: leaving in the middle of one would hold its clock.
       albumEntry->canOpen = [this] {
         BombGameManager* gm = manager();
@@ -161,6 +180,29 @@ GameApp::~GameApp() {
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetService<ColourCue>(nullptr);
   world_.SetSceneSource(nullptr);
+}
+
+PeriodicRewardServices GameApp::periodicRewardServices() {
+  PeriodicRewardServices s;
+  s.reward = &periodicReward_;
+  s.config = &periodicRewardConfig_;
+  s.signals = &world_.signals();
+  s.modulesController = &modules_;
+  s.savePeriodicRewardCommandFactory = savePeriodicRewardFactory_;
+  s.openPeriodicRewardCommandFactory = openPeriodicRewardFactory_;
+  s.user = &user_;
+  s.saveUserCommandFactory = saveUserFactory_;
+  return s;
+}
+
+bool GameApp::ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<std::string>* errors) const {
+  Json j;
+  std::string error;
+  if (!assets_.ReadJson(kPeriodicRewardFile, &j, &error)) {
+    errors->push_back(error.empty() ? std::string(kPeriodicRewardFile) + ": cannot be read" : error);
+    return false;
+  }
+  return fw::ReadPeriodicRewardConfig(j, kPeriodicRewardFile, out, errors);
 }
 
 TolmarAdsAnalytics& GameApp::analytics() {
@@ -262,6 +304,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
   DataFindings found;
   std::vector<std::string> loadErrors;
   configLoaded_ = LoadGameConfigData(assets_, &config_, &loadErrors);
+  configLoaded_ = ReadPeriodicRewardConfig(&periodicRewardConfig_, &loadErrors) && configLoaded_;
   for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
     std::vector<std::string> bombErrors;
@@ -334,6 +377,11 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     } else {
       for (const auto& e : loadErrors) out.push_back(DataFaultFromText(e));
     }
+    std::vector<std::string> rewardErrors;
+    PeriodicRewardConfig rewards;
+    if (ReadPeriodicRewardConfig(&rewards, &rewardErrors))
+      periodicRewardConfig_ = std::move(rewards);
+    for (const auto& e : rewardErrors) out.push_back(DataFaultFromText(e));
   }
 
   // Every template, scene and view list is built asleep under this holder

@@ -215,6 +215,9 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   dir.Write("bad-settings.json", "{ not json");
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "bad-config", std::filesystem::copy_options::recursive);
   dir.Write("bad-config/config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0, 99]}]})");
+  std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "bad-rewards", std::filesystem::copy_options::recursive);
+  dir.Write("bad-rewards/config/periodic_reward.json", R"({"PeriodicRewardItemDatas": [
+    {"Id": 0, "DelayTime": {"Min": 30, "Max": 10}, "LifeTime": {"Min": 5, "Max": 9}, "RewardCount": {"Min": 1, "Max": 2}}]})");
   dir.Write("damaged/preferences.db", std::string(4096, 'Z'));
   sqlite3* foreign = nullptr;
   std::filesystem::create_directories(dir.path() / "foreign");
@@ -248,6 +251,8 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--frames", "1", "--events-out", dir.str() + "/no/such/folder/e.jsonl"}, 3,
        "give --events-out a file in a folder you can write to"},
       {{"--assets", dir.str() + "/bad-config", "--validate"}, 3, "config/levels.json"},
+      {{"--assets", dir.str() + "/bad-rewards", "--frames", "1"}, 3,
+       "config/periodic_reward.json: PeriodicRewardItemDatas[0].DelayTime.Max: 10 is below Min 30"},
       // A saved game the game cannot use stops the start, named with what is wrong.
       {{"--assets", assets, "--frames", "1", "--data-dir", dir.str() + "/damaged"}, 3,
        "damaged/preferences.db' cannot be used: the file is damaged"},

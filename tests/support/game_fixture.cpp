@@ -33,7 +33,8 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
   dir.Write("config/album.json", R"({"AlbumItemsDatas": []})");
   dir.Write("config/wheel.json", kNoWheelJson);
   dir.Write("config/post_level_gifts.json", kNoGiftsJson);
-  for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json"})
+  for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json",
+                            "config/periodic_reward.json"})
     std::filesystem::copy_file(std::string(FW_SOURCE_DIR "/assets/") + table, dir.path() / table,
                                std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directories(dir.path() / "scenes");
