@@ -66,10 +66,41 @@ def pop_anim(extra_clips=(), extra_transitions=()):
     return {"type": "Animator", "clips": clips, "transitions": transitions}
 
 
-def button(name, size, pos, color, label, label_size=64, extra=(), active=True):
+def button(name, size, pos, color, label, label_size=64, extra=(), active=True, anim=None):
     kids = [node("Shine", [rect((-40, -14), (0, -6), (0, 0.5), (1, 1)), image("#FFFFFF26", size[1] / 2 - 10, ray=False)]),
             node("Label", [full(), text(label, label_size)])] + list(extra)
-    return node(name, [rect(size, pos), image(color, size[1] / 2), {"type": "UiButton"}, pop_anim()], kids, active)
+    return node(name, [rect(size, pos), image(color, size[1] / 2), {"type": "UiButton"}, anim or pop_anim()], kids, active)
+
+
+def appear_anim():
+    """Out of sight until its bool "active" is set, then pops in; gone again when it is cleared."""
+    scale = lambda keys: [{"property": "localScale.x", "keys": keys}, {"property": "localScale.y", "keys": keys}]
+    return {"type": "Animator", "defaultState": "Hidden",
+            "clips": [{"name": "Hidden", "length": 0.0, "curves": scale([[0, 0]])},
+                      {"name": "Appear", "length": 0.3, "curves": scale([[0, 0], [0.2, 1.15], [0.3, 1]])},
+                      {"name": "Press", "length": 0.18, "curves": scale([[0, 1], [0.07, 0.88], [0.18, 1]])}],
+            "transitions": [{"trigger": "reset", "state": "Hidden"}, {"trigger": "press", "state": "Press"},
+                            {"state": "Appear", "from": "Hidden", "conditions": [{"parameter": "active", "mode": "If"}]},
+                            {"state": "Hidden", "conditions": [{"parameter": "active", "mode": "IfNot"}]}]}
+
+
+# Prize models are drawn over the interface by a camera of their own, far
+# from the scene and from each other, that sees only their layer.
+UI3D_LAYER = 9
+
+
+def reward_camera(x):
+    return dict(node("Reward Camera", [{"type": "Camera", "overlay": True, "cullingMask": 1 << UI3D_LAYER, "depth": 10,
+                                        "fieldOfView": 25, "nearClipPlane": 1, "farClipPlane": 60}]),
+                position=[x, 0, 0])
+
+
+def model_view(size, pos, camera_path):
+    """The prize model's box: the frame is the card's rectangle it fills."""
+    return node("Model Frame", [rect(size, pos)], [
+        node("Model", [{"type": "UI3DObject", "m_Camera": ref(camera_path, "Camera"),
+                        "m_BorderBounds": {"center": [0, 0, 0], "extents": [0.5, 0.5, 0.5]},
+                        "m_EulerAngles": [0, 25, 0], "m_Distance": 12, "m_TurnSpeed": 45}])])
 
 
 def progress_bar(name, pos, path, active=True):
@@ -129,7 +160,8 @@ def wheel_group():
                "m_rootPoints": [ref(base + "/Circle/Anchor %d" % i) for i in range(SEGMENTS)],
                "m_coinsTemplate": ref(base + "/Coins Item"),
                "m_characterTemplate": ref(base + "/Character Item"),
-               "m_RewardUI3DObject": ref(base + "/Reward Card/Model", "UI3DObject"),
+               "m_Camera3DTransform": ref("Panel/Victory Panel/Wheel Group/Reward Camera"),
+               "m_RewardUI3DObject": ref(base + "/Reward Card/Model Frame/Model", "UI3DObject"),
                "m_RewardAnimator": ref(base + "/Reward Card", "Animator"),
                "m_RewardCard": ref(base + "/Reward Card"),
                "m_RewardIcon": ref(base + "/Reward Card/Icon", "UiImage"),
@@ -148,7 +180,7 @@ def wheel_group():
         item_template("Coins Item", "CoinsItem", True, base),
         item_template("Character Item", "CharacterWheelItem", False, base),
         button("Spin Button", (560, 170), (0, -520), "#2FB457", "SPIN!", 72, spin_extra),
-        button("Close Button", (110, 110), (400, 600), "#8A94A6", "X", 64, active=False),
+        button("Close Button", (110, 110), (400, 600), "#8A94A6", "X", 64, active=False, anim=appear_anim()),
         node("Reward Card", [rect((760, 760), (0, 60)), image("#1B2440", 60),
                              {"type": "Animator", "clips": [{"name": "Show", "length": 0.3, "curves": [
                                  {"property": "localScale.x", "keys": [[0, 0.4], [0.2, 1.1], [0.3, 1]]},
@@ -156,14 +188,14 @@ def wheel_group():
                               "transitions": [{"trigger": "show", "state": "Show"}]}], [
             node("Glow", [rect((420, 420), (0, 60)), image("#FFD54F40", 210, ray=False, softness=40)]),
             node("Icon", [rect((320, 320), (0, 60)), image("#FFFFFF", 0, "icons/gift", ray=False)]),
-            node("Model", [rect((320, 320), (0, 60)), {"type": "UI3DObject"}]),
+            model_view((320, 320), (0, 60), "Panel/Victory Panel/Wheel Group/Reward Camera"),
             node("Caption", [rect((700, 80), (0, 300)), text("YOU WON!", 64, "#FFE082")]),
             node("Name", [rect((700, 90), (0, -200)), text("", 64)])], active=False),
     ], active=False)
     bar = progress_bar("Completed Bar", (0, 60), "Panel/Victory Panel/Wheel Group/Completed Bar", active=False)
     backdrop = node("Backdrop", [full(), image("#0A0F1EF5")])
     frame = node("Frame", [rect((1000, 1380), (0, -20)), image("#2B3A67", 60, ray=False)])
-    return node("Wheel Group", [full()], [backdrop, frame, bar, wheel], active=False)
+    return node("Wheel Group", [full()], [backdrop, frame, bar, wheel, reward_camera(1000)], active=False)
 
 
 def gift_window():
@@ -191,14 +223,14 @@ def gift_window():
                                  "transitions": [{"trigger": "show", "state": "Show"}]}], [
         node("Glow", [rect((380, 380), (0, 40)), image("#FFD54F40", 190, ray=False, softness=40)]),
         node("Icon", [rect((300, 300), (0, 40)), image("#FFFFFF", 0, "icons/gift", ray=False)]),
-        node("Model", [rect((300, 300), (0, 40)), {"type": "UI3DObject"}]),
+        model_view((300, 300), (0, 40), "Gift Window/Window/Reward Camera"),
         node("Name", [rect((600, 90), (0, -220)), text("", 60)])], active=False)
     video = [node("Video", [rect((90, 90), (-190, 0)), image("#FFFFFF", 0, "icons/video", ray=False)])]
     gm = {"type": "GiftsManager", "m_Window": ref(base),
           "m_GiftBoxAnimator": ref(base + "/Card/Prize/Box", "Animator"),
           "m_GiftAnimatorEventListener": ref(base + "/Card/Prize/Box", "GiftAnimatorEventListener"),
           "m_RewardAnimator": ref(base + "/Card/Reward Card", "Animator"),
-          "m_RewardView": ref(base + "/Card/Reward Card/Model", "UI3DObject"),
+          "m_RewardView": ref(base + "/Card/Reward Card/Model Frame/Model", "UI3DObject"),
           "m_RewardIcon": ref(base + "/Card/Reward Card/Icon", "UiImage"),
           "m_RewardText": ref(base + "/Card/Reward Card/Name", "UiText"),
           "m_RewardCard": ref(base + "/Card/Reward Card"),
@@ -226,7 +258,8 @@ def gift_window():
             button("Open Free Button", (600, 170), (0, -320), "#2FB457", "OPEN!", 72, active=False),
             button("Open Button", (600, 170), (0, -320), "#2FB457", "OPEN", 72, video, active=False),
             button("Open Again Button", (600, 170), (0, -320), "#2FB457", "ONE MORE", 64, video, active=False),
-            button("Close Button", (440, 120), (0, -490), "#8A94A6", "NO, THANKS", 52, active=False)])],
+            button("Close Button", (440, 120), (0, -490), "#8A94A6", "NO, THANKS", 52, active=False)]),
+        reward_camera(-1000)],
         active=False)
     return node("Gift Window", [full(), gm], [window])
 
