@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fortune wheel and the gift window into the result screen's
-template (assets/templates/ui/result_screen.json), replacing earlier copies.
+template (assets/templates/ui/result_screen.json), replacing earlier copies,
+and the characters' prize models those windows show (assets/templates/Gifts/).
 Portrait layout on the 1080 x 1920 reference canvas.
 Run from the repository root: python3 scripts/make_wheel_ui.py
 """
@@ -100,7 +101,7 @@ def model_view(size, pos, camera_path):
     return node("Model Frame", [rect(size, pos)], [
         node("Model", [{"type": "UI3DObject", "m_Camera": ref(camera_path, "Camera"),
                         "m_BorderBounds": {"center": [0, 0, 0], "extents": [0.5, 0.5, 0.5]},
-                        "m_EulerAngles": [0, 25, 0], "m_Distance": 12, "m_TurnSpeed": 45}])])
+                        "m_EulerAngles": [0, -35, 0], "m_Distance": 12, "m_TurnSpeed": 30}])])
 
 
 def progress_bar(name, pos, path, active=True):
@@ -188,7 +189,7 @@ def wheel_group():
                               "transitions": [{"trigger": "show", "state": "Show"}]}], [
             node("Glow", [rect((420, 420), (0, 60)), image("#FFD54F40", 210, ray=False, softness=40)]),
             node("Icon", [rect((320, 320), (0, 60)), image("#FFFFFF", 0, "icons/gift", ray=False)]),
-            model_view((320, 320), (0, 60), "Panel/Victory Panel/Wheel Group/Reward Camera"),
+            model_view((380, 380), (0, 60), "Panel/Victory Panel/Wheel Group/Reward Camera"),
             node("Caption", [rect((700, 80), (0, 300)), text("YOU WON!", 64, "#FFE082")]),
             node("Name", [rect((700, 90), (0, -200)), text("", 64)])], active=False),
     ], active=False)
@@ -223,7 +224,7 @@ def gift_window():
                                  "transitions": [{"trigger": "show", "state": "Show"}]}], [
         node("Glow", [rect((380, 380), (0, 40)), image("#FFD54F40", 190, ray=False, softness=40)]),
         node("Icon", [rect((300, 300), (0, 40)), image("#FFFFFF", 0, "icons/gift", ray=False)]),
-        model_view((300, 300), (0, 40), "Gift Window/Window/Reward Camera"),
+        model_view((340, 340), (0, 40), "Gift Window/Window/Reward Camera"),
         node("Name", [rect((600, 90), (0, -220)), text("", 60)])], active=False)
     video = [node("Video", [rect((90, 90), (-190, 0)), image("#FFFFFF", 0, "icons/video", ray=False)])]
     gm = {"type": "GiftsManager", "m_Window": ref(base),
@@ -264,7 +265,44 @@ def gift_window():
     return node("Gift Window", [full(), gm], [window])
 
 
+def part(name, mesh, color, pos, scale):
+    return {"name": name, "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}],
+            "position": list(pos), "scale": list(scale)}
+
+
+def figure(name, body, head, extras):
+    """A small standing figure facing -Z (towards the prize camera), feet at 0."""
+    sleeve = body
+    parts = [part("Body", "capsule", body, (0, 0.62, 0), (0.62, 1.0, 0.46)),
+             part("Arm L", "capsule", sleeve, (-0.38, 0.72, 0), (0.16, 0.55, 0.16)),
+             part("Arm R", "capsule", sleeve, (0.38, 0.72, 0), (0.16, 0.55, 0.16)),
+             part("Head", "sphere", head, (0, 1.42, 0), (0.56, 0.56, 0.56)),
+             part("Eye L", "sphere", "#263238", (-0.11, 1.47, -0.25), (0.09, 0.09, 0.09)),
+             part("Eye R", "sphere", "#263238", (0.11, 1.47, -0.25), (0.09, 0.09, 0.09))]
+    return {"name": name, "components": [], "children": parts + extras}
+
+
+PRIZE_MODELS = {
+    "ui_character_10": figure("Robot", "#4FC3F7", "#B0BEC5", [
+        part("Antenna", "cylinder", "#90A4AE", (0, 1.8, 0), (0.05, 0.24, 0.05)),
+        part("Antenna Tip", "sphere", "#F44336", (0, 1.95, 0), (0.12, 0.12, 0.12)),
+        part("Panel", "rounded_box", "#FFB300", (0, 0.7, -0.22), (0.3, 0.26, 0.06))]),
+    "ui_character_11": figure("Chef", "#EF5350", "#FFE0B2", [
+        part("Hat", "cylinder", "#FFFFFF", (0, 1.78, 0), (0.42, 0.26, 0.42)),
+        part("Hat Puff", "sphere", "#FFFFFF", (0, 1.95, 0), (0.52, 0.3, 0.52)),
+        part("Apron", "rounded_box", "#FFFFFF", (0, 0.5, -0.2), (0.42, 0.5, 0.06))]),
+    "ui_character_12": figure("Diver", "#66BB6A", "#FFD54F", [
+        part("Goggles", "rounded_box", "#4DD0E1", (0, 1.47, -0.22), (0.46, 0.18, 0.14)),
+        part("Snorkel", "cylinder", "#FFEB3B", (0.3, 1.62, -0.05), (0.06, 0.42, 0.06)),
+        part("Tank", "cylinder", "#FF7043", (0, 0.8, 0.3), (0.28, 0.62, 0.28))]),
+}
+
+
 def main():
+    for name, model in PRIZE_MODELS.items():
+        with open("assets/templates/Gifts/%s.json" % name, "w") as f:
+            json.dump(model, f, indent=1)
+            f.write("\n")
     with open(PATH) as f:
         screen = json.load(f)
     panel = next(c for c in screen["children"] if c["name"] == "Panel")
