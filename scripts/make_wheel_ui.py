@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds the fortune wheel and the gift window into the result screen's
-template (assets/templates/ui/result_screen.json), replacing earlier copies.
+template (assets/templates/ui/result_screen.json), replacing earlier copies,
+and the characters' prize models those windows show (assets/templates/Gifts/).
 Portrait layout on the 1080 x 1920 reference canvas.
 Run from the repository root: python3 scripts/make_wheel_ui.py
 """
@@ -66,10 +67,41 @@ def pop_anim(extra_clips=(), extra_transitions=()):
     return {"type": "Animator", "clips": clips, "transitions": transitions}
 
 
-def button(name, size, pos, color, label, label_size=64, extra=(), active=True):
+def button(name, size, pos, color, label, label_size=64, extra=(), active=True, anim=None):
     kids = [node("Shine", [rect((-40, -14), (0, -6), (0, 0.5), (1, 1)), image("#FFFFFF26", size[1] / 2 - 10, ray=False)]),
             node("Label", [full(), text(label, label_size)])] + list(extra)
-    return node(name, [rect(size, pos), image(color, size[1] / 2), {"type": "UiButton"}, pop_anim()], kids, active)
+    return node(name, [rect(size, pos), image(color, size[1] / 2), {"type": "UiButton"}, anim or pop_anim()], kids, active)
+
+
+def appear_anim():
+    """Out of sight until its bool "active" is set, then pops in; gone again when it is cleared."""
+    scale = lambda keys: [{"property": "localScale.x", "keys": keys}, {"property": "localScale.y", "keys": keys}]
+    return {"type": "Animator", "defaultState": "Hidden",
+            "clips": [{"name": "Hidden", "length": 0.0, "curves": scale([[0, 0]])},
+                      {"name": "Appear", "length": 0.3, "curves": scale([[0, 0], [0.2, 1.15], [0.3, 1]])},
+                      {"name": "Press", "length": 0.18, "curves": scale([[0, 1], [0.07, 0.88], [0.18, 1]])}],
+            "transitions": [{"trigger": "reset", "state": "Hidden"}, {"trigger": "press", "state": "Press"},
+                            {"state": "Appear", "from": "Hidden", "conditions": [{"parameter": "active", "mode": "If"}]},
+                            {"state": "Hidden", "conditions": [{"parameter": "active", "mode": "IfNot"}]}]}
+
+
+# Prize models are drawn over the interface by a camera of their own, far
+# from the scene and from each other, that sees only their layer.
+UI3D_LAYER = 9
+
+
+def reward_camera(x):
+    return dict(node("Reward Camera", [{"type": "Camera", "overlay": True, "cullingMask": 1 << UI3D_LAYER, "depth": 10,
+                                        "fieldOfView": 25, "nearClipPlane": 1, "farClipPlane": 60}]),
+                position=[x, 0, 0])
+
+
+def model_view(size, pos, camera_path):
+    """The prize model's box: the frame is the card's rectangle it fills."""
+    return node("Model Frame", [rect(size, pos)], [
+        node("Model", [{"type": "UI3DObject", "m_Camera": ref(camera_path, "Camera"),
+                        "m_BorderBounds": {"center": [0, 0, 0], "extents": [0.5, 0.5, 0.5]},
+                        "m_EulerAngles": [0, -35, 0], "m_Distance": 12, "m_TurnSpeed": 30}])])
 
 
 def progress_bar(name, pos, path, active=True):
@@ -129,7 +161,8 @@ def wheel_group():
                "m_rootPoints": [ref(base + "/Circle/Anchor %d" % i) for i in range(SEGMENTS)],
                "m_coinsTemplate": ref(base + "/Coins Item"),
                "m_characterTemplate": ref(base + "/Character Item"),
-               "m_RewardUI3DObject": ref(base + "/Reward Card/Model", "UI3DObject"),
+               "m_Camera3DTransform": ref("Panel/Victory Panel/Wheel Group/Reward Camera"),
+               "m_RewardUI3DObject": ref(base + "/Reward Card/Model Frame/Model", "UI3DObject"),
                "m_RewardAnimator": ref(base + "/Reward Card", "Animator"),
                "m_RewardCard": ref(base + "/Reward Card"),
                "m_RewardIcon": ref(base + "/Reward Card/Icon", "UiImage"),
@@ -148,7 +181,7 @@ def wheel_group():
         item_template("Coins Item", "CoinsItem", True, base),
         item_template("Character Item", "CharacterWheelItem", False, base),
         button("Spin Button", (560, 170), (0, -520), "#2FB457", "SPIN!", 72, spin_extra),
-        button("Close Button", (110, 110), (400, 600), "#8A94A6", "X", 64, active=False),
+        button("Close Button", (110, 110), (400, 600), "#8A94A6", "X", 64, active=False, anim=appear_anim()),
         node("Reward Card", [rect((760, 760), (0, 60)), image("#1B2440", 60),
                              {"type": "Animator", "clips": [{"name": "Show", "length": 0.3, "curves": [
                                  {"property": "localScale.x", "keys": [[0, 0.4], [0.2, 1.1], [0.3, 1]]},
@@ -156,14 +189,14 @@ def wheel_group():
                               "transitions": [{"trigger": "show", "state": "Show"}]}], [
             node("Glow", [rect((420, 420), (0, 60)), image("#FFD54F40", 210, ray=False, softness=40)]),
             node("Icon", [rect((320, 320), (0, 60)), image("#FFFFFF", 0, "icons/gift", ray=False)]),
-            node("Model", [rect((320, 320), (0, 60)), {"type": "UI3DObject"}]),
+            model_view((380, 380), (0, 60), "Panel/Victory Panel/Wheel Group/Reward Camera"),
             node("Caption", [rect((700, 80), (0, 300)), text("YOU WON!", 64, "#FFE082")]),
             node("Name", [rect((700, 90), (0, -200)), text("", 64)])], active=False),
     ], active=False)
     bar = progress_bar("Completed Bar", (0, 60), "Panel/Victory Panel/Wheel Group/Completed Bar", active=False)
     backdrop = node("Backdrop", [full(), image("#0A0F1EF5")])
     frame = node("Frame", [rect((1000, 1380), (0, -20)), image("#2B3A67", 60, ray=False)])
-    return node("Wheel Group", [full()], [backdrop, frame, bar, wheel], active=False)
+    return node("Wheel Group", [full()], [backdrop, frame, bar, wheel, reward_camera(1000)], active=False)
 
 
 def gift_window():
@@ -191,14 +224,14 @@ def gift_window():
                                  "transitions": [{"trigger": "show", "state": "Show"}]}], [
         node("Glow", [rect((380, 380), (0, 40)), image("#FFD54F40", 190, ray=False, softness=40)]),
         node("Icon", [rect((300, 300), (0, 40)), image("#FFFFFF", 0, "icons/gift", ray=False)]),
-        node("Model", [rect((300, 300), (0, 40)), {"type": "UI3DObject"}]),
+        model_view((340, 340), (0, 40), "Gift Window/Window/Reward Camera"),
         node("Name", [rect((600, 90), (0, -220)), text("", 60)])], active=False)
     video = [node("Video", [rect((90, 90), (-190, 0)), image("#FFFFFF", 0, "icons/video", ray=False)])]
     gm = {"type": "GiftsManager", "m_Window": ref(base),
           "m_GiftBoxAnimator": ref(base + "/Card/Prize/Box", "Animator"),
           "m_GiftAnimatorEventListener": ref(base + "/Card/Prize/Box", "GiftAnimatorEventListener"),
           "m_RewardAnimator": ref(base + "/Card/Reward Card", "Animator"),
-          "m_RewardView": ref(base + "/Card/Reward Card/Model", "UI3DObject"),
+          "m_RewardView": ref(base + "/Card/Reward Card/Model Frame/Model", "UI3DObject"),
           "m_RewardIcon": ref(base + "/Card/Reward Card/Icon", "UiImage"),
           "m_RewardText": ref(base + "/Card/Reward Card/Name", "UiText"),
           "m_RewardCard": ref(base + "/Card/Reward Card"),
@@ -226,12 +259,50 @@ def gift_window():
             button("Open Free Button", (600, 170), (0, -320), "#2FB457", "OPEN!", 72, active=False),
             button("Open Button", (600, 170), (0, -320), "#2FB457", "OPEN", 72, video, active=False),
             button("Open Again Button", (600, 170), (0, -320), "#2FB457", "ONE MORE", 64, video, active=False),
-            button("Close Button", (440, 120), (0, -490), "#8A94A6", "NO, THANKS", 52, active=False)])],
+            button("Close Button", (440, 120), (0, -490), "#8A94A6", "NO, THANKS", 52, active=False)]),
+        reward_camera(-1000)],
         active=False)
     return node("Gift Window", [full(), gm], [window])
 
 
+def part(name, mesh, color, pos, scale):
+    return {"name": name, "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}],
+            "position": list(pos), "scale": list(scale)}
+
+
+def figure(name, body, head, extras):
+    """A small standing figure facing -Z (towards the prize camera), feet at 0."""
+    sleeve = body
+    parts = [part("Body", "capsule", body, (0, 0.62, 0), (0.62, 1.0, 0.46)),
+             part("Arm L", "capsule", sleeve, (-0.38, 0.72, 0), (0.16, 0.55, 0.16)),
+             part("Arm R", "capsule", sleeve, (0.38, 0.72, 0), (0.16, 0.55, 0.16)),
+             part("Head", "sphere", head, (0, 1.42, 0), (0.56, 0.56, 0.56)),
+             part("Eye L", "sphere", "#263238", (-0.11, 1.47, -0.25), (0.09, 0.09, 0.09)),
+             part("Eye R", "sphere", "#263238", (0.11, 1.47, -0.25), (0.09, 0.09, 0.09))]
+    return {"name": name, "components": [], "children": parts + extras}
+
+
+PRIZE_MODELS = {
+    "ui_character_10": figure("Robot", "#4FC3F7", "#B0BEC5", [
+        part("Antenna", "cylinder", "#90A4AE", (0, 1.8, 0), (0.05, 0.24, 0.05)),
+        part("Antenna Tip", "sphere", "#F44336", (0, 1.95, 0), (0.12, 0.12, 0.12)),
+        part("Panel", "rounded_box", "#FFB300", (0, 0.7, -0.22), (0.3, 0.26, 0.06))]),
+    "ui_character_11": figure("Chef", "#EF5350", "#FFE0B2", [
+        part("Hat", "cylinder", "#FFFFFF", (0, 1.78, 0), (0.42, 0.26, 0.42)),
+        part("Hat Puff", "sphere", "#FFFFFF", (0, 1.95, 0), (0.52, 0.3, 0.52)),
+        part("Apron", "rounded_box", "#FFFFFF", (0, 0.5, -0.2), (0.42, 0.5, 0.06))]),
+    "ui_character_12": figure("Diver", "#66BB6A", "#FFD54F", [
+        part("Goggles", "rounded_box", "#4DD0E1", (0, 1.47, -0.22), (0.46, 0.18, 0.14)),
+        part("Snorkel", "cylinder", "#FFEB3B", (0.3, 1.62, -0.05), (0.06, 0.42, 0.06)),
+        part("Tank", "cylinder", "#FF7043", (0, 0.8, 0.3), (0.28, 0.62, 0.28))]),
+}
+
+
 def main():
+    for name, model in PRIZE_MODELS.items():
+        with open("assets/templates/Gifts/%s.json" % name, "w") as f:
+            json.dump(model, f, indent=1)
+            f.write("\n")
     with open(PATH) as f:
         screen = json.load(f)
     panel = next(c for c in screen["children"] if c["name"] == "Panel")

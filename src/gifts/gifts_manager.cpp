@@ -215,21 +215,25 @@ void GiftsManager::OnGiftOpened() {
   auto item = gift->GetGiftItem();
   User* user = services_.user;
   if (item && item->Id() && *item->Id() != "Coins") {
+    bool modelShown = false;
     if (m_RewardView) {
-      AssetLibrary* assets = world().GetService<AssetLibrary>();
       const auto path = GiftsResources::GetItemModelForUIPath(*item->Id());
-      std::string error;
-      GameObject* model = assets && path ? assets->Instantiate(world(), *path, &m_RewardView->transform(), &error) : nullptr;
-      if (model) {
-        if (GameObject* shown = m_RewardView->Setup(model, false))
-          Layers::SetLayerOnAll(*shown, Layers::Index(world(), Layers::UI3D));
+      std::string error = "the gift has no id";
+      GameObject* shown = path ? m_RewardView->Setup(*path, &error) : nullptr;
+      if (shown && shown->activeSelf()) {  // a failed set-up returns the previous, cleared model
+        Layers::SetLayerOnAll(*shown, Layers::Index(world(), Layers::UI3D));
+        modelShown = true;
       } else {
         Log::Warningf("GiftsManager: no model for {}: {}", gift->ToString(), error);
       }
     }
     if (m_RewardCard) m_RewardCard->SetActive(true);
-    if (m_RewardIcon && services_.gifts)
-      if (auto icon = services_.gifts->GetItemIconSprite(gift->m_id)) m_RewardIcon->sprite = *icon;
+    // The catalogue icon stands in for a model that could not be shown.
+    if (m_RewardIcon) {
+      m_RewardIcon->gameObject().SetActive(!modelShown);
+      if (services_.gifts)
+        if (auto icon = services_.gifts->GetItemIconSprite(gift->m_id)) m_RewardIcon->sprite = *icon;
+    }
     if (m_RewardText) m_RewardText->text = GiftDisplayName(*gift);
     if (user) {
       const std::string id = *item->Id();

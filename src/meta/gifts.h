@@ -23,6 +23,7 @@
 
 namespace fw {
 
+class Camera;
 class GameObject;
 class World;
 
@@ -119,6 +120,11 @@ inline constexpr const char* FLY_ITEM = "FlyItem";
 int Index(World& world, const char* name);
 }  // namespace Layers
 
+// With an overlay camera set, the object stands in front of that camera
+// where its frame (an interface rectangle; the parent when unset) shows on
+// screen, scaled so that the border box fills the frame, and the shown
+// model turns slowly about the screen's vertical. The frame is never the
+// object itself, whose scale this placement sets.
 class UI3DObject : public Component {
   FW_COMPONENT(UI3DObject)
  public:
@@ -126,11 +132,23 @@ class UI3DObject : public Component {
   Bounds m_NewObjectBounds;
   glm::vec3 m_EulerAngles{0.f};
   glm::vec3 m_LastEulerAngles{0.f};
+  Camera* m_Camera = nullptr;  // the overlay camera that draws the model
+  Ref<GameObject> m_Frame;
+  float m_Distance = 10.f;   // from the camera, in world units
+  float m_TurnSpeed = 0.f;   // degrees per second
 
   // Shows a copy of `model` (or `model` itself when `instantiateCopy` is
   // false) fitted into the border box; a model without any mesh is not
   // shown and the previous one is returned.
   GameObject* Setup(GameObject* model, bool instantiateCopy);
+  // The same with the template at `pathToModel` (a name under templates/);
+  // the previous model is returned when it cannot be built.
+  GameObject* Setup(const std::string& pathToModel, std::string* error = nullptr);
+  // Stands in front of the camera where the frame shows; false (and the
+  // object left as it was) without a camera, a frame on a canvas, or a
+  // frame of any size.
+  bool PlaceOnFrame();
+  float turnAngle() const { return turn_; }
   GameObject* GetTargetTransform() const { return m_TargetTransform.get(); }
   void ClearModel();
 
@@ -139,8 +157,12 @@ class UI3DObject : public Component {
   // The factor that fits `model` into `border`, axis by axis the smallest.
   static float Calculate3DObjectScale(const glm::vec3& border, const glm::vec3& model);
 
+ protected:
+  void LateUpdate() override;
+
  private:
   Ref<GameObject> m_TargetTransform;
+  float turn_ = 0.f;  // degrees turned since the model was set up
 };
 
 // Keeps its object at a fixed world orientation whatever its parent does.

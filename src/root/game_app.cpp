@@ -93,6 +93,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   RegisterGiftsComponents(registry_);
   RegisterGameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
+  assets_.layers().Add("UI3D", 9);  // prize models shown over the interface
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
   world_.SetService<PointerOverUi>(&pointerOverUi_);

@@ -241,6 +241,7 @@ void FortuneWheelManager::Configure(int level) {
   SetSpinActive(true);
   RefreshSpinText();
   if (m_CloseButtonAnimator) m_CloseButtonAnimator->SetTrigger("reset");
+  HideCloseButton();
   if (!wheelShownSent_) SendWheelShow();
 }
 
@@ -289,9 +290,8 @@ void FortuneWheelManager::TurnWheel() {
   }
   underShowing_ = true;
   wheelShownSent_ = false;
-  SetCloseInteractable(false);
+  HideCloseButton();
   SetSpinActive(false);
-  StopRoutine(closeButton_);
   if (!paid) {
     RewardedTurnWheel();
     return;
@@ -344,10 +344,12 @@ void FortuneWheelManager::Update() {
     SetCloseInteractable(false);
     SetSpinActive(false);
   } else if (m_CurrentSpinsCount < limit) {
-    if (m_CloseButton) ShowPressable(m_CloseButton, m_CloseButton->gameObject().activeSelf());
     RefreshSpinText();
-    if (!IsRunning(closeButton_) && m_CloseButton && !m_CloseButton->interactable && !m_postLevelWheels.is_free)
+    // A paid wheel's close button comes some time after a spin is offered,
+    // so the offer is seen before it can be waved away; not while one is paid for.
+    if (m_CloseButton && !m_postLevelWheels.is_free && !closeAppeared_ && !underShowing_ && !IsRunning(closeButton_))
       RestartRoutine(closeButton_, CloseButtonLater());
+    if (m_CloseButton) ShowPressable(m_CloseButton, m_CloseButton->gameObject().activeSelf() && closeAppeared_);
     const bool spinOff = TurnButtonAnimator && !TurnButtonAnimator->GetBool("active");
     if (spinOff && !wheelShownSent_ && !underShowing_) SendWheelShow();
     if (!underShowing_) SetSpinActive(true);
@@ -414,15 +416,14 @@ Routine FortuneWheelManager::RewardModel(std::shared_ptr<GiftConfig> gift) {
   co_await Wait::Seconds(0.5f);
   if (m_MainAnimator) m_MainAnimator->SetTrigger("hide_wheel");
   co_await Wait::Seconds(0.5f);
+  bool modelShown = false;
   if (m_RewardUI3DObject) {
-    AssetLibrary* assets = world().GetService<AssetLibrary>();
     const auto path = GiftsResources::GetItemModelForUIPath(gift->m_id);
-    std::string error;
-    GameObject* model =
-        assets && path ? assets->Instantiate(world(), *path, &m_RewardUI3DObject->transform(), &error) : nullptr;
-    if (model) {
-      if (GameObject* shown = m_RewardUI3DObject->Setup(model, false))
-        Layers::SetLayerOnAll(*shown, Layers::Index(world(), Layers::UI3D));
+    std::string error = "the gift has no id";
+    GameObject* shown = path ? m_RewardUI3DObject->Setup(*path, &error) : nullptr;
+    if (shown && shown->activeSelf()) {  // a failed set-up returns the previous, cleared model
+      Layers::SetLayerOnAll(*shown, Layers::Index(world(), Layers::UI3D));
+      modelShown = true;
     } else {
       Log::Warningf("FortuneWheelManager: no model for {}: {}", gift->ToString(), error);
     }
@@ -430,8 +431,12 @@ Routine FortuneWheelManager::RewardModel(std::shared_ptr<GiftConfig> gift) {
   SetActive(m_Camera3DTransform, true);
   if (m_RewardCard) {
     m_RewardCard->SetActive(true);
-    if (m_RewardIcon && services_.gifts)
-      if (auto icon = services_.gifts->GetItemIconSprite(gift->m_id)) m_RewardIcon->sprite = *icon;
+    // The catalogue icon stands in for a model that could not be shown.
+    if (m_RewardIcon) {
+      m_RewardIcon->gameObject().SetActive(!modelShown);
+      if (services_.gifts)
+        if (auto icon = services_.gifts->GetItemIconSprite(gift->m_id)) m_RewardIcon->sprite = *icon;
+    }
     if (m_RewardText) m_RewardText->text = GiftDisplayName(*gift);
   }
   if (m_RewardAnimator) m_RewardAnimator->SetTrigger("show");
@@ -454,11 +459,17 @@ Routine FortuneWheelManager::HideLater() {
 }
 
 Routine FortuneWheelManager::CloseButtonLater() {
-  if (m_CloseButtonAppearanceDelay > 0.f) {
-    co_await Wait::Seconds(m_CloseButtonAppearanceDelay);
-    SetCloseInteractable(true);
-    if (m_CloseButtonAnimator) m_CloseButtonAnimator->SetBool("active", true);
-  }
+  if (m_CloseButtonAppearanceDelay > 0.f) co_await Wait::Seconds(m_CloseButtonAppearanceDelay);
+  closeAppeared_ = true;
+  SetCloseInteractable(m_CloseButton && m_CloseButton->gameObject().activeSelf());
+  if (m_CloseButtonAnimator) m_CloseButtonAnimator->SetBool("active", true);
+}
+
+void FortuneWheelManager::HideCloseButton() {
+  StopRoutine(closeButton_);
+  closeAppeared_ = false;
+  SetCloseInteractable(false);
+  if (m_CloseButtonAnimator) m_CloseButtonAnimator->SetBool("active", false);
 }
 
 void FortuneWheelManager::Hide(bool isAnimated) {

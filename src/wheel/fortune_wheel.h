@@ -157,6 +157,8 @@ class FortuneWheelManager : public Component, public CallJournal {
   bool turning() const { return rotationStarted_; }
   bool IsRewardVideoUnderShowing() const { return underShowing_; }
   bool showingReward() const { return rewardModelShown_; }
+  // The close button has come for the spin now offered (paid wheels).
+  bool closeButtonAppeared() const { return closeAppeared_; }
   float finalAngle() const { return finalAngle_; }
   float startAngle() const { return startAngle_; }
   // The prize of the spin under way or just made: the segment, -1 for none.
@@ -183,6 +185,8 @@ class FortuneWheelManager : public Component, public CallJournal {
   Routine RewardModel(std::shared_ptr<GiftConfig> gift);
   Routine HideLater();
   Routine CloseButtonLater();
+  // Takes the close button away until its delay has passed again.
+  void HideCloseButton();
 
   WheelServices services_;
   // The wheel's own stream: its draws leave the game's other draws as they were.
@@ -204,6 +208,7 @@ class FortuneWheelManager : public Component, public CallJournal {
   bool underShowing_ = false;
   bool wheelShownSent_ = false;
   bool rewardModelShown_ = false;
+  bool closeAppeared_ = false;  // the paid wheel's close button came for this offer
   RoutineHandle rewardModel_, hide_, closeButton_;
   Event<>::Token turnClick_ = 0, closeClick_ = 0;
 };
@@ -232,6 +237,7 @@ class LoadingFortuneWheel : public Loading {
   FW_COMPONENT(LoadingFortuneWheel)
  public:
   void Run() override;
+  bool ran() const { return running_ != nullptr; }
 
  private:
   std::shared_ptr<MacroCommand> running_;  // kept until the world ends

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
 #include "support/game_fixture.h"
+#include "engine/ui/ui_image.h"
+#include "support/prize_model_checks.h"
 #include "workshop/character.h"
 
 namespace fw {
@@ -109,6 +113,8 @@ class GiftWindowTest : public test::GameFixture {
  protected:
   void SetUp() override {
     WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1}}, {{0}});
+    std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/Gifts", dir.path() / "templates/Gifts",
+                          std::filesystem::copy_options::recursive);  // the prizes' models
     Boot();
     auto coins = Coins("coins_small", 100);
     auto robot = Character("robot", "character_10");
@@ -156,6 +162,9 @@ TEST_F(GiftWindowTest, TwoFreeGiftsInARowPayCoinsThenGiveEquipAndSaveAnItem) {
   // Saved at once: the index has moved on, so a gift not written now would be lost.
   EXPECT_THAT(prefs.GetString("User"), HasSubstr("character_10"));
   EXPECT_EQ(prefs.GetInt(GiftsConfig::kIndexKey), 2);
+  // The item shows as its turning model over the interface, in place of its icon.
+  test::ExpectPrizeModelInItsCard(*world, *gifts().m_RewardView);
+  EXPECT_FALSE(gifts().m_RewardIcon->gameObject().activeSelf());
 
   Frames(60 * 4);  // two gifts were the row's limit: the window closes, the victory panel follows
   EXPECT_FALSE(gifts().windowShown());

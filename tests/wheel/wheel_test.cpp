@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ads/tolmar_ads_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/backend/headless/headless_runner.h"
+#include "engine/prefs/memory_preferences.h"
+#include "engine/time/clock.h"
+#include "frame/loading/loading.h"
+#include "root/game_app.h"
 #include "engine/random/random.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
@@ -13,7 +20,10 @@
 #include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
 #include "support/game_fixture.h"
+#include "engine/ui/ui_image.h"
+#include "support/prize_model_checks.h"
 #include "wheel/fortune_wheel.h"
+#include "workshop/character.h"
 #include "wheel/wheel_config.h"
 
 namespace fw {
@@ -252,10 +262,96 @@ TEST_F(WheelScreenTest, APaidSpinWithoutAVideoIsRefusedAndChangesNothing) {
   EXPECT_FALSE(wheel().IsRewardVideoUnderShowing());
   EXPECT_EQ(wheel().itemsLeft(), 2u);
   wheel().OnCantClaimEvent.Remove(token);
+  Frames(static_cast<int>(60 * wheel().m_CloseButtonAppearanceDelay));  // the close button comes
   wheel().m_CloseButton->Click();  // closing hands the screen back to the victory panel
   Frames(60);
   EXPECT_FALSE(wheel().gameObject().activeInHierarchy());
   EXPECT_TRUE(gm().m_ResultUIScreen->m_ResultVictoryUIManager->defaultGroup->activeInHierarchy());
+}
+
+TEST_F(WheelScreenTest, APaidWheelsCloseButtonComesAfterItsDelayEachTimeASpinIsOffered) {
+  app->config().wheel.configs[0].postLevelsWheels[0].is_free = false;
+  gm().m_ResultUIScreen->m_ResultVictoryUIManager->m_WheelGiftConfig = app->config().wheel.configs[0];
+  gm().m_ResultUIScreen->Setup(0, true, 0, 1, false, true);
+  for (int i = 0; i < 120 && !wheel().gameObject().activeInHierarchy(); ++i) Frames(1);
+  ASSERT_TRUE(wheel().gameObject().activeInHierarchy());
+  UiButton& close = *wheel().m_CloseButton;
+  const int delay = static_cast<int>(60 * wheel().m_CloseButtonAppearanceDelay);
+  ASSERT_GT(delay, 10);
+  // Offered: the close button is there, out of sight and not pressable, until its delay has passed.
+  auto waitsThenComes = [&](const char* when) {
+    Frames(delay - 10);
+    EXPECT_FALSE(close.interactable) << when;
+    EXPECT_FALSE(wheel().closeButtonAppeared()) << when;
+    EXPECT_FALSE(wheel().m_CloseButtonAnimator->GetBool("active")) << when;
+    close.Click();
+    Frames(1);
+    EXPECT_TRUE(wheel().gameObject().activeInHierarchy()) << when;  // an early press closes nothing
+    Frames(20);
+    EXPECT_TRUE(close.interactable) << when;
+    EXPECT_TRUE(wheel().m_CloseButtonAnimator->GetBool("active")) << when;
+  };
+  waitsThenComes("first offer");
+  // A paid spin takes it away; once the wheel stops and offers the next spin it waits again.
+  wheel().TurnWheel();
+  EXPECT_FALSE(close.interactable);
+  EXPECT_FALSE(wheel().m_CloseButtonAnimator->GetBool("active"));
+  for (int i = 0; i < 60 * 40 && wheel().spins() == 0; ++i) Frames(1);  // the video plays
+  ASSERT_EQ(wheel().spins(), 1);
+  for (int i = 0; i < 60 * 10 && wheel().turning(); ++i) Frames(1);
+  ASSERT_FALSE(wheel().turning());
+  ASSERT_EQ(wheel().itemsLeft(), 1u);
+  waitsThenComes("second offer");
+  close.Click();
+  Frames(60);
+  EXPECT_FALSE(wheel().gameObject().activeInHierarchy());
+}
+
+TEST_F(WheelScreenTest, AWonCharacterShowsAsItsModelOverTheWheelUntilTheWheelGoes) {
+  std::filesystem::copy(FW_SOURCE_DIR "/assets/templates/Gifts", dir.path() / "templates/Gifts",
+                        std::filesystem::copy_options::recursive);  // the prizes' models
+  auto robot = std::make_shared<CharacterGiftConfig>();
+  robot->name = "robot";
+  robot->m_id = "character_10";
+  app->config().gifts.m_GiftsResourcesGroups[0].giftResourcesDatas.push_back({robot, "icons/gift", ""});
+  app->config().wheel.configs[0].postLevelsWheels[0].gifts = {{1, 0, "c100"}, {1, 1, "robot"}};
+  gm().m_ResultUIScreen->m_ResultVictoryUIManager->m_WheelGiftConfig = app->config().wheel.configs[0];
+  gm().m_ResultUIScreen->Setup(0, true, 0, 1, false, true);
+  Frames(90);
+  ASSERT_TRUE(wheel().gameObject().activeInHierarchy());
+  EXPECT_FALSE(wheel().m_Camera3DTransform->activeSelf());  // no prize, no prize camera
+  wheel().TurnButton->Click();
+  Frames(60 * 3 + 60 + 20);  // the turn, the wheel steps aside, the card pops in
+  ASSERT_TRUE(wheel().showingReward());
+  EXPECT_NE(app->user().GetItem("character_10"), nullptr);
+  EXPECT_TRUE(wheel().m_RewardCard->activeInHierarchy());
+  EXPECT_EQ(&wheel().m_RewardUI3DObject->m_Camera->gameObject(), wheel().m_Camera3DTransform);
+  test::ExpectPrizeModelInItsCard(*world, *wheel().m_RewardUI3DObject);
+  EXPECT_FALSE(wheel().m_RewardIcon->gameObject().activeSelf());
+  Frames(60 * 5);  // the one free spin is used: the wheel goes, and its prize with it
+  EXPECT_FALSE(wheel().gameObject().activeInHierarchy());
+}
+
+// The start of the shipped game runs the wheel's loading step with the others.
+TEST(WheelBoot, TheGamesStartRunsTheWheelsLoader) {
+  MemoryPreferences prefs;
+  prefs.SetInt("tutorial", 1);
+  ManualClock clock;
+  SeededRandomSource random{7};
+  World world(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs});
+  GameApp app(world, FW_SOURCE_DIR "/assets");
+  headless::HeadlessRunner runner(world, 1.f / 60.f);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(app.Boot(&errors)) << (errors.empty() ? "" : errors.front());
+  for (int i = 0; i < 90 && !app.manager(); ++i) runner.Frame();
+  LoadingController* loading = LoadingController::Instance(world);
+  ASSERT_NE(loading, nullptr);
+  LoadingFortuneWheel* wheelLoader = nullptr;
+  for (Loading* l : loading->m_loaders)
+    if (auto* w = dynamic_cast<LoadingFortuneWheel*>(l)) wheelLoader = w;
+  ASSERT_NE(wheelLoader, nullptr);
+  EXPECT_TRUE(wheelLoader->ran());
+  EXPECT_TRUE(loading->LoadModule(wheelLoader->Name()));  // and it can be run again by its name
 }
 
 }  // namespace

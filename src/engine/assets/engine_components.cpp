@@ -34,6 +34,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
+      .Field("overlay", &Camera::overlay)
       .Field("backgroundColor", &Camera::backgroundColor);
   registry.Register<Animator>()
       .Field("controller", &Animator::controller)
