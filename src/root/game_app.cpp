@@ -22,6 +22,7 @@
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
 #include "workshop/workshop_view.h"
+#include "workshop/passive_income_popup.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
@@ -115,6 +116,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.tables = &config_.workshop;
       s.assets = &assets_;
       workshopView->Initialize(s);
+    } else if (auto* incomePopup = dynamic_cast<PassiveIncomePopup*>(&c)) {
+      incomePopup->Initialize(&workshop_, &user_, saveWorkshopFactory_, saveUserFactory_);
     }
   });
 }
