@@ -12,7 +12,7 @@ namespace fw::window {
 
 const std::vector<std::string>& PreviewNames() {
   static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
-                                                 "interstitial", "banner"};
+                                                 "interstitial", "banner", "workshop"};
   return names;
 }
 
@@ -41,6 +41,12 @@ void InstallPreview(GameApp& game, const std::string& what) {
     } else if (what == "banner") {
       if (!ads) return;
       ads->ShowBanner();
+    } else if (what == "workshop") {
+      // As the menu's workshop button does it.
+      ModulesController& mc = game.modulesController();
+      if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;
+      mc.HideModule("Core");
+      mc.ShowModule("Workshop");
     }
     *done = true;
   });

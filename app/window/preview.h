@@ -1,7 +1,7 @@
 #pragma once
 // Puts the running game into a state worth a look, for screenshots and
-// designers (--preview): the second-chance offer, the loss screen, or one of
-// the ad network's faces. Acts once, as soon as a bomb is on screen.
+// designers (--preview): the second-chance offer, the loss or victory screen,
+// one of the ad network's faces, or the workshop. Acts once, as soon as a bomb is on screen.
 #include <string>
 #include <vector>
 

@@ -36,6 +36,8 @@
 
 namespace fw {
 
+void RegisterGameItemTypes(ItemTypes& types) { types.Register<CharacterItem>(); }
+
 GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
     : world_(world),
       assets_(std::move(assetsDir), registry_),
@@ -57,7 +59,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
   equipItemFactory_.signals = &world_.signals();
-  itemTypes_.Register<CharacterItem>();
+  RegisterGameItemTypes(itemTypes_);
   RegisterEngineComponents(registry_);
   // Each folder registers its own component types.
   RegisterFrameComponents(registry_);

@@ -46,6 +46,10 @@ class Settings;
 class TolmarAdsAnalytics;
 class UIManager;
 
+// Every item class a player record may hold, for the game's store and for
+// tools that read a record the game wrote.
+void RegisterGameItemTypes(ItemTypes& types);
+
 struct GameAppOptions {
   // The player's data folder: the analytics back-ends keep their outboxes
   // here. Empty: the hub runs without back-ends.

@@ -20,6 +20,7 @@
 
 #include "engine/prefs/memory_preferences.h"
 #include "engine/reactive/frame_timers.h"
+#include "root/game_app.h"
 #include "engine/time/clock.h"
 #include "meta/storage.h"
 #include "meta/user_commands.h"
@@ -103,6 +104,7 @@ bool RecordReads(const std::string& text) {
   ManualClock clock;
   FrameTimers timers;
   ItemTypes itemTypes;
+  RegisterGameItemTypes(itemTypes);
   Storage storage(prefs, itemTypes);
   User user(clock, timers);
   bool loaded = false;

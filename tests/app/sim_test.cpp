@@ -87,7 +87,7 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
-  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "400",
                        "--seed", "4", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);

@@ -90,8 +90,10 @@ TEST_F(BombHandlingTest, InTheWorkshopTheBombFitsItsBoxFollowingTheCameraBlend) 
   EXPECT_NEAR(gm().GetTargetScale().x, 0.5f, 1e-3f);
   EXPECT_EQ(gm().GetTargetScale().x, gm().GetTargetScale().y);
 
+  // The game's camera rig glides; the view follows the scene's blender.
+  auto* blender = Camera::main(*world)->gameObject().GetComponent<CameraBlender>();
+  ASSERT_NE(blender, nullptr);
   GameObject* rig = world->CreateObject("Workshop");
-  auto* blender = rig->AddComponent<CameraBlender>();
   auto* view = rig->AddComponent<WorkshopView>();
   auto workshop = std::make_shared<ModuleInstance>("Workshop", nullptr, nullptr, nullptr);
   app->modulesController().AddModule(workshop);

@@ -304,14 +304,18 @@ TEST_F(WorkshopViewTest, ACashMachineLevelNamingACharacterOwnsEquipsAndShowsIt) 
 TEST_F(WorkshopViewTest, EnteringGlidesInAndPlayGlidesBackToTheGame) {
   CameraBlender* blender = view->cameraBlender();
   ASSERT_NE(blender, nullptr);
-  const CameraBlenderSettings before = blender->CustomBlends();
+  // The game's own blends, which the workshop must give back each time.
+  CameraBlenderSettings game;
+  game.customBlends.push_back({"Game Shot", kAnyCamera.data(), {CameraBlendStyle::Linear, 0.3f}});
+  blender->SetCustomBlends(game);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     app->modulesController().HideModule("Core");
     app->modulesController().ShowModule("Workshop");
     // The workshop camera starts from the game's pose.
     EXPECT_EQ(view->m_WorkshopVirtualCamera->transform().position(), view->m_ToGameVirtualCamera->transform().position());
-    EXPECT_EQ(blender->CustomBlends().customBlends.size(), 2u);
+    ASSERT_EQ(blender->CustomBlends().customBlends.size(), 2u);
+    EXPECT_EQ(blender->CustomBlends().customBlends[0].to, "Transition");
     EXPECT_FALSE(view->IsShowed().Value());
     Frames(2);
     EXPECT_TRUE(view->IsShowed().Value());
@@ -333,7 +337,9 @@ TEST_F(WorkshopViewTest, EnteringGlidesInAndPlayGlidesBackToTheGame) {
     EXPECT_FALSE(view->IsShowed().Value());
     EXPECT_FALSE(view->m_WorkshopTransitionVirtualCamera->enabled());
     // The game's blend settings are back.
-    EXPECT_EQ(blender->CustomBlends().customBlends.size(), before.customBlends.size());
+    ASSERT_EQ(blender->CustomBlends().customBlends.size(), 1u);
+    EXPECT_EQ(blender->CustomBlends().customBlends[0].from, "Game Shot");
+    EXPECT_EQ(blender->CustomBlends().customBlends[0].blend.style, CameraBlendStyle::Linear);
     view->OnStartHideAnim.Remove(token);
   }
 }

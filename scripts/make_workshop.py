@@ -1,0 +1,851 @@
+#!/usr/bin/env python3
+"""The workshop's assets, written from the tables in this file:
+
+    assets/scenes/Workshop.json            the room, its cameras, spots and interface
+    assets/templates/workshop/*.json       scenery models shown on the spots
+    assets/templates/Models/<id>.json      one figure per character the cash machine hands out
+
+Usage:
+    scripts/make_workshop.py           write the files
+    scripts/make_workshop.py --check   exit 1 and name each file that differs
+
+The bomb stays at the world origin while the workshop is shown and shrinks onto
+the bench (Core.json's "Workshop Bomb Box" is the box it fits in), so the bench
+top lies just under the origin. The game's camera looks along +Z from z = -6:
+the room is open towards -Z and its back wall lies at +Z. Room scale: the
+figures are about 0.35 units tall."""
+import json
+import math
+import os
+import sys
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+# ---- room measures ------------------------------------------------------------
+
+FLOOR_Y = -0.45
+BENCH_TOP = -0.15          # the shrunk bomb (0.3 tall, centred on the origin) rests here
+BOMB_BOX = [0.5, 0.3, 0.3]  # the footprint Core.json's bomb box gives the bomb
+HALF_W = 1.2               # side walls at x = +-HALF_W
+BACK_Z = 0.95              # the back wall's face
+FRONT_Z = -2.8             # the floor runs out under the cameras' view
+WALL_TOP = 1.95
+FOV = 40
+
+FACE_UP = [-90, 0, 0]      # turns an effect's +Z upwards
+LYING = [90, 0, 0]         # turns a cylinder's axis (Y) onto Z
+
+# ---- node helpers ---------------------------------------------------------------
+
+
+def node(name, components=(), children=(), **kw):
+    n = {"name": name}
+    n.update(kw)
+    if components:
+        n["components"] = list(components)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def mesh(shape, color, **extra):
+    c = {"type": "MeshRenderer", "mesh": shape, "color": color}
+    c.update(extra)
+    return c
+
+
+def part(name, shape, color, position, scale, rotation=None, **extra):
+    kw = {"position": [round(v, 4) for v in position], "scale": [round(v, 4) for v in scale]}
+    if rotation:
+        kw["rotation"] = rotation
+    return node(name, [mesh(shape, color, **extra)], **kw)
+
+
+def glow(name, shape, color, position, scale, rotation=None):
+    """An unlit shape: bulbs, glass, neon."""
+    return part(name, shape, color, position, scale, rotation, lit=False)
+
+
+def sparkles(name="FX", color="#FFE27A", position=(0, 0.05, 0), burst=24, size=0.045, speed=0.9):
+    """A puff of sparkles rising from a model when it appears (played by code)."""
+    return node(name, [{
+        "type": "ParticleSystem", "startColor": color, "startSize": size, "startSpeed": speed,
+        "startLifetime": 0.7, "emissionRate": 0.0, "burst": burst, "duration": 0.1,
+        "coneAngle": 55.0, "gravity": [0, -0.6, 0], "playOnAwake": False}],
+        position=list(position), rotation=FACE_UP)
+
+
+def model(name, children, fx_at=(0, 0.05, 0), fx_color="#FFE27A"):
+    return node(name, children=list(children) + [sparkles(position=fx_at, color=fx_color)])
+
+
+def text_mesh(name, text, color, position, size, font=""):
+    c = {"type": "TextMesh", "text": text, "color": color, "characterSize": size}
+    if font:
+        c["font"] = font
+    return node(name, [c], position=position)
+
+
+def ref(id_, component=None):
+    r = {"ref": id_}
+    if component:
+        r["component"] = component
+    return r
+
+
+def look_at(eye, target):
+    """Euler angles [pitch down, yaw, 0] that turn +Z from eye towards target."""
+    dx, dy, dz = (t - e for t, e in zip(target, eye))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+# ---- scenery models ---------------------------------------------------------------
+# Each model's origin is where it stands (floor, bench or shelf top, wall face);
+# wall pieces face -Z.
+
+WOOD = "#B9824F"
+WOOD_DARK = "#7A4E2D"
+STEEL = "#9AA7B4"
+
+
+def shelf(level):
+    boards = [part("Board", "box", WOOD, [0, 0, 0], [0.9, 0.03, 0.16]),
+              part("Bracket_L", "box", WOOD_DARK, [-0.36, -0.06, 0.04], [0.03, 0.1, 0.08]),
+              part("Bracket_R", "box", WOOD_DARK, [0.36, -0.06, 0.04], [0.03, 0.1, 0.08])]
+    items = [part("Box_Red", "rounded_box", "#D9534F", [-0.3, 0.07, 0], [0.14, 0.11, 0.11]),
+             part("Box_Blue", "rounded_box", "#3D7CC9", [-0.15, 0.055, 0], [0.1, 0.08, 0.1])]
+    if level >= 2:
+        items += [part("Jar_1", "cylinder", "#F2C14E", [0.02, 0.06, 0], [0.07, 0.09, 0.07], glossiness=0.8),
+                  part("Jar_1_Lid", "cylinder", "#C2452D", [0.02, 0.11, 0], [0.072, 0.015, 0.072]),
+                  part("Jar_2", "cylinder", "#7FC8A9", [0.11, 0.05, 0], [0.06, 0.07, 0.06], glossiness=0.8),
+                  part("Jar_2_Lid", "cylinder", "#C2452D", [0.11, 0.09, 0], [0.062, 0.015, 0.062])]
+    if level >= 3:
+        items += [part("Pot", "cylinder", "#C86B3C", [0.3, 0.045, 0], [0.1, 0.07, 0.1]),
+                  part("Leaves", "sphere", "#4C9A52", [0.3, 0.12, 0], [0.15, 0.12, 0.13]),
+                  part("Leaf_Top", "sphere", "#5DB562", [0.32, 0.17, -0.01], [0.08, 0.07, 0.08]),
+                  part("Book_1", "box", "#8E5BA8", [0.19, 0.06, 0], [0.03, 0.1, 0.1]),
+                  part("Book_2", "box", "#E08E45", [0.225, 0.055, 0], [0.03, 0.09, 0.1])]
+    return model(f"Shelf_{level}", boards + items, fx_at=(0, 0.08, -0.05))
+
+
+def poster(level):
+    if level == 1:
+        art = [part("Paper", "box", "#F7EBD0", [0, 0, 0], [0.3, 0.4, 0.01]),
+               part("Sun", "sphere", "#F2A541", [0, 0.06, -0.01], [0.13, 0.13, 0.01]),
+               part("Hill", "sphere", "#6BAF6B", [0, -0.12, -0.01], [0.26, 0.12, 0.01]),
+               part("Pin", "sphere", "#D9534F", [0, 0.18, -0.012], [0.025, 0.025, 0.01])]
+    else:
+        art = [part("Frame", "box", WOOD_DARK, [0, 0, 0], [0.44, 0.52, 0.02]),
+               part("Paper", "box", "#203A5C", [0, 0, -0.012], [0.38, 0.46, 0.01]),
+               part("Bolt", "box", "#FFD23F", [0.0, 0.04, -0.02], [0.05, 0.2, 0.01], rotation=[0, 0, -25]),
+               part("Bolt_Tail", "box", "#FFD23F", [-0.02, -0.08, -0.02], [0.04, 0.12, 0.01],
+                    rotation=[0, 0, 20]),
+               part("Stripe", "box", "#E8553E", [0, -0.18, -0.018], [0.38, 0.05, 0.01])]
+    return model(f"Poster_{level}", art, fx_at=(0, -0.2, -0.05))
+
+
+def toolbox(level):
+    if level == 1:
+        parts = [part("Box", "rounded_box", "#D6403A", [0, 0.06, 0], [0.24, 0.12, 0.13]),
+                 part("Lid", "rounded_box", "#B8322D", [0, 0.13, 0], [0.25, 0.025, 0.14]),
+                 part("Handle", "torus", "#333A40", [0, 0.15, 0], [0.12, 0.06, 0.12], rotation=[90, 0, 0]),
+                 part("Latch", "box", STEEL, [0, 0.1, -0.068], [0.04, 0.03, 0.01])]
+    else:
+        parts = [part("Cabinet", "rounded_box", "#D6403A", [0, 0.17, 0], [0.3, 0.3, 0.2], cornerRadius=0.015)]
+        for i, y in enumerate((0.08, 0.17, 0.26)):
+            parts += [part(f"Drawer_{i}", "box", "#B8322D", [0, y, -0.1], [0.27, 0.075, 0.01]),
+                      part(f"Pull_{i}", "capsule", STEEL, [0, y, -0.11], [0.015, 0.1, 0.015],
+                           rotation=[0, 0, 90])]
+        parts += [part(f"Wheel_{i}", "cylinder", "#2B2F33", [x, 0.015, z], [0.04, 0.025, 0.04],
+                       rotation=[0, 0, 90]) for i, (x, z) in enumerate(((-0.12, -0.07), (0.12, -0.07)))]
+        parts += [part("Top_Box", "rounded_box", "#F2A541", [-0.03, 0.36, 0], [0.2, 0.08, 0.12]),
+                  part("Top_Handle", "torus", "#333A40", [-0.03, 0.41, 0], [0.1, 0.05, 0.1],
+                       rotation=[90, 0, 0])]
+    return model(f"Toolbox_{level}", parts, fx_at=(0, 0.1, -0.1))
+
+
+def desk_lamp(level):
+    color = "#2F8F83" if level == 1 else "#E8553E"
+    h = 0.22 if level == 1 else 0.3
+    parts = [part("Base", "cylinder", color, [0, 0.01, 0], [0.11, 0.02, 0.11]),
+             part("Arm", "cylinder", "#50585F", [0.02, h * 0.45, 0], [0.015, h * 0.9, 0.015], rotation=[0, 0, -12]),
+             part("Shade", "cone", color, [0.08, h, -0.02], [0.13, 0.1, 0.13], rotation=[0, 0, -130]),
+             glow("Bulb", "sphere", "#FFF4C2", [0.105, h - 0.025, -0.02], [0.05, 0.05, 0.05])]
+    if level > 1:
+        parts += [glow("Glow", "sphere", "#FFF4C23A", [0.14, h - 0.06, -0.02], [0.12, 0.12, 0.12])]
+    return model(f"Desk_Lamp_{level}", parts, fx_at=(0.05, h, -0.05))
+
+
+def plant(level):
+    if level == 1:
+        parts = [part("Pot", "cylinder", "#C86B3C", [0, 0.06, 0], [0.14, 0.12, 0.14]),
+                 part("Rim", "cylinder", "#A85530", [0, 0.12, 0], [0.155, 0.02, 0.155]),
+                 part("Leaves", "sphere", "#4C9A52", [0, 0.2, 0], [0.2, 0.16, 0.18]),
+                 part("Leaves_Top", "sphere", "#5DB562", [0.02, 0.27, -0.01], [0.12, 0.1, 0.12])]
+    else:
+        parts = [part("Pot", "cylinder", "#E9E2D0", [0, 0.09, 0], [0.2, 0.18, 0.2]),
+                 part("Band", "cylinder", "#2F8F83", [0, 0.12, 0], [0.205, 0.03, 0.205]),
+                 part("Trunk", "cylinder", "#6B4A2F", [0, 0.3, 0], [0.03, 0.3, 0.03])]
+        for i, (x, y, z, s) in enumerate(((0, 0.52, 0, 0.26), (-0.1, 0.42, -0.02, 0.18), (0.1, 0.44, 0.01, 0.19),
+                                          (0.02, 0.64, -0.01, 0.16))):
+            parts.append(part(f"Crown_{i}", "sphere", "#4C9A52" if i % 2 == 0 else "#5DB562", [x, y, z],
+                              [s, s * 0.85, s]))
+    return model(f"Plant_{level}", parts, fx_at=(0, 0.2, -0.1), fx_color="#B8F28A")
+
+
+def drill_press(level):
+    color = "#3D7CC9" if level == 1 else "#2F8F83"
+    parts = [part("Foot", "rounded_box", "#50585F", [0, 0.02, 0], [0.22, 0.04, 0.2]),
+             part("Column", "cylinder", STEEL, [0, 0.3, 0.05], [0.04, 0.56, 0.04], glossiness=0.8),
+             part("Table", "cylinder", "#50585F", [0, 0.2, -0.02], [0.16, 0.02, 0.16]),
+             part("Head", "rounded_box", color, [0, 0.52, 0.0], [0.14, 0.12, 0.22]),
+             part("Motor", "cylinder", color, [0, 0.6, 0.1], [0.1, 0.1, 0.1], rotation=LYING),
+             part("Chuck", "cone", STEEL, [0, 0.43, -0.06], [0.04, 0.06, 0.04], rotation=[180, 0, 0]),
+             part("Lever", "capsule", "#2B2F33", [0.1, 0.52, -0.02], [0.015, 0.14, 0.015], rotation=[0, 0, 60])]
+    if level > 1:
+        parts += [glow("Work_Light", "sphere", "#FFF4C2", [0, 0.46, -0.1], [0.04, 0.04, 0.04]),
+                  part("Guard", "box", "#FFD23F", [0, 0.52, -0.115], [0.14, 0.03, 0.01])]
+    return model(f"Drill_Press_{level}", parts, fx_at=(0, 0.3, -0.15))
+
+
+def crates(level):
+    def crate(name, x, y, z, s, color="#C9995C"):
+        return [part(name, "box", color, [x, y + s / 2, z], [s, s, s]),
+                part(name + "_Slat", "box", WOOD_DARK, [x, y + s / 2, z - s / 2 - 0.003],
+                     [s * 0.95, s * 0.16, 0.006]),
+                part(name + "_Slat_Diag", "box", WOOD_DARK, [x, y + s / 2, z - s / 2 - 0.004],
+                     [s * 1.1, s * 0.12, 0.006], rotation=[0, 0, 45])]
+    parts = crate("Crate_A", 0, 0, 0, 0.2)
+    if level > 1:
+        parts += crate("Crate_B", 0.13, 0, 0.12, 0.18, "#B88A50")
+        parts += crate("Crate_C", 0.03, 0.2, 0.02, 0.15, "#D8AA6C")
+        parts += [part("Sack", "sphere", "#D9C9A3", [-0.16, 0.07, -0.02], [0.14, 0.14, 0.12])]
+    return model(f"Crates_{level}", parts, fx_at=(0, 0.15, -0.12))
+
+
+def money_stack(level):
+    parts = []
+    stacks = {1: [(0, 0, 2)], 2: [(0, 0, 4), (0.06, 0.04, 2)], 3: [(0, 0, 6), (0.06, 0.04, 4), (-0.05, 0.05, 3)]}
+    for s, (x, z, n) in enumerate(stacks[level]):
+        for i in range(n):
+            parts.append(part(f"Bill_{s}_{i}", "box", "#5DBB63" if i % 2 == 0 else "#4FA856",
+                              [x, 0.009 + i * 0.018, z], [0.1, 0.016, 0.05], rotation=[0, (i * 7) % 15 - 7, 0]))
+        parts.append(part(f"Band_{s}", "box", "#F2E6C2", [x, 0.009 + (n - 1) * 0.009, z - 0.001],
+                          [0.02, n * 0.018 + 0.002, 0.052]))
+    if level >= 2:
+        for i in range(level * 2):
+            parts.append(part(f"Coin_{i}", "cylinder", "#FFC83D", [-0.06 + 0.025 * (i % 2), 0.005 + 0.01 * i, -0.04],
+                              [0.04, 0.01, 0.04], glossiness=0.9))
+    return model(f"Money_Stack_{level}", parts, fx_at=(0, 0.08, -0.05), fx_color="#FFD23F")
+
+
+def neon_sign(level):
+    if level == 1:
+        parts = [part("Board", "rounded_box", "#3B2A4A", [0, 0, 0], [0.42, 0.2, 0.02]),
+                 text_mesh("Word", "OPEN", "#FF6FAE", [0, 0, -0.015], 0.11)]
+    else:
+        parts = [part("Board", "rounded_box", "#241B33", [0, 0, 0], [0.5, 0.28, 0.02]),
+                 glow("Tube_Top", "capsule", "#5CE1E6", [0, 0.12, -0.015], [0.012, 0.46, 0.012], rotation=[0, 0, 90]),
+                 glow("Tube_Bottom", "capsule", "#5CE1E6", [0, -0.12, -0.015], [0.012, 0.46, 0.012],
+                      rotation=[0, 0, 90]),
+                 text_mesh("Word", "CASH $", "#FFD23F", [0, 0, -0.015], 0.12)]
+    return model(f"Neon_Sign_{level}", parts, fx_at=(0, -0.1, -0.05), fx_color="#FF9BD0")
+
+
+MODELS = {
+    "workshop/shelf_1": shelf(1), "workshop/shelf_2": shelf(2), "workshop/shelf_3": shelf(3),
+    "workshop/poster_1": poster(1), "workshop/poster_2": poster(2),
+    "workshop/toolbox_1": toolbox(1), "workshop/toolbox_2": toolbox(2),
+    "workshop/desk_lamp_1": desk_lamp(1), "workshop/desk_lamp_2": desk_lamp(2),
+    "workshop/plant_1": plant(1), "workshop/plant_2": plant(2),
+    "workshop/drill_press_1": drill_press(1), "workshop/drill_press_2": drill_press(2),
+    "workshop/crates_1": crates(1), "workshop/crates_2": crates(2),
+    "workshop/money_stack_1": money_stack(1), "workshop/money_stack_2": money_stack(2),
+    "workshop/money_stack_3": money_stack(3),
+    "workshop/neon_sign_1": neon_sign(1), "workshop/neon_sign_2": neon_sign(2),
+}
+
+# ---- upgradable spots -------------------------------------------------------------
+# (object id, name, kind, position, [(level, model)]). Room spots follow the room
+# level (1..12), cash spots the cash machine level (1..9). Levels no row names
+# change nothing: the view plays a random spot's sparkles instead.
+
+SPOTS = [
+    ("spotShelf", "Shelf Spot", "WorkshopItem", [0, 0.64, BACK_Z - 0.09],
+     [(1, "workshop/shelf_1"), (5, "workshop/shelf_2"), (9, "workshop/shelf_3")]),
+    ("spotPoster", "Poster Spot", "WorkshopItem", [-0.66, 0.22, BACK_Z - 0.01],
+     [(1, "workshop/poster_1"), (7, "workshop/poster_2")]),
+    ("spotToolbox", "Toolbox Spot", "WorkshopItem", [-0.64, FLOOR_Y, 0.5],
+     [(1, "workshop/toolbox_1"), (7, "workshop/toolbox_2")]),
+    ("spotLamp", "Desk Lamp Spot", "WorkshopItem", [-0.38, BENCH_TOP, 0.2],
+     [(3, "workshop/desk_lamp_1"), (11, "workshop/desk_lamp_2")]),
+    ("spotPlant", "Plant Spot", "WorkshopItem", [-0.94, FLOOR_Y, 0.7],
+     [(3, "workshop/plant_1"), (9, "workshop/plant_2")]),
+    ("spotDrillPress", "Drill Press Spot", "WorkshopItem", [-0.74, FLOOR_Y, -0.3],
+     [(5, "workshop/drill_press_1"), (11, "workshop/drill_press_2")]),
+    ("spotCrates", "Crates Spot", "WorkshopItem", [0.7, FLOOR_Y, -0.52],
+     [(2, "workshop/crates_1"), (9, "workshop/crates_2")]),
+    ("spotMoney", "Money Spot", "Cashmachine", [0.9, BENCH_TOP, 0.02],
+     [(1, "workshop/money_stack_1"), (4, "workshop/money_stack_2"), (7, "workshop/money_stack_3")]),
+    ("spotSign", "Sign Spot", "Cashmachine", [0.72, 0.5, BACK_Z - 0.01],
+     [(2, "workshop/neon_sign_1"), (6, "workshop/neon_sign_2")]),
+]
+
+
+def spot(id_, name, kind, position, rows):
+    return node(name, [{"type": "UpdatingEnvironment", "m_typeEnvironment": kind,
+                        "m_configItem": {"levelItems": [{"m_level": lv, "m_model": m} for lv, m in rows]}}],
+                id=id_, tag="AnchorItem", position=position)
+
+
+# ---- the room ---------------------------------------------------------------------
+
+def room():
+    depth = BACK_Z - FRONT_Z
+    wall_h = WALL_TOP - FLOOR_Y
+    mid_y = (WALL_TOP + FLOOR_Y) / 2
+    side_len = BACK_Z - FRONT_Z - 0.4
+    side_z = BACK_Z - side_len / 2
+    dado = 0.05  # top of the wainscot
+    parts = [
+        part("Floor", "box", "#B9824F", [0, FLOOR_Y - 0.03, (BACK_Z + FRONT_Z) / 2], [2 * HALF_W + 0.2, 0.06, depth]),
+    ]
+    for i in range(7):
+        x = -HALF_W + (i + 1) * (2 * HALF_W) / 8
+        parts.append(part(f"Floor_Seam_{i}", "box", "#9C6A3E", [x, FLOOR_Y + 0.001, (BACK_Z + FRONT_Z) / 2],
+                          [0.012, 0.002, depth]))
+    parts += [
+        part("Rug", "cylinder", "#C8553D", [0.0, FLOOR_Y + 0.004, -0.35], [1.3, 0.006, 0.9]),
+        part("Rug_Border", "cylinder", "#F2C14E", [0.0, FLOOR_Y + 0.002, -0.35], [1.38, 0.004, 0.98]),
+        part("Back_Wall", "box", "#F4DDBE", [0, mid_y, BACK_Z + 0.03], [2 * HALF_W + 0.2, wall_h, 0.06]),
+        part("Back_Wainscot", "box", "#7FA38A", [0, (dado + FLOOR_Y) / 2, BACK_Z - 0.005],
+             [2 * HALF_W, dado - FLOOR_Y, 0.01]),
+        part("Back_Dado_Rail", "box", "#5E7F6A", [0, dado, BACK_Z - 0.012], [2 * HALF_W, 0.03, 0.025]),
+        part("Back_Skirting", "box", WOOD_DARK, [0, FLOOR_Y + 0.03, BACK_Z - 0.012], [2 * HALF_W, 0.06, 0.025]),
+        part("Ceiling_Beam", "box", WOOD_DARK, [0, WALL_TOP - 0.06, BACK_Z - 0.05], [2 * HALF_W + 0.2, 0.12, 0.12]),
+    ]
+    for side, sx in (("Left", -1), ("Right", 1)):
+        x = sx * (HALF_W + 0.03)
+        parts += [
+            part(f"{side}_Wall", "box", "#EACBA4", [x, mid_y, side_z], [0.06, wall_h, side_len]),
+            part(f"{side}_Wainscot", "box", "#769B82", [x - sx * 0.035, (dado + FLOOR_Y) / 2, side_z],
+                 [0.01, dado - FLOOR_Y, side_len]),
+            part(f"{side}_Dado_Rail", "box", "#5E7F6A", [x - sx * 0.042, dado, side_z], [0.025, 0.03, side_len]),
+            part(f"{side}_Post", "box", WOOD_DARK, [sx * (HALF_W - 0.02), mid_y, BACK_Z - side_len + 0.04],
+                 [0.1, wall_h, 0.1]),
+        ]
+    # The window: a bright sky between a wooden frame, high on the back wall.
+    wx, wy, wz = -0.62, 0.95, BACK_Z - 0.005
+    parts += [
+        part("Window_Frame", "rounded_box", "#FFFFFF", [wx, wy, wz], [0.5, 0.56, 0.03], cornerRadius=0.015),
+        glow("Window_Sky", "box", "#9ED8F0", [wx, wy, wz - 0.017], [0.42, 0.48, 0.005]),
+        glow("Window_Cloud", "sphere", "#F4FBFF", [wx + 0.08, wy + 0.12, wz - 0.02], [0.16, 0.06, 0.004]),
+        glow("Window_Hill", "sphere", "#8CCB7E", [wx - 0.05, wy - 0.24, wz - 0.02], [0.42, 0.18, 0.004]),
+        part("Window_Bar_V", "box", "#FFFFFF", [wx, wy, wz - 0.024], [0.025, 0.48, 0.01]),
+        part("Window_Bar_H", "box", "#FFFFFF", [wx, wy, wz - 0.024], [0.42, 0.025, 0.01]),
+        part("Window_Sill", "box", WOOD, [wx, wy - 0.3, wz - 0.04], [0.58, 0.03, 0.09]),
+        part("Curtain_L", "rounded_box", "#E8553E", [wx - 0.28, wy + 0.02, wz - 0.04], [0.08, 0.62, 0.03]),
+        part("Curtain_R", "rounded_box", "#E8553E", [wx + 0.28, wy + 0.02, wz - 0.04], [0.08, 0.62, 0.03]),
+        part("Curtain_Rod", "cylinder", WOOD_DARK, [wx, wy + 0.33, wz - 0.05], [0.02, 0.7, 0.02],
+             rotation=[0, 0, 90]),
+    ]
+    # The pegboard behind the bench, with tools hanging on it.
+    px, py, pz = 0.0, 0.22, BACK_Z - 0.012
+    parts.append(part("Pegboard", "box", "#D9A066", [px, py, pz], [0.8, 0.42, 0.02]))
+    for r in range(5):
+        for c in range(11):
+            parts.append(part(f"Peg_Hole_{r}_{c}", "cylinder", "#8A5A33",
+                              [px - 0.35 + c * 0.07, py - 0.16 + r * 0.08, pz - 0.011],
+                              [0.014, 0.002, 0.014], rotation=LYING, lit=False))
+    parts += [
+        part("Hammer_Handle", "cylinder", WOOD, [px - 0.27, py - 0.02, pz - 0.03], [0.025, 0.24, 0.025]),
+        part("Hammer_Head", "rounded_box", "#50585F", [px - 0.27, py + 0.1, pz - 0.03], [0.11, 0.04, 0.04]),
+        part("Wrench_Shaft", "rounded_box", STEEL, [px - 0.12, py, pz - 0.025], [0.025, 0.24, 0.012],
+             glossiness=0.8),
+        part("Wrench_Jaw", "torus", STEEL, [px - 0.12, py + 0.13, pz - 0.025], [0.07, 0.05, 0.07],
+             rotation=[90, 0, 0], glossiness=0.8),
+        part("Screwdriver_Grip", "capsule", "#E8553E", [px + 0.02, py + 0.07, pz - 0.03], [0.035, 0.1, 0.035]),
+        part("Screwdriver_Shaft", "cylinder", STEEL, [px + 0.02, py - 0.05, pz - 0.03], [0.01, 0.16, 0.01]),
+        part("Pliers_L", "capsule", "#F2C14E", [px + 0.14, py, pz - 0.03], [0.02, 0.2, 0.02], rotation=[0, 0, 10]),
+        part("Pliers_R", "capsule", "#F2C14E", [px + 0.18, py, pz - 0.03], [0.02, 0.2, 0.02], rotation=[0, 0, -10]),
+        part("Tape_Measure", "rounded_box", "#FFD23F", [px + 0.29, py + 0.05, pz - 0.035], [0.09, 0.09, 0.04]),
+        part("Tape_Window", "cylinder", "#2B2F33", [px + 0.29, py + 0.05, pz - 0.057], [0.04, 0.004, 0.04],
+             rotation=LYING),
+        part("Coil_Wire", "torus", "#3D7CC9", [px + 0.29, py - 0.1, pz - 0.03], [0.12, 0.09, 0.12],
+             rotation=[90, 0, 0]),
+    ]
+    # The workbench: the bomb rests on the green mat in its middle.
+    top_t = 0.05
+    bz, bd, bw = 0.05, 0.62, 1.0
+    leg_h = BENCH_TOP - top_t - FLOOR_Y
+    parts += [
+        part("Bench_Top", "rounded_box", "#C98B55", [0, BENCH_TOP - top_t / 2, bz], [bw, top_t, bd],
+             cornerRadius=0.01),
+        part("Bench_Edge", "box", "#A86F3F", [0, BENCH_TOP - top_t / 2, bz - bd / 2 - 0.004], [bw, top_t, 0.01]),
+        part("Bench_Mat", "rounded_box", "#2F7D5B", [0, BENCH_TOP + 0.002, -0.02], [0.6, 0.006, 0.4],
+             cornerRadius=0.003),
+        part("Bench_Mat_Line", "box", "#5FB08A", [0, BENCH_TOP + 0.0055, -0.02], [0.56, 0.001, 0.006]),
+        part("Bench_Shelf", "box", "#A86F3F", [0, FLOOR_Y + 0.08, bz], [bw - 0.1, 0.025, bd - 0.1]),
+        part("Bench_Drawer", "box", "#A86F3F", [0.28, BENCH_TOP - top_t - 0.05, bz - bd / 2 + 0.05],
+             [0.3, 0.09, 0.08]),
+        part("Bench_Drawer_Knob", "sphere", "#F2C14E", [0.28, BENCH_TOP - top_t - 0.05, bz - bd / 2],
+             [0.025, 0.025, 0.025]),
+    ]
+    for i, (x, z) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
+        parts.append(part(f"Bench_Leg_{i}", "box", WOOD_DARK,
+                          [x * (bw / 2 - 0.05), FLOOR_Y + leg_h / 2, bz + z * (bd / 2 - 0.05)], [0.06, leg_h, 0.06]))
+    parts += [
+        part("Vise_Body", "rounded_box", "#3D7CC9", [-0.4, BENCH_TOP + 0.035, -0.17], [0.1, 0.07, 0.08]),
+        part("Vise_Jaw", "box", "#50585F", [-0.4, BENCH_TOP + 0.075, -0.17], [0.11, 0.02, 0.03]),
+        part("Vise_Screw", "cylinder", STEEL, [-0.4, BENCH_TOP + 0.035, -0.24], [0.015, 0.08, 0.015], rotation=LYING),
+        part("Mug", "cylinder", "#F4FBFF", [0.38, BENCH_TOP + 0.035, 0.18], [0.06, 0.07, 0.06]),
+        part("Mug_Handle", "torus", "#F4FBFF", [0.415, BENCH_TOP + 0.035, 0.18], [0.04, 0.04, 0.04],
+             rotation=[90, 0, 0]),
+        part("Screws_Tray", "rounded_box", "#E8553E", [0.32, BENCH_TOP + 0.012, -0.17], [0.12, 0.024, 0.08]),
+    ]
+    # The counter the cash machine stands on, right of the bench.
+    cx, cz, cw, cd = 0.76, 0.2, 0.44, 0.5
+    ch = BENCH_TOP - FLOOR_Y
+    parts += [
+        part("Counter", "rounded_box", "#2F8F83", [cx, FLOOR_Y + ch / 2, cz], [cw, ch, cd], cornerRadius=0.02),
+        part("Counter_Top", "rounded_box", "#E9E2D0", [cx, BENCH_TOP - 0.01, cz], [cw + 0.03, 0.02, cd + 0.03],
+             cornerRadius=0.008),
+        part("Counter_Panel", "rounded_box", "#27786E", [cx, FLOOR_Y + ch / 2, cz - cd / 2 - 0.004],
+             [cw - 0.08, ch - 0.1, 0.01], cornerRadius=0.01),
+    ]
+    # The hanging lamp above the bench.
+    lx, ly, lz = 0.0, 1.42, 0.1
+    parts += [
+        part("Lamp_Cord", "cylinder", "#2B2F33", [lx, (ly + WALL_TOP) / 2 + 0.06, lz], [0.01, WALL_TOP - ly, 0.01]),
+        part("Lamp_Shade", "cone", "#F2A541", [lx, ly, lz], [0.3, 0.16, 0.3]),
+        glow("Lamp_Bulb", "sphere", "#FFF4C2", [lx, ly - 0.08, lz], [0.08, 0.08, 0.08]),
+    ]
+    return node("Room", children=parts, id="room")
+
+
+def cash_machine():
+    """A friendly cash register on the counter; taps on its box collect the income."""
+    body = "#F2C14E"
+    parts = [
+        part("Base", "rounded_box", body, [0, 0.045, 0], [0.26, 0.09, 0.22], cornerRadius=0.02),
+        part("Drawer", "rounded_box", "#D9A531", [0, 0.03, -0.112], [0.22, 0.04, 0.01], cornerRadius=0.005),
+        part("Drawer_Handle", "capsule", "#8A5A33", [0, 0.03, -0.12], [0.012, 0.06, 0.012], rotation=[0, 0, 90]),
+        part("Key_Deck", "rounded_box", "#E8553E", [0, 0.11, -0.02], [0.22, 0.05, 0.14], rotation=[-18, 0, 0],
+             cornerRadius=0.01),
+        part("Display_Post", "cylinder", "#50585F", [0, 0.18, 0.06], [0.03, 0.1, 0.03]),
+        part("Display", "rounded_box", "#2B2F33", [0, 0.245, 0.06], [0.16, 0.07, 0.03], cornerRadius=0.01),
+        text_mesh("Display_Text", "120", "#7CF29A", [0, 0.245, 0.043], 0.045, font="segments"),
+    ]
+    for r in range(3):
+        for c in range(4):
+            parts.append(part(f"Key_{r}_{c}", "rounded_box", "#F4FBFF" if (r + c) % 3 else "#FFD23F",
+                              [-0.075 + c * 0.05, 0.125 + r * 0.012, -0.065 + r * 0.035],
+                              [0.035, 0.015, 0.025], rotation=[-18, 0, 0], cornerRadius=0.004))
+    return node("Cash Machine", [
+        {"type": "BoxCollider", "center": [0, 0.14, 0], "size": [0.3, 0.3, 0.26]},
+        {"type": "CashMachineCalculation"},
+    ], parts, id="cashMachine", position=[0.7, BENCH_TOP, 0.25], rotation=[0, -12, 0])
+
+
+# ---- cameras ----------------------------------------------------------------------
+# Portrait views: the interface covers the top fifth and the bottom third, so each
+# camera looks a little below the bench and the bench shows above the middle.
+
+GAME_POSE = ([0, 0.6, -6], [6, 0, 0])  # the main camera's pose in Core.json
+LEVEL_CAMERAS = [
+    # start level, id, name, eye, target
+    (1, "levelCamera1", "Level Camera 1", [0.2, 0.9, -3.4], [0.2, -0.32, 0.1]),
+    (4, "levelCamera4", "Level Camera 4", [0.0, 1.3, -4.3], [0.0, -0.4, 0.2]),
+    (8, "levelCamera8", "Level Camera 8", [0.0, 1.9, -5.0], [0.0, -0.3, 0.3]),
+]
+
+
+def virtual_camera(priority, enabled=True):
+    c = {"type": "VirtualCamera", "priority": priority, "lens": {"fieldOfView": FOV}}
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def pose(eye, target):
+    return {"position": eye, "rotation": look_at(eye, target)}
+
+
+def cameras():
+    first = LEVEL_CAMERAS[0]
+    nodes = [
+        node("Workshop Camera", [virtual_camera(20)], id="workshopCamera", **pose(first[3], first[4])),
+        node("Workshop Transition Camera", [virtual_camera(30, enabled=False)], id="transitionCamera",
+             **pose(first[3], first[4])),
+    ]
+    for _, id_, name, eye, target in LEVEL_CAMERAS:
+        nodes.append(node(name, [virtual_camera(0, enabled=False)], id=id_, **pose(eye, target)))
+    return nodes
+
+
+def light():
+    # Warm sun from the window side, high and in front, with a soft warm fill.
+    return node("Key Light", [{
+        "type": "Light", "color": "#FFF1DC", "intensity": 1.0,
+        "ambientSkyColor": "#A9A6B8", "ambientGroundColor": "#6B5546",
+        "rimColor": "#FFE2B8", "rimIntensity": 0.25}], rotation=[42, 28, 0])
+
+
+def upgrade_fx():
+    return node("Upgrade FX", [{
+        "type": "ParticleSystem", "startColor": "#FFE27A", "startSize": 0.05, "startSpeed": 1.4,
+        "startLifetime": 0.9, "emissionRate": 0.0, "burst": 40, "duration": 0.1, "coneAngle": 30.0,
+        "gravity": [0, -0.8, 0], "maxParticles": 80, "playOnAwake": False}],
+        id="upgradeFx", position=[0, BENCH_TOP + 0.02, -0.2], rotation=FACE_UP)
+
+
+# ---- the interface ----------------------------------------------------------------
+
+WHITE = "#FFFFFF"
+INK = "#1E2A3A"
+OUTLINE = "#00000066"
+
+
+def rect(anchor_min, anchor_max, size, pos=(0, 0), pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+         "sizeDelta": list(size), "anchoredPosition": list(pos)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def fill():
+    return rect([0, 0], [1, 1], [0, 0])
+
+
+def image(color, radius=0, raycast=False, sprite=None, **extra):
+    c = {"type": "UiImage", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if radius:
+        c["cornerRadius"] = radius
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def label(text, size, color=WHITE, alignment="MiddleCenter", outline=True, **extra):
+    c = {"type": "UiText", "text": text, "fontSize": size, "color": color, "alignment": alignment}
+    if outline:
+        c["outlineColor"] = OUTLINE
+        c["outlineWidth"] = 0.08
+    c.update(extra)
+    return c
+
+
+BUTTONS = [
+    # prefix, name, title, colour, colour at the maximum level, x
+    ("room", "Room Button", "ROOM", "#FF8A3D", "#6B7385", -350),
+    ("cash", "Cash Machine Button", "CASHBOX", "#2FB67C", "#6B7385", 0),
+    ("coef", "Income Button", "INCOME", "#3D8BFF", "#6B7385", 350),
+]
+BUTTON_SIZE = [320, 340]
+MAX_LEVEL_MONEY = "#C9CFDB"  # price text and coin at the maximum level
+BUTTON_BOTTOM = 60
+
+
+def upgrade_button(prefix, name, title, color, x):
+    w, h = BUTTON_SIZE
+    return node(name, [rect([0.5, 0], [0.5, 0], BUTTON_SIZE, [x, BUTTON_BOTTOM], pivot=[0.5, 0]),
+                       image(color, radius=44, raycast=True), {"type": "UiButton"}],
+                id=prefix + "Button",
+                children=[
+                    node("Shine", [rect([0, 1], [1, 1], [-24, 110], [0, -12], pivot=[0.5, 1]),
+                                   image("#FFFFFF26", radius=34)]),
+                    node("Title", [rect([0, 1], [1, 1], [-20, 70], [0, -24], pivot=[0.5, 1]),
+                                   label(title, 52)]),
+                    node("Level Caption", [rect([0, 1], [1, 1], [0, 40], [0, -94], pivot=[0.5, 1]),
+                                           label("LEVEL", 30, "#FFFFFFD9", outline=False)]),
+                    node("Level Text", [rect([0, 1], [1, 1], [0, 86], [0, -126], pivot=[0.5, 1]),
+                                        label("1", 80)], id=prefix + "LevelText"),
+                    node("Price Plate", [rect([0.5, 0], [0.5, 0], [w - 40, 96], [0, 22], pivot=[0.5, 0]),
+                                         image("#00000040", radius=32)], children=[
+                        node("Price Row", [rect([0.5, 0.5], [0.5, 0.5], [246, 72]),
+                                           {"type": "LayoutGroup", "vertical": False, "spacing": 10}],
+                             id=prefix + "PriceRow", children=[
+                                 node("Coin Icon", [rect([0, 0.5], [0, 0.5], [62, 62]),
+                                                    image(WHITE, sprite="icons/coin")], id=prefix + "CoinIcon"),
+                                 node("Price Text", [rect([0, 0.5], [0, 0.5], [174, 72]),
+                                                     label("100", 54, alignment="MiddleCenter")],
+                                      id=prefix + "PriceText"),
+                             ]),
+                        node("Video Marker", [rect([0.5, 0.5], [0.5, 0.5], [200, 72]),
+                                              image("#FFFFFF", radius=36)], id=prefix + "VideoMarker",
+                             active=False, children=[
+                                 node("Play Icon", [rect([0, 0.5], [0, 0.5], [56, 56], [16, 0], pivot=[0, 0.5]),
+                                                    image("#E8553E", radius=28)], children=[
+                                     node("Triangle", [rect([0.5, 0.5], [0.5, 0.5], [40, 40], [3, 0]),
+                                                       image(WHITE, sprite="icons/video")])]),
+                                 node("AD", [rect([0, 0], [1, 1], [-72, 0], [36, 0]),
+                                             label("AD", 50, INK, outline=False)]),
+                             ]),
+                    ]),
+                ])
+
+
+def interface():
+    # The canvas follows the screen's width: the row of three buttons fills it,
+    # and on tall phones the room gets the extra height.
+    income = node("Income Panel", [rect([0.5, 1], [0.5, 1], [440, 104], [0, -320], pivot=[0.5, 1]),
+                                   image("#1E2A3AD9", radius=52)], children=[
+        node("Coin Icon", [rect([0, 0.5], [0, 0.5], [72, 72], [22, 0], pivot=[0, 0.5]),
+                           image(WHITE, sprite="icons/coin")]),
+        node("Income Counter", [rect([0, 0], [1, 1], [-120, 0], [44, 0]),
+                                label("120 / h", 56, "#FFD23F")], id="incomeCounter"),
+    ])
+    play = node("Play Button", [rect([0.5, 0], [0.5, 0], [600, 150], [0, BUTTON_BOTTOM + BUTTON_SIZE[1] + 32],
+                                     pivot=[0.5, 0]),
+                                image("#2FB67C", radius=75, raycast=True), {"type": "UiButton"}],
+                id="playButton", children=[
+                    node("Shadow Rim", [rect([0, 0], [1, 0], [0, 16], [0, 0], pivot=[0.5, 0]),
+                                        image("#00000030", radius=8)]),
+                    node("Label", [fill(), label("PLAY", 88, outlineColor="#1B6B49", outlineWidth=0.1)]),
+                ])
+    buttons = [upgrade_button(p, n, t, c, x) for p, n, t, c, _, x in BUTTONS]
+    return node("Workshop UI", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}], id="ui", layer="UI",
+                children=[income, play] + buttons)
+
+
+# ---- the scene --------------------------------------------------------------------
+
+def workshop_view():
+    v = {"type": "WorkshopView",
+         "m_moduleRegistrar": ref("root", "ModuleRegistrar"),
+         "m_cashMachine": ref("cashMachine", "CashMachineCalculation")}
+    names = {"room": "Upgrade", "cash": "CashMachine", "coef": "Coef"}
+    groups = {"room": "m_UpgradeLayoutGroup", "cash": "m_CashMachineLayoutGroup", "coef": "m_CoefLayoutGroup"}
+    for prefix, n in names.items():
+        v[f"m_button{n}"] = ref(prefix + "Button", "UiButton")
+    for prefix, n in names.items():
+        v[f"m_text{n}Level"] = ref(prefix + "LevelText", "UiText")
+    for prefix, n in names.items():
+        v[f"m_text{n}Price"] = ref(prefix + "PriceText", "UiText")
+    for prefix, n in names.items():
+        v[f"m_button{n}MoneyImage"] = ref(prefix + "CoinIcon", "UiImage")
+    for prefix, n in names.items():
+        v[f"m_button{n}Image"] = ref(prefix + "Button", "UiImage")
+    for prefix, n in names.items():
+        v[f"m_button{n}RewardUI"] = ref(prefix + "VideoMarker")
+    for prefix, _ in names.items():
+        v[groups[prefix]] = ref(prefix + "PriceRow", "LayoutGroup")
+    v["m_colorMaxLevelMoney"] = MAX_LEVEL_MONEY
+    for (prefix, n), b in zip(names.items(), BUTTONS):
+        v[f"m_colorMaxLevel{n}"] = b[4]
+    v.update({
+        "m_fxPlayerUpdate": ref("upgradeFx", "ParticleSystem"),
+        "m_incomeCounter": ref("incomeCounter", "UiText"),
+        "m_incomeCounterFormat": "{parameter_of_income} / h",
+        "m_playButton": ref("playButton", "UiButton"),
+        "m_ToGameVirtualCamera": ref("toGameCamera", "VirtualCamera"),
+        "m_WorkshopVirtualCamera": ref("workshopCamera", "VirtualCamera"),
+        "m_WorkshopTransitionVirtualCamera": ref("transitionCamera", "VirtualCamera"),
+        "m_WorkshopLevelCameraItems": [{"startLevel": lv, "virtualCamera": ref(id_, "VirtualCamera")}
+                                       for lv, id_, *_ in LEVEL_CAMERAS],
+        "m_CustomBlenderSettings": [
+            {"from": "**ANY CAMERA**", "to": "Workshop Transition Camera",
+             "blend": {"style": "EaseInOut", "time": 1.2}},
+            {"from": "Workshop Transition Camera", "to": "Workshop Camera",
+             "blend": {"style": "Cut", "time": 0}}],
+    })
+    return v
+
+
+def scene():
+    environment = node("Workshop Environment", id="environment",
+                       children=[light()] + cameras() + [room(), cash_machine(), upgrade_fx()]
+                       + [spot(*s) for s in SPOTS])
+    to_game = node("To Game Camera", [virtual_camera(5, enabled=False)], id="toGameCamera",
+                   position=GAME_POSE[0], rotation=GAME_POSE[1])
+    root = node("Workshop", [
+        {"type": "ModuleRegistrar", "m_name": "Workshop",
+         "m_environment": ref("environment"), "m_ui": ref("ui")},
+        workshop_view(),
+    ], [to_game, environment, interface()], id="root")
+    return {"objects": [root]}
+
+
+# ---- characters -------------------------------------------------------------------
+
+CHARACTER_LOOKS = [
+    # body, apron or overalls, cap, skin
+    ("#3D8BFF", "#F2C14E", "#E8553E", "#F5C9A0"),
+    ("#E8553E", "#2F8F83", "#FFD23F", "#C98B5E"),
+    ("#8E5BA8", "#F4FBFF", "#2FB67C", "#8D5A3B"),
+    ("#2FB67C", "#FF8A3D", "#3D7CC9", "#F0B98A"),
+]
+
+
+def character(name, index):
+    body, apron, cap, skin = CHARACTER_LOOKS[index % len(CHARACTER_LOOKS)]
+    eye = "#1E2A3A"
+    parts = [
+        part("Shadow", "cylinder", "#00000040", [0, 0.002, 0], [0.16, 0.002, 0.16], lit=False),
+        part("Leg_L", "capsule", "#3A4452", [-0.035, 0.05, 0], [0.05, 0.1, 0.05]),
+        part("Leg_R", "capsule", "#3A4452", [0.035, 0.05, 0], [0.05, 0.1, 0.05]),
+        part("Body", "capsule", body, [0, 0.15, 0], [0.15, 0.19, 0.12]),
+        part("Apron", "rounded_box", apron, [0, 0.135, -0.055], [0.11, 0.11, 0.02], cornerRadius=0.008),
+        part("Apron_Pocket", "box", "#00000026", [0, 0.115, -0.066], [0.05, 0.03, 0.004]),
+        part("Arm_L", "capsule", body, [-0.085, 0.16, 0], [0.04, 0.11, 0.04], rotation=[0, 0, -14]),
+        part("Arm_R", "capsule", body, [0.085, 0.16, 0], [0.04, 0.11, 0.04], rotation=[0, 0, 14]),
+        part("Head", "sphere", skin, [0, 0.27, 0], [0.13, 0.12, 0.12]),
+        part("Eye_L", "sphere", eye, [-0.025, 0.28, -0.056], [0.018, 0.024, 0.01], glossiness=0.9),
+        part("Eye_R", "sphere", eye, [0.025, 0.28, -0.056], [0.018, 0.024, 0.01], glossiness=0.9),
+        part("Cheek_L", "sphere", "#F2877A", [-0.043, 0.258, -0.05], [0.02, 0.012, 0.006], lit=False),
+        part("Cheek_R", "sphere", "#F2877A", [0.043, 0.258, -0.05], [0.02, 0.012, 0.006], lit=False),
+        part("Cap", "sphere", cap, [0, 0.31, 0.005], [0.135, 0.08, 0.13]),
+        part("Cap_Brim", "cylinder", cap, [0, 0.305, -0.05], [0.1, 0.012, 0.07]),
+    ]
+    fx = node("Appear FX", [{
+        "type": "ParticleSystem", "startColor": apron, "startSize": 0.04, "startSpeed": 0.8,
+        "startLifetime": 0.6, "emissionRate": 0.0, "burst": 20, "duration": 0.1, "coneAngle": 60.0,
+        "gravity": [0, -0.5, 0], "playOnAwake": False}], position=[0, 0.02, 0], rotation=FACE_UP)
+    return node(name, children=parts + [fx])
+
+
+def character_ids():
+    with open(os.path.join(ASSETS, "config", "cash_machine.json"), encoding="utf-8") as f:
+        levels = json.load(f)["Levels"]
+    ids = []
+    for row in levels:
+        item = row.get("m_characterItem")
+        if item and item.get("m_id") and item["m_id"] not in ids:
+            ids.append(item["m_id"])
+    return ids
+
+
+# ---- build and check --------------------------------------------------------------
+
+def build():
+    files = {"scenes/Workshop.json": scene()}
+    for name, value in MODELS.items():
+        files[f"templates/{name}.json"] = value
+    for i, cid in enumerate(character_ids()):
+        files[f"templates/Models/{cid}.json"] = character(cid, i)
+    return files
+
+
+def walk(n, fn):
+    fn(n)
+    for c in n.get("children", []):
+        walk(c, fn)
+
+
+def find_refs(value, out):
+    if isinstance(value, dict):
+        if "ref" in value and len(value) <= 2:
+            out.append(value["ref"])
+        for v in value.values():
+            find_refs(v, out)
+    elif isinstance(value, list):
+        for v in value:
+            find_refs(v, out)
+
+
+def problems(files):
+    """Broken links the engine would only find when the scene loads."""
+    found = []
+    objects = {}
+    sc = files["scenes/Workshop.json"]
+    for root in sc["objects"]:
+        walk(root, lambda n: objects.__setitem__(n["id"], n) if "id" in n else None)
+    refs = []
+    find_refs(sc, refs)
+    for r in refs:
+        if r not in objects:
+            found.append(f"scenes/Workshop.json: ref '{r}' names no object")
+
+    def check_component_refs(value):
+        if isinstance(value, dict):
+            if "ref" in value and "component" in value and value["ref"] in objects:
+                types = [c["type"] for c in objects[value["ref"]].get("components", [])]
+                if value["component"] not in types:
+                    found.append(f"scenes/Workshop.json: '{value['ref']}' has no {value['component']}")
+            for v in value.values():
+                check_component_refs(v)
+        elif isinstance(value, list):
+            for v in value:
+                check_component_refs(v)
+    check_component_refs(sc)
+
+    anchors = []
+    walk(sc["objects"][0], lambda n: anchors.append(n) if n.get("tag") == "AnchorItem" else None)
+    for a in anchors:
+        env = [c for c in a.get("components", []) if c["type"] == "UpdatingEnvironment"]
+        if not env:
+            found.append(f"scenes/Workshop.json: spot '{a['name']}' has no UpdatingEnvironment")
+            continue
+        for row in env[0]["m_configItem"]["levelItems"]:
+            rel = f"templates/{row['m_model']}.json"
+            if rel not in files and not os.path.exists(os.path.join(ASSETS, rel)):
+                found.append(f"scenes/Workshop.json: spot '{a['name']}' shows missing model {row['m_model']}")
+    # The bench must sit under the box Core.json shrinks the bomb into.
+    core = os.path.join(ASSETS, "scenes", "Core.json")
+    with open(core, encoding="utf-8") as f:
+        box = [o for o in json.load(f)["objects"] if o.get("id") == "workshopBombBox"]
+    if not box or box[0].get("position", [0, 0, 0]) != [0, 0, 0] or box[0].get("scale") != BOMB_BOX:
+        found.append(f"scenes/Core.json: 'workshopBombBox' is not a box of {BOMB_BOX} at the origin")
+    if abs(BENCH_TOP + BOMB_BOX[1] / 2) > 1e-6:
+        found.append("the bench top does not meet the bottom of the shrunk bomb")
+    for rel, value in files.items():
+        if rel.startswith("templates/") and not any(c["name"] in ("FX", "Appear FX")
+                                                    for c in value.get("children", [])):
+            found.append(f"{rel}: no FX child")
+    return found
+
+
+def text(value):
+    return json.dumps(value, indent=2, ensure_ascii=False) + "\n"
+
+
+def main(argv):
+    check = "--check" in argv
+    files = build()
+    broken = problems(files)
+    if broken:
+        print("the workshop's tables are broken:")
+        for p in broken:
+            print("  " + p)
+        return 1
+    stale = []
+    for rel, value in sorted(files.items()):
+        path = os.path.join(ASSETS, rel)
+        want = text(value)
+        have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if have == want:
+            continue
+        if check:
+            stale.append(rel)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(want)
+    # Models the tables no longer make are stale too.
+    for folder in ("templates/workshop", "templates/Models"):
+        full = os.path.join(ASSETS, folder)
+        if not os.path.isdir(full):
+            continue
+        for name in sorted(os.listdir(full)):
+            rel = f"{folder}/{name}"
+            if rel not in files:
+                if check:
+                    stale.append(rel + " (no longer generated)")
+                else:
+                    os.remove(os.path.join(full, name))
+    if check and stale:
+        print("assets differ from scripts/make_workshop.py; run it and commit the result:")
+        for rel in stale:
+            print("  assets/" + rel)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
