@@ -61,6 +61,9 @@ class AutoplayBot {
   int noThanksPresses() const { return noThanksPresses_; }
   int workshopVisits() const { return workshopVisits_; }
   int workshopUpgrades() const { return workshopUpgrades_; }
+  int cashTaps() const { return cashTaps_; }
+  int cashCollections() const { return cashCollections_; }
+  int cashTriples() const { return cashTriples_; }
   void CountTap() { ++taps_; }
 
  private:
@@ -83,6 +86,12 @@ class AutoplayBot {
   int workshopLevel_ = -1;  // the level it last went to the workshop from
   int workshopVisits_ = 0;
   int workshopUpgrades_ = 0;
+  // The cash machine (autoplay_cash.cpp): true while the bot is busy with it.
+  bool CashStep();
+  int cashTappedVisit_ = -1;  // the workshop visit it last pressed the machine on
+  int cashTaps_ = 0;
+  int cashCollections_ = 0;
+  int cashTriples_ = 0;
   int resultShows_ = 0;
   bool takesMultiplier_ = false;
   bool triedMultiplier_ = false;

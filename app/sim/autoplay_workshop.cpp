@@ -35,6 +35,7 @@ bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
   }
   // Inside: wait for the glide in to end.
   if (!view->IsShowed().Value() || view->IsTransitionRunning()) return true;
+  if (CashStep()) return true;
   WorkshopStatusManager& status = *view->StatusManager();
   std::optional<std::pair<int, UiButton*>> cheapest;
   for (auto [family, button] : {std::pair{WorkshopFamily::Room, view->m_buttonUpgrade},

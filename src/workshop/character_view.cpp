@@ -29,6 +29,13 @@ Random& CharacterDefaultLogic::random() const { return host_->world().random(); 
 bool CharacterDefaultLogic::IsWalkRunning() const { return host_ && host_->IsRunning(walk_); }
 bool CharacterDefaultLogic::IsTurnRunning() const { return host_ && host_->IsRunning(turn_); }
 
+CharacterDefaultLogic::~CharacterDefaultLogic() {
+  if (Component* host = host_.get()) {
+    host->StopRoutine(walk_);
+    host->StopRoutine(turn_);
+  }
+}
+
 void CharacterDefaultLogic::StartLogic(const CharacterLogicData& data, Component& host) {
   data_ = data;
   host_ = host.ref<Component>();
@@ -79,12 +86,11 @@ Routine CharacterDefaultLogic::WalkRoutine(float delay) {
     agent->updateRotation = true;
     agent->speed = (data_.animMoveSpeed / s) * data_.moveSpeedCoeff;
     agent->isStopped = false;
-    const float stopAt = data_.stopRemainingDistance;
-    Ref<NavMeshAgent> watched = agent_;
-    co_await Wait::Until([watched, stopAt] {
-      const NavMeshAgent* a = watched.get();
-      return !a || a->remainingDistance() <= stopAt;
-    });
+    // Checked from the next frame on. (A plain loop: a lambda holding a Ref in
+    // the awaited expression is destroyed twice by this compiler's coroutines.)
+    do {
+      co_await Wait::NextFrame();
+    } while (agent_ && agent_->remainingDistance() > data_.stopRemainingDistance);
     anim = animator_.get();
     agent = agent_.get();
     if (!anim || !agent) co_return;
@@ -199,6 +205,7 @@ Routine CharacterView::AppearanceRoutine(float delay) {
   CollectRenderers();
   SetRenderersOn(true);
   shown_ = true;
+  if (!appearanceFx_ && m_AppearanceEffect) appearanceFx_ = m_AppearanceEffect->gameObject().ref();
   if (!appearanceFx_ && !m_AppearanceFx.empty()) {
     if (AssetLibrary* assets = world().GetService<AssetLibrary>()) {
       std::string error;

@@ -101,6 +101,11 @@ int DrawAnimationIndex(Random& random, int n);
 // idle, wait, walk on. Its routines run on the host component.
 class CharacterDefaultLogic {
  public:
+  CharacterDefaultLogic() = default;
+  CharacterDefaultLogic(const CharacterDefaultLogic&) = delete;
+  CharacterDefaultLogic& operator=(const CharacterDefaultLogic&) = delete;
+  // Its routines read it: they end with it.
+  ~CharacterDefaultLogic();
   void StartLogic(const CharacterLogicData& data, Component& host);
   const std::deque<CharacterPointItem>& TargetPointsQueue() const { return m_TargetPointsQueue; }
   // The point walked to (or skipped) last.
@@ -129,7 +134,8 @@ class CharacterView : public Component {
  public:
   std::vector<CharacterPointItem> m_SpawnPositions;
   CharacterLogicData m_CharacterLogicData;
-  std::string m_AppearanceFx;  // template of the appearance effect; none: no effect
+  std::string m_AppearanceFx;  // template of the appearance effect, made once on first use
+  ParticleSystem* m_AppearanceEffect = nullptr;  // or an effect the model brings; either may be unset
   // The distance the walk clip covers per second at its own pace, published
   // as "walk_animation_speed".
   float m_WalkClipSpeed = 1.f;

@@ -23,8 +23,11 @@ namespace {
 
 constexpr float kPressedScale = 0.93f;  // a held control shrinks a little: the press is seen
 
+// An image and the texts drawn on it fade together.
 void SetAlpha(UiImage* image, float a) {
-  if (image) image->color.a = a;
+  if (!image) return;
+  image->color.a = a;
+  for (UiText* t : image->gameObject().GetComponentsInChildren<UiText>(true)) t->color.a = a;
 }
 void SetTouchable(UiImage* image, bool on) {
   if (image) image->raycastTarget = on;

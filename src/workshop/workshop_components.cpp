@@ -97,6 +97,7 @@ void RegisterWorkshopComponents(ComponentRegistry& registry) {
       .Field("m_SpawnPositions", &CV::m_SpawnPositions)
       .Field("m_CharacterLogicData", &CV::m_CharacterLogicData)
       .Field("m_AppearanceFx", &CV::m_AppearanceFx)
+      .Field("m_AppearanceEffect", &CV::m_AppearanceEffect)
       .Field("m_WalkClipSpeed", &CV::m_WalkClipSpeed)
       .Field("m_WalkState", &CV::m_WalkState)
       .Field("m_DanceState", &CV::m_DanceState)
