@@ -460,16 +460,16 @@ def ready_signal():
         part("Face", "cylinder", "#FFC83D", [0, 0, 0], [0.09, 0.014, 0.09], rotation=[90, 0, 0], glossiness=0.9),
         glow("Mark", "box", "#FFF4C2", [0, 0, -0.009], [0.016, 0.05, 0.004])])
     sparks = sparkles("Sparks", "#FFE27A", position=(0, 0, 0), burst=16, size=0.03, speed=0.5)
-    pop = 1.4
+    pop = 2.4  # up, two turns, down again: the machine calls every few seconds
+    size = [(0, 0.2), (0.25, 1.25), (0.45, 1.0), (pop - 0.3, 1.0), (pop, 0.2)]
     clips = [
         {"name": "hidden", "length": 0.1, "speed": 1.0, "curves": [
             curve("Coin", "active", [(0, 0), (0.1, 0)])]},
         {"name": "pulse", "length": pop, "speed": 1.0, "curves": [
-            curve("Coin", "active", [(0, 1), (pop, 1)]),
-            curve("Coin", "localPosition.y", [(0, 0.0), (0.25, 0.09), (0.45, 0.07), (pop, 0.08)]),
-            curve("Coin", "localScale.x", [(0, 0.2), (0.25, 1.25), (0.45, 1.0), (pop, 1.0)]),
-            curve("Coin", "localScale.y", [(0, 0.2), (0.25, 1.25), (0.45, 1.0), (pop, 1.0)]),
-            curve("Coin", "localScale.z", [(0, 0.2), (0.25, 1.25), (0.45, 1.0), (pop, 1.0)]),
+            curve("Coin", "active", [(0, 1), (pop - 0.01, 1), (pop, 0)]),
+            curve("Coin", "localPosition.y", [(0, 0.0), (0.25, 0.09), (0.45, 0.07), (pop - 0.3, 0.08), (pop, 0.0)]),
+            curve("Coin", "localScale.x", size), curve("Coin", "localScale.y", size),
+            curve("Coin", "localScale.z", size),
             curve("Coin", "localEulerAngles.y", [(0, 0), (pop, 720)])]},
     ]
     return node("Ready Signal", [{
@@ -640,7 +640,9 @@ def interface():
                 ])
     buttons = [upgrade_button(p, n, t, c, x) for p, n, t, c, _, x in BUTTONS]
     return node("Workshop UI", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}], id="ui", layer="UI",
-                children=[income, play] + buttons + [income_popup()])
+                children=[income, play] + buttons + [income_popup(),
+                          # The coin counter the collected income flies into, over the popup's dimming.
+                          {"template": "ui/coins_panel", "name": "Coins Panel", "id": "workshopCoins"}])
 
 
 def income_popup():
