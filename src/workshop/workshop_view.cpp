@@ -165,7 +165,7 @@ void WorkshopView::Start() {
   for (auto [button, family] : {std::pair{m_buttonUpgrade, WorkshopFamily::Room},
                                 std::pair{m_buttonCashMachine, WorkshopFamily::CashMachine},
                                 std::pair{m_buttonCoef, WorkshopFamily::Coefficient}})
-    if (button) button->onClick.Add([this, family] { Upgrade(family); });
+    if (button) button->onClick.Add([this, family = family] { Upgrade(family); });
   if (m_playButton) m_playButton->onClick.Add([this] { OnPlayBtnClick(); });
 
   CheckPrise();
