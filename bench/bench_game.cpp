@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/assets/asset_library.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preferences.h"
 #include "root/game_app.h"
@@ -81,6 +82,29 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
 BENCHMARK(BM_PlayFrame)->ArgName("modules")->Arg(1)->Arg(12)->Arg(96);
+
+// A bomb of 12 modules made as at a bomb start and torn down: built from its
+// parsed template (0), or copied from the prototype built once (1).
+void BM_BombStart(benchmark::State& state) {
+  BombGame game;
+  if (!game.Boot()) {
+    state.SkipWithError("boot failed");
+    return;
+  }
+  fw::World& world = *game.world;
+  fw::AssetLibrary& assets = game.app->assets();
+  const bool prepared = state.range(0) == 1;
+  for (auto _ : state) {
+    fw::GameObject* bomb = prepared ? assets.InstantiatePrepared(world, "bombs/b", nullptr, nullptr)
+                                    : assets.Instantiate(world, "bombs/b", nullptr, nullptr);
+    if (!bomb) {
+      state.SkipWithError("no bomb");
+      return;
+    }
+    world.DestroyImmediate(bomb);
+  }
+}
+BENCHMARK(BM_BombStart)->ArgName("prepared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Building the instruction list of a 12-step bomb (old entries cleared, 12
 // entries copied from the template and filled), as at every bomb start.

@@ -598,7 +598,8 @@ def upgrade_button(prefix, name, title, color, x):
                     node("Price Plate", [rect([0.5, 0], [0.5, 0], [w - 40, 96], [0, 22], pivot=[0.5, 0]),
                                          image("#00000040", radius=32)], children=[
                         node("Price Row", [rect([0.5, 0.5], [0.5, 0.5], [246, 72]),
-                                           {"type": "LayoutGroup", "vertical": False, "spacing": 10}],
+                                           {"type": "LayoutGroup", "vertical": False, "spacing": 10,
+                                            "centred": True}],
                              id=prefix + "PriceRow", children=[
                                  node("Coin Icon", [rect([0, 0.5], [0, 0.5], [62, 62]),
                                                     image(WHITE, sprite="icons/coin")], id=prefix + "CoinIcon"),
@@ -1087,8 +1088,9 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(want)
-    # Models the tables no longer make are stale too.
-    for folder in ("templates/workshop", "templates/Models"):
+    # Scenery the tables no longer make is stale too. Models/ is shared with
+    # the characters other features hand out: only the ones written here are ours.
+    for folder in ("templates/workshop",):
         full = os.path.join(ASSETS, folder)
         if not os.path.isdir(full):
             continue

@@ -28,11 +28,11 @@ RunFaults::RunFaults(GameApp& game) : game_(game) {
   // be long after the start or never in a short run: check them all as soon
   // as the interface that lists them is built.
   awakingToken_ = world.componentAwaking.Add([this](Component& c) {
-    if (auto* ui = dynamic_cast<UIManager*>(&c)) {
+    if (auto* ui = ComponentCast<UIManager>(&c)) {
       CheckViews(*ui);
-    } else if (auto* spot = dynamic_cast<UpdatingEnvironment*>(&c)) {
+    } else if (auto* spot = ComponentCast<UpdatingEnvironment>(&c)) {
       Report(c, spot->CheckData(game_.assets()));
-    } else if (auto* view = dynamic_cast<WorkshopView*>(&c)) {
+    } else if (auto* view = ComponentCast<WorkshopView>(&c)) {
       Report(c, view->CheckData());
     }
   });

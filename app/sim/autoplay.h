@@ -64,6 +64,10 @@ class AutoplayBot {
   int cashTaps() const { return cashTaps_; }
   int cashCollections() const { return cashCollections_; }
   int cashTriples() const { return cashTriples_; }
+  int wheelPresses() const { return wheelPresses_; }
+  int giftOpens() const { return giftOpens_; }
+  // Presses on the wheel and the gift window that ask for a rewarded video.
+  int featureVideoPresses() const { return featureVideoPresses_; }
   void CountTap() { ++taps_; }
 
  private:
@@ -92,6 +96,16 @@ class AutoplayBot {
   int cashTaps_ = 0;
   int cashCollections_ = 0;
   int cashTriples_ = 0;
+  // The gift window and the fortune wheel; true while either is up.
+  bool AnswerGiftsAndWheel(BombGameManager& gm);
+  int featureShows_ = 0;
+  int giftVideoPresses_ = 0;
+  int wheelRefusals_ = 0;
+  int lastWheelSpins_ = -1;
+  int pressGap_ = 0;
+  int wheelPresses_ = 0;
+  int giftOpens_ = 0;
+  int featureVideoPresses_ = 0;
   int resultShows_ = 0;
   bool takesMultiplier_ = false;
   bool triedMultiplier_ = false;

@@ -2,7 +2,7 @@
 // its first press, it goes into the workshop once, buys with coins what it
 // can afford (cheapest first, one press at a time, as a person would), and
 // presses play. Until the lobby opens the workshop itself, the bot opens it
-// through the module controller, as the menu's workshop button does.
+// as the menu's workshop button does.
 #include <optional>
 
 #include "engine/core/world.h"
@@ -28,8 +28,7 @@ bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
     const bool waitsForPlay = gm.currentGameState == GameState::Ready && gm.instructionsShown;
     if (!waitsForPlay || gm.currentLevel < kFirstWorkshopLevel || workshopLevel_ == gm.currentLevel) return false;
     workshopLevel_ = gm.currentLevel;
-    mc->HideModule("Core");
-    mc->ShowModule("Workshop");
+    gm.OnClickShop();
     ++workshopVisits_;
     return true;
   }

@@ -265,6 +265,9 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["autoplay_taps"] = bot->taps();
   if (bot) report["instructions_reopened"] = bot->instructionReopens();
   if (bot) report["multiplier_presses"] = bot->multiplierPresses();
+  if (bot) report["wheel_presses"] = bot->wheelPresses();
+  if (bot) report["gift_opens"] = bot->giftOpens();
+  if (bot) report["wheel_gift_video_presses"] = bot->featureVideoPresses();
   if (bot) report["no_thanks_presses"] = bot->noThanksPresses();
   if (bot) report["workshop_visits"] = bot->workshopVisits();
   if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();

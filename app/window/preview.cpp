@@ -45,6 +45,8 @@ void InstallPreview(GameApp& game, const std::string& what) {
       if (!ads) return;
       ads->ShowBanner();
     } else if (what == "workshop" || what == "cashbox" || what == "characters") {
+      ModulesController& mc = game.modulesController();
+      if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;
       if (what == "cashbox") {
         // An hour away: the cash machine offers what the room earned meanwhile.
         game.workshop().Data().StartProduceTime -= std::chrono::hours(1);
@@ -63,10 +65,7 @@ void InstallPreview(GameApp& game, const std::string& what) {
           }
       }
       // As the menu's workshop button does it.
-      ModulesController& mc = game.modulesController();
-      if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;
-      mc.HideModule("Core");
-      mc.ShowModule("Workshop");
+      gm->OnClickShop();
     }
     *done = true;
   });

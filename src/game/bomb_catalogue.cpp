@@ -8,19 +8,19 @@
 
 namespace fw {
 
-std::vector<BombFacts> CollectBombInfos(World& world, AssetLibrary& assets,
+std::vector<BombFacts> CollectBombInfos(World&, AssetLibrary& assets,
                                         const std::vector<BombsLevelConfig>& packages,
                                         std::vector<std::string>* errors) {
   std::vector<BombFacts> out;
   std::map<std::string, BombFacts> built;  // a template listed twice is read once
-  GameObject* holder = world.CreateObject("BombCatalogue");
-  holder->SetActive(false);
   for (const BombsLevelConfig& package : packages) {
     for (const std::string& name : package.bombs) {
       auto it = built.find(name);
       if (it == built.end()) {
+        // The asleep prototype a bomb start copies: built here once, it is
+        // read and kept.
         std::string error;
-        GameObject* bomb = assets.Instantiate(world, name, &holder->transform(), &error);
+        const GameObject* bomb = assets.Prototype(name, &error);
         if (!bomb) {
           if (errors) errors->push_back(error);
           continue;
@@ -29,16 +29,13 @@ std::vector<BombFacts> CollectBombInfos(World& world, AssetLibrary& assets,
         if (!info) {
           const std::string msg = "templates/" + name + ".json: the root object has no BombInfo";
           if (errors) errors->push_back(msg);
-          world.DestroyImmediate(bomb);
           continue;
         }
         it = built.emplace(name, BombFactsOf(*info, name)).first;
-        world.DestroyImmediate(bomb);
       }
       out.push_back(it->second);
     }
   }
-  world.DestroyImmediate(holder);
   return out;
 }
 

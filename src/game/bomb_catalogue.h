@@ -11,10 +11,10 @@ class AssetLibrary;
 class World;
 
 // The facts of every bomb template of the packages, in package order and
-// within each package in array order. Each template is built once, asleep
-// under an inactive holder, read and thrown away, so a broken template is
-// found at load time. Templates that fail are left out and reported in
-// `errors` (when given) and the log.
+// within each package in array order. Each template is built once, asleep,
+// as the prototype bomb starts copy (AssetLibrary::Prototype), and read, so
+// a broken template is found at load time. Templates that fail are left out
+// and reported in `errors` (when given) and the log.
 std::vector<BombFacts> CollectBombInfos(World& world, AssetLibrary& assets,
                                         const std::vector<BombsLevelConfig>& packages,
                                         std::vector<std::string>* errors);

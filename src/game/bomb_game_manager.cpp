@@ -86,6 +86,8 @@ BombGameManager* BombGameManager::Instance(World& world) { return world.GetServi
 
 void BombGameManager::Inject(const BombGameServices& services) {
   services_ = services;
+  if (services_.config && !services_.config->wheel.configs.empty())
+    m_WheelGiftConfig = services_.config->wheel.configs.front();
   // The hub's coins follow the player's balance.
   if (services_.user)
     if (auto coins = services_.user->GetItem<CoinsCurrency>()) {
@@ -360,7 +362,8 @@ void BombGameManager::SetupNextBomb(int bombIndex, bool) {
     return;
   }
   std::string error;
-  GameObject* bomb = services_.assets->Instantiate(world(), bombs[static_cast<size_t>(bombIndex)], nullptr, &error);
+  GameObject* bomb =
+      services_.assets->InstantiatePrepared(world(), bombs[static_cast<size_t>(bombIndex)], nullptr, &error);
   if (!bomb) {
     round.SetupBomb({}, 0);
     return;  // the loader logged the fault
@@ -593,8 +596,16 @@ void BombGameManager::BounceClockToBonusTime() {
 
 void BombGameManager::ShowClock(float seconds) {
   clockText = ClockText(seconds);
-  if (clockPanel)
-    if (auto* text = clockPanel->GetComponentInChildren<UiText>(true)) text->text = clockText;
+  if (UiText* text = ClockReadout()) text->text = clockText;
+}
+
+UiText* BombGameManager::ClockReadout() {
+  UiText* text = clockReadout_.get();
+  if (!text || text->DestroyRequested() || !clockPanel || !text->transform().IsChildOf(&clockPanel->transform())) {
+    text = clockPanel ? clockPanel->GetComponentInChildren<UiText>(true) : nullptr;
+    clockReadout_ = text ? text->ref<UiText>() : Ref<UiText>();
+  }
+  return text;
 }
 
 Animator* BombGameManager::ClockAnimator() const {
@@ -874,6 +885,18 @@ void BombGameManager::OnToReplayButtonClicked() {
 void BombGameManager::OnToMenuButtonClicked() {
   if (m_ResultUIScreen) m_ResultUIScreen->OnToMenuButtonClickedEvent.Remove(menuToken_);
   GoToMenu(true);
+}
+
+void BombGameManager::OnClickShop() {
+  if (menuScreen) menuScreen->DisableScreen(true);
+  if (services_.modulesController) {
+    services_.modulesController->HideModule("Core");
+    services_.modulesController->ShowModule("Workshop");
+  }
+  if (m_CoinsPanelView) {
+    m_CoinsPanelView->ForceShowCoinsBar();
+    m_CoinsPanelView->Show();
+  }
 }
 
 void BombGameManager::GoToMenu(bool toWorkshop) {

@@ -289,6 +289,9 @@ class BombGameManager : public Component, public RoundView {
   void ReSubscrubeToButton();
   // Leaves the result screen: pays what is still owed, then the lobby.
   void GoToMenu(bool toWorkshop);
+  // The menu's workshop button: the game's module gives way to the workshop,
+  // with the coins on screen.
+  void OnClickShop();
   // (Re)starts the way to the lobby after `delay` seconds.
   void StartMenuRoutine(float delay, bool goToWorkshop);
   bool menuRoutinePending() const { return IsRunning(menuRoutine_); }
@@ -375,6 +378,9 @@ class BombGameManager : public Component, public RoundView {
   RoutineHandle menuRoutine_;
   RoutineHandle gameOverHide_;
   void ShowClock(float seconds);
+  // The clock's read-out, found once: the clock is shown every frame.
+  UiText* ClockReadout();
+  Ref<UiText> clockReadout_;
   void BounceClockToBonusTime();
   std::uint64_t clockBounce_ = 0;
   void Vibrate(int milliseconds);

@@ -248,10 +248,41 @@ bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
       errors->push_back(error.empty() ? std::string(kGiftsFile) + ": cannot be read" : error);
       ok = false;
     } else {
-      ok = GiftsResources::Read(j, kGiftsFile, &data.gifts, errors) && ok;
+      const GiftsResources::TypeReaders characters{{"CharacterGiftConfig", [](const Json& c, const std::string& w,
+                                                                               std::vector<std::string>* e) {
+                                                       return std::shared_ptr<GiftConfig>(ReadCharacterGiftConfig(c, w, e));
+                                                     }}};
+      ok = GiftsResources::Read(j, kGiftsFile, &data.gifts, errors, characters) && ok;
     }
   }
   ok = LoadWorkshopTables(read, &data.workshop, errors) && ok;
+  {
+    Json j;
+    std::string error;
+    if (!read(kWheelFile, &j, &error)) {
+      errors->push_back(error.empty() ? std::string(kWheelFile) + ": cannot be read" : error);
+      ok = false;
+    } else {
+      ok = ReadWheelTables(j, kWheelFile, &data.wheel, errors) && ok;
+    }
+    if (!read(kPostLevelGiftsFile, &j, &error)) {
+      errors->push_back(error.empty() ? std::string(kPostLevelGiftsFile) + ": cannot be read" : error);
+      ok = false;
+    } else {
+      ok = ReadGiftsConfig(j, kPostLevelGiftsFile, data.gifts, &data.postLevelGifts, errors) && ok;
+    }
+    // A wheel gift the catalogue does not know would leave its segment empty.
+    for (size_t c = 0; c < data.wheel.configs.size(); ++c)
+      for (size_t w = 0; w < data.wheel.configs[c].postLevelsWheels.size(); ++w) {
+        const auto& gifts = data.wheel.configs[c].postLevelsWheels[w].gifts;
+        for (size_t g = 0; g < gifts.size(); ++g) {
+          if (data.gifts.GetGiftConfig(gifts[g].gift_id)) continue;
+          errors->push_back(fmt::format("{}: configs[{}].postLevelsWheels[{}].gifts[{}].gift_id: '{}' is no gift of {}",
+                                        kWheelFile, c, w, g, gifts[g].gift_id, kGiftsFile));
+          ok = false;
+        }
+      }
+  }
   if (!ok) return false;
   *out = std::move(data);
   return true;

@@ -24,7 +24,9 @@
 
 #include "engine/assets/data_finding.h"
 #include "engine/assets/field_codec.h"
+#include "gifts/gifts_config.h"
 #include "meta/gifts.h"
+#include "wheel/wheel_config.h"
 #include "workshop/workshop_config.h"
 
 namespace fw {
@@ -193,6 +195,8 @@ struct GameConfigData {
   LevelMultipliers levelMultipliers;
   GiftsResources gifts;
   WorkshopTables workshop;  // config/workshop.json, cash_machine.json, coefficients.json
+  WheelTables wheel;          // config/wheel.json
+  GiftsConfig postLevelGifts;  // config/post_level_gifts.json (names gifts of config/gifts.json)
 };
 
 // Value checks of each record on its own, naming the file and entry of each

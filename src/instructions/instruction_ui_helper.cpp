@@ -13,6 +13,8 @@
 #include "bomb/module_class.h"
 #include "instructions/instruction_step_item.h"
 
+#include <algorithm>
+
 namespace fw {
 
 int InstructionUIHelper::instanciatedInstructions = 0;
@@ -53,8 +55,60 @@ void InstructionUIHelper::DisableUIs() {
     if (item) item->gameObject().SetActive(false);
 }
 
+CloneLeaveOut InstructionUIHelper::HiddenItems() const {
+  std::vector<const GameObject*> hidden;
+  for (InstructionStepItem* item : itens)
+    if (item && !item->gameObject().activeSelf() && &item->gameObject() != &gameObject())
+      hidden.push_back(&item->gameObject());
+  return [hidden = std::move(hidden)](const GameObject& o) {
+    return std::find(hidden.begin(), hidden.end(), &o) != hidden.end();
+  };
+}
+
+InstructionStepItem* InstructionUIHelper::BuildItem(size_t slot) {
+  InstructionUIHelper* source = itemSource_.get();
+  auto* library = world().GetService<AssetLibrary>();
+  InstructionStepItem* original = source && slot < source->itens.size() ? source->itens[slot] : nullptr;
+  if (!original || !library) return nullptr;
+  Transform* originalParent = original->transform().parent();
+  if (!originalParent) return nullptr;
+  // The same place below this entry as below the source: the parent's path,
+  // and among its children the rank of the original, counting only those
+  // this entry has.
+  std::string path;
+  for (Transform* p = originalParent; p && p != &source->transform(); p = p->parent())
+    path = path.empty() ? p->gameObject().name() : p->gameObject().name() + "/" + path;
+  Transform* parent = path.empty() ? &transform() : transform().Find(path);
+  if (!parent) return nullptr;
+  const CloneLeaveOut leftOut = source->HiddenItems();
+  int index = 0;
+  for (Transform* sibling : originalParent->children()) {
+    if (sibling == &original->transform()) break;
+    if (sibling->gameObject().DestroyRequested()) continue;
+    bool built = !leftOut(sibling->gameObject());
+    for (size_t j = 0; !built && j < itens.size() && j < source->itens.size(); ++j)
+      built = itens[j] && source->itens[j] && &source->itens[j]->gameObject() == &sibling->gameObject();
+    if (built) ++index;
+  }
+  GameObject* copy = CloneObject(world(), library->registry(), original->gameObject(), parent);
+  if (!copy) return nullptr;
+  copy->transform().SetSiblingIndex(index);
+  itens[slot] = copy->GetComponent<InstructionStepItem>();
+  return itens[slot];
+}
+
 InstructionStepItem* InstructionUIHelper::ShowOnly(ModuleType kind) {
   DisableUIs();
+  // A slot left out of this copy still names its kind through the source.
+  if (InstructionUIHelper* source = itemSource_.get()) {
+    size_t slot = itens.size();
+    for (size_t i = 0; i < itens.size(); ++i) {
+      InstructionStepItem* item = itens[i] ? itens[i] : i < source->itens.size() ? source->itens[i] : nullptr;
+      if (item && item->moduleType == kind) slot = i;
+    }
+    if (slot < itens.size() && !itens[slot])
+      if (InstructionStepItem* built = BuildItem(slot)) itemsDictionary[kind] = built;
+  }
   auto it = itemsDictionary.find(kind);
   if (it == itemsDictionary.end()) {
     Log::Errorf("Instruction entry '{}' has no item for module kind {}", gameObject().name(),

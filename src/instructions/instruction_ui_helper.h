@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/animation/tweens.h"
+#include "engine/assets/asset_library.h"
 #include "engine/core/component.h"
 #include "bomb/game_types.h"
 
@@ -60,6 +61,14 @@ class InstructionUIHelper : public Component {
 
   bool shrinking() const;
 
+  // An entry shows one item of its list; a copy of this entry can leave the
+  // hidden ones out (their slots in `itens` read null) and build the one it
+  // shows from this entry when it shows it. An item's references stay inside
+  // the item.
+  CloneLeaveOut HiddenItems() const;
+  // The entry this one was copied from with HiddenItems left out.
+  void BuildItemsFrom(InstructionUIHelper& source) { itemSource_ = source.ref<InstructionUIHelper>(); }
+
  protected:
   void OnEnable() override;
 
@@ -68,10 +77,13 @@ class InstructionUIHelper : public Component {
   // error when the entry has none).
   InstructionStepItem* ShowOnly(ModuleType kind);
   void RebuildParentLayout();
+  // The item of slot `slot`, copied from the source entry into its place.
+  InstructionStepItem* BuildItem(size_t slot);
 
   std::vector<InstructionStepItem*> m_CrateInstructionStepItems;
   Tweens::Id m_tweener = 0;
   glm::vec2 shrinkFrom_{0.f};
+  Ref<InstructionUIHelper> itemSource_;
 };
 
 }  // namespace fw

@@ -47,22 +47,29 @@ std::vector<InstructionUIHelper*> InstructionsPanel::Live(const std::vector<Ref<
   return live;
 }
 
-InstructionUIHelper* InstructionsPanel::Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list) {
+InstructionUIHelper* InstructionsPanel::Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list,
+                                                    bool hiddenItemsLater) {
   if (!tpl) {
     Log::Error("Instructions panel has no entry template");
     return nullptr;
   }
-  GameObject* copy = InstantiateUnder(world(), *tpl, &Panel().transform());
+  // A step shows one of its many items: the others are not built at all.
+  InstructionUIHelper* source = hiddenItemsLater ? tpl->GetComponent<InstructionUIHelper>() : nullptr;
+  GameObject* copy =
+      InstantiateUnder(world(), *tpl, &Panel().transform(), nullptr, source ? source->HiddenItems() : CloneLeaveOut());
   InstructionUIHelper* entry = copy ? copy->GetComponent<InstructionUIHelper>() : nullptr;
+  if (entry && source) entry->BuildItemsFrom(*source);
   if (entry) list.push_back(entry->ref<InstructionUIHelper>());
   if (auto* layout = Panel().GetComponent<LayoutGroup>()) layout->Rebuild();
   return entry;
 }
 
-InstructionUIHelper* InstructionsPanel::InstantiateInstruction() { return Instantiate(stepInstruction, instructionSteps); }
+InstructionUIHelper* InstructionsPanel::InstantiateInstruction() {
+  return Instantiate(stepInstruction, instructionSteps, true);
+}
 
 InstructionUIHelper* InstructionsPanel::InstantiateCrateInstruction() {
-  return Instantiate(crateInstruction, openCrateInstructions);
+  return Instantiate(crateInstruction, openCrateInstructions, false);
 }
 
 void InstructionsPanel::ClearInstructions() {

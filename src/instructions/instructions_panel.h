@@ -50,7 +50,7 @@ class InstructionsPanel : public Component {
   float PanelX() const;
 
  private:
-  InstructionUIHelper* Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list);
+  InstructionUIHelper* Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list, bool hiddenItemsLater);
   static std::vector<InstructionUIHelper*> Live(const std::vector<Ref<InstructionUIHelper>>& list);
   void ShowSteps(bool shown);
   void ShowCrates(bool shown);

@@ -27,6 +27,12 @@ std::shared_ptr<IItem> CoinsGiftConfig::GetGiftItem() const {
   return coins;
 }
 
+std::string GiftDisplayName(const GiftConfig& gift) {
+  std::string text = gift.name.empty() ? gift.m_id : gift.name;
+  for (char& c : text) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string GiftResourcesData::ToString() const {
   return "[GiftResourcesData giftConfig=" + (giftConfig ? giftConfig->ToString() : std::string()) +
          " giftIconSprite=" + giftIconSprite + " giftSmallIconSprite=" + giftSmallIconSprite + "]";
@@ -35,6 +41,11 @@ std::string GiftResourcesData::ToString() const {
 // ---- catalogue -----------------------------------------------------------------------
 
 bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors) {
+  return Read(j, file, out, errors, {});
+}
+
+bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
+                          const TypeReaders& moreTypes) {
   const size_t before = errors->size();
   auto fault = [&](const std::string& where, const std::string& what) {
     errors->push_back(std::string(file) + ": " + where + ": " + what);
@@ -62,9 +73,28 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
         continue;
       }
       const Json& cfg = data["giftConfig"];
-      const std::string type = cfg.value("type", std::string());
+      const std::string type = cfg.contains("type") && cfg["type"].is_string() ? cfg["type"].get<std::string>() : "";
       if (type != "CoinsGiftConfig") {
-        fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
+        const TypeReader* reader = nullptr;
+        for (const auto& [name, r] : moreTypes)
+          if (name == type) reader = &r;
+        if (!reader) {
+          fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
+          continue;
+        }
+        Json rest = cfg;
+        rest.erase("type");
+        auto gift = (*reader)(rest, std::string(file) + ": " + dw + ".giftConfig", errors);
+        if (!gift) continue;
+        GiftResourcesData entry;
+        entry.giftConfig = gift;
+        entry.giftIconSprite = data.value("giftIconSprite", std::string());
+        entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
+        if (entry.giftIconSprite.empty()) {
+          fault(dw + ".giftIconSprite", "every gift needs an icon");
+          continue;
+        }
+        outGroup.giftResourcesDatas.push_back(std::move(entry));
         continue;
       }
       auto coins = std::make_shared<CoinsGiftConfig>();

@@ -5,10 +5,12 @@
 // shows a model inside a fixed box of the interface, scaled to fit.
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -63,6 +65,14 @@ class GiftsResources {
   // "giftIconSprite": ..., "giftSmallIconSprite": ...}]}]}. False with one
   // line per fault in `errors`, each naming `file` and the entry.
   static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors);
+  // Gift kinds of the folders above (workshop characters, ...): reads the
+  // giftConfig object without its "type"; null with the faults, each
+  // prefixed by `where`, added to `errors`.
+  using TypeReader = std::function<std::shared_ptr<GiftConfig>(const Json& config, const std::string& where,
+                                                               std::vector<std::string>* errors)>;
+  using TypeReaders = std::vector<std::pair<std::string, TypeReader>>;
+  static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
+                   const TypeReaders& moreTypes);
 
   std::shared_ptr<GiftConfig> GetGiftConfig(std::string_view name) const;
   static std::optional<std::string> GetItemModelPath(std::string_view itemId);
@@ -75,6 +85,10 @@ class GiftsResources {
 };
 
 inline constexpr const char* kGiftsFile = "config/gifts.json";
+
+// The gift as a prize card names it: its asset name in capitals, words apart
+// ("character_robot" reads "CHARACTER ROBOT").
+std::string GiftDisplayName(const GiftConfig& gift);
 
 // Grants a gift to the player.
 class GetGift : public Component {

@@ -18,7 +18,12 @@
 #include "instructions/instructions_components.h"
 #include "meta/meta_components.h"
 #include "modules/modules_components.h"
+#include "screens/result_panels.h"
 #include "screens/screen_components.h"
+#include "gifts/gifts_components.h"
+#include "gifts/gifts_manager.h"
+#include "wheel/fortune_wheel.h"
+#include "wheel/wheel_components.h"
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
 #include "workshop/workshop_view.h"
@@ -69,6 +74,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
   RegisterScreensComponents(registry_);
+  RegisterWheelComponents(registry_);
+  RegisterGiftsComponents(registry_);
   RegisterGameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
   world_.SetSceneSource(&sceneSource_);
@@ -82,13 +89,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
-    if (auto* view = dynamic_cast<AbstractView*>(&c)) {
+    if (auto* view = ComponentCast<AbstractView>(&c)) {
       view->Inject(viewServices_);
-    } else if (auto* ui = dynamic_cast<UIManager*>(&c)) {
+    } else if (auto* ui = ComponentCast<UIManager>(&c)) {
       // The one shared manager is the scene's.
       ui->Inject(world_.signals(), viewFactory_);
       uiManager_ = ui->ref<UIManager>();
-    } else if (auto* gm = dynamic_cast<BombGameManager*>(&c)) {
+    } else if (auto* gm = ComponentCast<BombGameManager>(&c)) {
       BombGameServices s;
       s.assets = &assets_;
       s.config = &config_;
@@ -99,13 +106,20 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.catalogue = &bombCatalogue_;
       s.saveUserCommandFactory = saveUserFactory_;
       gm->Inject(s);
-    } else if (auto* registrar = dynamic_cast<ModuleRegistrar*>(&c)) {
+    } else if (auto* wheel = ComponentCast<FortuneWheelManager>(&c)) {
+      wheel->Inject(WheelServices{&config_.wheel, &config_.gifts, &user_, saveUserFactory_});
+    } else if (auto* gifts = ComponentCast<GiftsManager>(&c)) {
+      gifts->Inject(GiftsServices{&config_.postLevelGifts, &config_.gifts, &user_, saveUserFactory_,
+                                  EquipItemAlbumCommand::Factory{&storage_, &user_, &world_.signals()}});
+    } else if (auto* victory = ComponentCast<ResultVictoryUIManager>(&c)) {
+      if (!config_.wheel.configs.empty()) victory->m_WheelGiftConfig = config_.wheel.configs.front();
+    } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
-    } else if (auto* meta = dynamic_cast<LoadingMeta*>(&c)) {
+    } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
       meta->Initialize(initAppFactory_);
-    } else if (auto* loadingWorkshop = dynamic_cast<LoadingWorkshop*>(&c)) {
+    } else if (auto* loadingWorkshop = ComponentCast<LoadingWorkshop>(&c)) {
       loadingWorkshop->Initialize(initWorkshopFactory_);
-    } else if (auto* workshopView = dynamic_cast<WorkshopView*>(&c)) {
+    } else if (auto* workshopView = ComponentCast<WorkshopView>(&c)) {
       WorkshopViewServices s;
       s.workshop = &workshop_;
       s.user = &user_;

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "workshop/cash_machine.h"
+#include "workshop/character.h"
 #include "workshop/character_view.h"
 #include "workshop/navigation.h"
 #include "workshop/passive_income_popup.h"
@@ -112,6 +113,7 @@ void RegisterWorkshopComponents(ComponentRegistry& registry) {
       .Field("m_name", &LoadingWorkshop::m_name)
       .Field("m_loadingMode", &LoadingWorkshop::m_loadingMode)
       .Field("m_scenes", &LoadingWorkshop::m_scenes);
+  registry.Register<GetCharacterGift>();
 }
 
 }  // namespace fw

@@ -108,6 +108,15 @@ std::shared_ptr<CharacterGiftConfig> ReadCharacterGift(const JsonFieldReader& in
 
 }  // namespace
 
+std::shared_ptr<CharacterGiftConfig> ReadCharacterGiftConfig(const Json& config, const std::string& where,
+                                                              std::vector<std::string>* errors) {
+  JsonErrors found;
+  auto gift = ReadCharacterGift(JsonFieldReader(config, found));
+  if (!gift && found.empty()) found.Add("(root): a character gift is needed");
+  for (const auto& m : found.messages()) errors->push_back(where + "." + m);
+  return found.empty() ? gift : nullptr;
+}
+
 const WorkshopConfig::LevelItem* WorkshopConfig::GetLevel(int level) const {
   return GetRow(Levels, level, "WorkshopConfig");
 }

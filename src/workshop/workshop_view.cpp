@@ -218,10 +218,16 @@ void WorkshopView::ShowPrice(WorkshopFamily family, double coins) {
   SetActive(w.videoMarker, d.showVideoMarker);
   SetActive(w.priceText, d.showPriceText);
   SetActive(w.coinIcon, d.showCoinIcon);
+  if (w.image && !buttonColours_.count(static_cast<int>(family)))
+    buttonColours_[static_cast<int>(family)] = w.image->color;
   if (d.atMaximum) {
     if (w.priceText) w.priceText->color = m_colorMaxLevelMoney;
     if (w.coinIcon) w.coinIcon->color = m_colorMaxLevelMoney;
     if (w.image) w.image->color = w.maxColour;
+  } else if (w.image && d.interactable) {
+    // Dimmed while the coins fall short, so the player sees what can be bought.
+    const glm::vec4 own = buttonColours_[static_cast<int>(family)];
+    w.image->color = *d.interactable ? own : glm::vec4(glm::vec3(own) * 0.55f, own.a);
   }
   if (w.priceText && d.showPriceText) w.priceText->text = d.priceText;
   if (w.button && d.interactable) w.button->interactable = *d.interactable;
@@ -390,7 +396,8 @@ void WorkshopView::ShowCharacter(const std::shared_ptr<IItem>& item, int index) 
   m_CharacterViewsDictionary[id] = made->ref();
   CharacterView* figure = made->GetComponent<CharacterView>();
   if (!figure) {
-    Log::Errorf("WorkshopView: the model of the character '{}' has no CharacterView", id);
+    // A plain model stands where it was made and does not wander.
+    Log::Warningf("WorkshopView: the model of the character '{}' has no CharacterView; it stands still", id);
     return;
   }
   figure->Setup();

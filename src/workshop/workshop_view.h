@@ -249,6 +249,9 @@ class WorkshopView : public Component {
   Event<bool>::Token availabilityToken_ = 0;
   class AdManager* subscribedAds_ = nullptr;
   std::vector<CallId> characterCalls_;
+  // Each family's button colour as the scene set it, dimmed while the player
+  // cannot pay.
+  std::map<int, glm::vec4> buttonColours_;
   bool started_ = false;
 };
 

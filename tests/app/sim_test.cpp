@@ -87,8 +87,9 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
-  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "400",
-                       "--seed", "4", "--data-dir", dir.str() + "/data", "--report", report});
+  // (Seed 5: a course with an early-closed video now that won levels also open gift windows and wheels.)
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
+                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -98,10 +99,10 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  // Videos also pay result multipliers; every video started either paid or was closed.
-  const int multiplierVideos = ads.value("rewarded_show", 0) - revives;
-  EXPECT_GE(multiplierVideos, 0);
-  EXPECT_LE(multiplierVideos, j["multiplier_presses"].get<int>());
+  // Videos also pay result multipliers, wheel spins and gifts; every video started either paid or was closed.
+  const int otherVideos = ads.value("rewarded_show", 0) - revives;
+  EXPECT_GE(otherVideos, 0);
+  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
   // (One may still be playing when the run ends.)
   const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
@@ -261,6 +262,27 @@ TEST(SimTest, LevelStartsAtTheAskedLevelAndNeverOverASavedGameUnasked) {
   o = RunWith({"--frames", "60", "--data-dir", data, "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(levelIn(), 2);
+}
+
+// From the fifth level on the bot goes into the workshop at each level's
+// start, buys what its coins reach and comes back to play; the upgrades are
+// in the stored workshop record.
+TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
+  test::TempDir dir;
+  const std::string data = dir.str() + "/data", report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--level", "5", "--seconds", "150", "--seed",
+                       "3", "--data-dir", data, "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  const int visits = j["workshop_visits"].get<int>();
+  EXPECT_GE(visits, 2);
+  EXPECT_GE(j["workshop_upgrades"].get<int>(), 1);
+  EXPECT_EQ(j["events"].value("upgrade_farm", 0), j["workshop_upgrades"].get<int>());
+  // Every visit but perhaps the one the run ended in went back to play.
+  EXPECT_GE(j["events"].value("play_button_tap", 0), visits - 1);
+  EXPECT_GE(j["levels_completed"].get<int>(), 2);
 }
 
 // After a run the simulator says in plain words what happened.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/asset_library.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -158,6 +160,67 @@ TEST_F(AssetsTest, CloningRemapsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_EQ(p->wires[0]->plan.color, WireColor::Yellow);
   EXPECT_EQ(p->anchor, &outside->transform());
   EXPECT_EQ(p->awakeSawLid, p->lid);
+}
+
+TEST_F(AssetsTest, ACopyCanLeaveSubtreesOutAndTheirReferencesReadNull) {
+  dir.Write("templates/panel.json", kPanel);
+  GameObject* original = Build("panel");
+  ASSERT_NE(original, nullptr);
+  GameObject* w2 = &original->transform().Find("Wires/W2")->gameObject();
+  GameObject* copy = CloneObject(world, registry, *original, nullptr, nullptr,
+                                 [w2](const GameObject& o) { return &o == w2; });
+  ASSERT_NE(copy, nullptr);
+  auto* p = copy->GetComponent<Panel>();
+  EXPECT_EQ(copy->transform().Find("Wires/W2"), nullptr);
+  ASSERT_EQ(p->wires.size(), 2u);
+  EXPECT_TRUE(p->wires[0]->transform().IsChildOf(&copy->transform()));
+  EXPECT_EQ(p->wires[1], nullptr);  // not the original's W2
+  EXPECT_TRUE(p->lid->transform().IsChildOf(&copy->transform()));
+}
+
+TEST_F(AssetsTest, PreparedCopiesMatchABuildInOrderAndStateAndAFailureIsNotKept) {
+  // The outer node adds a component to a nested template's root: a build
+  // makes the nested tree's components before it.
+  dir.Write("templates/panel.json", kPanel);
+  dir.Write("templates/box.json", R"({"name": "Box", "children": [
+    {"template": "panel", "components": [ {"type": "Wire", "strands": 7} ]},
+    {"name": "Tail", "components": [ {"type": "Wire"} ]} ]})");
+  auto creationOrder = [](GameObject& root) {
+    std::vector<std::pair<std::uint64_t, std::string>> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      std::string path = o->name();
+      for (Transform* t = o->transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+      for (auto& c : o->components()) out.emplace_back(c->creationNumber(), path + ":" + std::string(c->typeName()));
+      for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
+    }
+    std::sort(out.begin(), out.end());
+    std::vector<std::string> names;
+    for (auto& [n, name] : out) names.push_back(name);
+    return names;
+  };
+  GameObject* built = library.Instantiate(world, "box", nullptr, nullptr);
+  GameObject* first = library.InstantiatePrepared(world, "box", nullptr, nullptr);
+  GameObject* second = library.InstantiatePrepared(world, "box", nullptr, nullptr);
+  ASSERT_TRUE(built && first && second);
+  EXPECT_EQ(creationOrder(*first), creationOrder(*built));
+  EXPECT_EQ(creationOrder(*second), creationOrder(*built));
+  auto* panel = second->transform().Find("Panel")->gameObject().GetComponent<Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->awakeSawLid, panel->lid);  // woken with its references in place
+  EXPECT_TRUE(panel->lid->transform().IsChildOf(&second->transform()));
+  EXPECT_EQ(panel->gameObject().GetComponents<Wire>().back()->strands, 7);
+  // The prototypes are not in this world.
+  EXPECT_EQ(world.FindObjectsOfType<Panel>(true).size(), 3u);
+
+  std::string error;
+  LogCapture capture;  // the failed build logs its fault
+  EXPECT_EQ(library.InstantiatePrepared(world, "later", nullptr, &error), nullptr);
+  EXPECT_NE(error.find("later"), std::string::npos);
+  dir.Write("templates/later.json", R"({"name": "Later"})");
+  EXPECT_NE(library.InstantiatePrepared(world, "later", nullptr, nullptr), nullptr);
 }
 
 TEST_F(AssetsTest, FaultsNameFileObjectComponentAndFieldAndLeaveNothingBehind) {

@@ -403,6 +403,50 @@ TEST_F(LifecycleTest, FindByNameTagAndType) {
   EXPECT_EQ(a->transform().Find(""), &a->transform());
 }
 
+// Interfaces a component can carry beside its class; the second one sits at
+// an offset inside the object, so a cast must move the pointer.
+struct Tappable {
+  virtual ~Tappable() = default;
+  int taps = 0;
+};
+struct Labelled {
+  virtual ~Labelled() = default;
+  std::string label = "none";
+};
+class Knob : public Component, public Tappable, public Labelled {
+  FW_COMPONENT(Knob)
+};
+class BigKnob final : public Knob {
+  FW_COMPONENT(BigKnob)
+};
+class Plain : public Component {
+  FW_COMPONENT(Plain)
+};
+
+// Lookups by type give what dynamic_cast gives, for every kind of class,
+// asked many times and in any order.
+TEST_F(LifecycleTest, LookupsByTypeGiveWhatACastGives) {
+  GameObject* o = world.CreateObject("Panel");
+  Component* plain = o->AddComponent<Plain>();
+  Knob* knob = o->AddComponent<Knob>();
+  BigKnob* big = o->AddComponent<BigKnob>();
+  for (int round = 0; round < 2; ++round) {
+    for (auto& c : o->components()) {
+      EXPECT_EQ(ComponentCast<Knob>(c.get()), dynamic_cast<Knob*>(c.get()));
+      EXPECT_EQ(ComponentCast<BigKnob>(c.get()), dynamic_cast<BigKnob*>(c.get()));
+      EXPECT_EQ(ComponentCast<Labelled>(c.get()), dynamic_cast<Labelled*>(c.get()));
+      EXPECT_EQ(ComponentCast<const Tappable>(c.get()), dynamic_cast<const Tappable*>(c.get()));
+      EXPECT_EQ(ComponentCast<Plain>(c.get()), dynamic_cast<Plain*>(c.get()));
+    }
+    EXPECT_EQ(o->GetComponent<Labelled>(), static_cast<Labelled*>(knob));
+    EXPECT_EQ(o->GetComponent<Plain>(), plain);
+    EXPECT_EQ(o->GetComponent<BigKnob>(), big);
+    EXPECT_EQ(o->GetComponents<Tappable>().size(), 2u);
+  }
+  o->GetComponent<Labelled>()->label = "volume";
+  EXPECT_EQ(knob->label, "volume");
+}
+
 // A type kept in a list of its own finds what the full scan finds, in the
 // same order, through additions, removals (at once and at the frame's end),
 // subclasses and inactive objects, whether indexed before or after.

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_slider.h"
 
 #include "engine/ui/layout_group.h"
+#include "engine/ui/ui_button.h"
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -303,6 +304,56 @@ TEST_F(UiTreeTest, GridLayoutFillsRowsFromTheTopLeft) {
   EXPECT_NEAR(c.size.x, 100.f, 1e-3f);
   ASSERT_TRUE(UiCanvasRect(*cells[3], &c));
   EXPECT_NEAR(c.min.x - g.min.x, 220.f, 1e-3f);
+}
+
+TEST_F(UiTreeTest, AHeldButtonShrinksAndComesBackForItsClick) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* b = Box(canvas, "button", {}, {400.f, 200.f});  // the screen's centre
+  auto* button = b->AddComponent<UiButton>();
+  int clicks = 0;
+  button->onClick.Add([&] {
+    ++clicks;
+    EXPECT_FLOAT_EQ(b->transform().localScale().x, 1.f);  // full size again when it acts
+  });
+  const glm::vec2 centre{world.screen().width * 0.5f, world.screen().height * 0.5f};
+  world.input().PushPointerButton(0, true, centre);
+  world.Frame(0.1f);
+  EXPECT_TRUE(button->pressed());
+  EXPECT_FLOAT_EQ(b->transform().localScale().x, 0.94f);
+  world.input().PushPointerButton(0, false, centre);
+  world.Frame(0.1f);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(b->transform().localScale().x, 1.f);
+  // A button that cannot be used does not move.
+  button->interactable = false;
+  world.input().PushPointerButton(0, true, centre);
+  world.Frame(0.1f);
+  EXPECT_FLOAT_EQ(b->transform().localScale().x, 1.f);
+  world.input().PushPointerButton(0, false, centre);
+  world.Frame(0.1f);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTreeTest, ACentredRowStaysCentredWhenAChildHides) {
+  GameObject* canvas = Canvas_(0);
+  GameObject* row = Box(canvas, "row", {}, {600.f, 100.f});
+  auto* layout = row->AddComponent<LayoutGroup>();
+  layout->vertical = false;
+  layout->centred = true;
+  layout->spacing = 10.f;
+  GameObject* icon = Box(row, "icon", {}, {60.f, 60.f});
+  GameObject* text = Box(row, "text", {}, {170.f, 60.f});
+  UiRect r, i, t;
+  layout->Rebuild();
+  ASSERT_TRUE(UiCanvasRect(*row, &r));
+  ASSERT_TRUE(UiCanvasRect(*icon, &i));
+  ASSERT_TRUE(UiCanvasRect(*text, &t));
+  EXPECT_NEAR(i.min.x - r.min.x, (600.f - 240.f) / 2.f, 1e-3f);
+  EXPECT_NEAR(t.min.x - i.max().x, 10.f, 1e-3f);
+  icon->SetActive(false);  // the text alone, centred
+  layout->Rebuild();
+  ASSERT_TRUE(UiCanvasRect(*text, &t));
+  EXPECT_NEAR(t.min.x - r.min.x, (600.f - 170.f) / 2.f, 1e-3f);
 }
 
 TEST_F(UiTreeTest, ScrollViewDragsItsContentWithinTheViewportAndGlidesAfterAFlick) {

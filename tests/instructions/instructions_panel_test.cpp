@@ -30,7 +30,7 @@ using test::GameFixture;
 InstructionStepItem* Shown(InstructionUIHelper& entry) {
   InstructionStepItem* shown = nullptr;
   for (InstructionStepItem* item : entry.itens)
-    if (item->gameObject().activeSelf()) {
+    if (item && item->gameObject().activeSelf()) {
       EXPECT_EQ(shown, nullptr) << "two items shown";
       shown = item;
     }
@@ -164,6 +164,33 @@ TEST_F(InstructionsPanelTest, EachModuleKindIsDrawnByItsItemWithItsDetail) {
       EXPECT_EQ(item->image->sprite, c.picture);
     }
   }
+}
+
+// A step builds only the items it shows, each where the template has it;
+// the slots of the other kinds stay empty.
+TEST_F(InstructionsPanelTest, AStepBuildsOnlyTheItemsItShowsEachInItsPlace) {
+  WriteAssets({{.sublevel = 0}}, {{0}});
+  Boot();
+  InstructionUIHelper* entry = panel().InstantiateInstruction();
+  ASSERT_NE(entry, nullptr);
+  const std::vector<InstructionStepItem*>& kinds =
+      panel().stepInstruction->GetComponent<InstructionUIHelper>()->itens;
+  ASSERT_EQ(entry->itens.size(), kinds.size());
+  entry->SetupInfo(Make<ClockScript>(ModuleType::Clock), 0);
+  entry->SetupInfo(Make<WireScript>(ModuleType::Wire), 0);
+  InstructionStepItem* wire = Shown(*entry);
+  ASSERT_NE(wire, nullptr);
+  EXPECT_EQ(wire->moduleType, ModuleType::Wire);
+  EXPECT_TRUE(wire->transform().IsChildOf(&entry->transform()));
+  EXPECT_TRUE(wire->image->transform().IsChildOf(&wire->transform()));
+  std::vector<std::string> expected, built;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const bool shownKind = kinds[i]->moduleType == ModuleType::Wire || kinds[i]->moduleType == ModuleType::Clock;
+    EXPECT_EQ(entry->itens[i] != nullptr, shownKind) << kinds[i]->gameObject().name();
+    if (shownKind) expected.push_back(kinds[i]->gameObject().name());
+  }
+  for (Transform* t : wire->transform().parent()->children()) built.push_back(t->gameObject().name());
+  EXPECT_EQ(built, expected);
 }
 
 // With the colour cue on, an entry whose colour decides the step also names

@@ -34,7 +34,18 @@ TEST(GiftsTest, ModelPathsForTheInterfaceShareOneCoinModel) {
 TEST(GiftsTest, TheShippedCatalogueReadsAndResolvesIdsNamesAndIcons) {
   GiftsResources gifts;
   std::vector<std::string> errors;
-  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors)) << errors.front();
+  // The kinds of the folders above (workshop characters) read as plain gifts here.
+  struct OtherGift : GiftConfig {
+    std::shared_ptr<IItem> GetGiftItem() const override { return nullptr; }
+  };
+  const GiftsResources::TypeReaders above{
+      {"CharacterGiftConfig", [](const Json& c, const std::string&, std::vector<std::string>*) {
+         auto g = std::make_shared<OtherGift>();
+         g->name = c.value("name", "");
+         g->m_id = c.value("m_id", "");
+         return std::shared_ptr<GiftConfig>(g);
+       }}};
+  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors, above)) << errors.front();
   auto large = gifts.GetGiftConfig("coins_large");
   ASSERT_NE(large, nullptr);
   EXPECT_EQ(large->ToString(), "[GiftConfig m_id = Coins]");

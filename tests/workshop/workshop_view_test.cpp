@@ -13,6 +13,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "meta/coins_panel_view.h"
 #include "meta/currency.h"
 #include "support/game_fixture.h"
 #include "workshop/character.h"
@@ -166,8 +167,10 @@ TEST_F(WorkshopViewTest, PriceDisplaysFollowTheLevelsTheCoinsAndTheVideo) {
   // The coefficient's 100 follows the coin value as it changes.
   EXPECT_EQ(view->m_textCoefPrice->text, "100");
   EXPECT_FALSE(view->m_buttonCoef->interactable);
+  const glm::vec4 dimmed = view->m_buttonCoefImage->color;
   SetCoins(100);
   EXPECT_TRUE(view->m_buttonCoef->interactable);
+  EXPECT_GT(view->m_buttonCoefImage->color.r, dimmed.r);  // lit up once affordable
   // The cash machine's 1,500 in the short number format.
   EXPECT_EQ(view->m_textCashMachinePrice->text, "1.50K");
 
@@ -310,8 +313,9 @@ TEST_F(WorkshopViewTest, EnteringGlidesInAndPlayGlidesBackToTheGame) {
   blender->SetCustomBlends(game);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    app->modulesController().HideModule("Core");
-    app->modulesController().ShowModule("Workshop");
+    gm().OnClickShop();  // the menu's workshop button
+    EXPECT_FALSE(app->modulesController().GetModule("Core")->IsShown());
+    EXPECT_TRUE(gm().m_CoinsPanelView->gameObject().activeInHierarchy());  // the coins stay in sight
     // The workshop camera starts from the game's pose.
     EXPECT_EQ(view->m_WorkshopVirtualCamera->transform().position(), view->m_ToGameVirtualCamera->transform().position());
     ASSERT_EQ(blender->CustomBlends().customBlends.size(), 2u);

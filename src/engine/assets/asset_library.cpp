@@ -1,5 +1,6 @@
 #include "engine/assets/asset_library.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/world.h"
@@ -39,6 +40,13 @@ bool ReadRefSpec(const Json& j, RefSpec& refTarget, bool& isNull, LoadContext& c
 
 }  // namespace detail
 
+namespace {
+
+GameObject* CopyTree(World& world, const ComponentRegistry& registry, GameObject& original, Transform* parent,
+                     std::string* error, const CloneLeaveOut& leaveOut, bool inCreationOrder);
+
+}  // namespace
+
 LayerNames::LayerNames() {
   names_ = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
 }
@@ -52,6 +60,8 @@ bool LayerNames::Find(std::string_view name, int* layer) const {
 
 AssetLibrary::AssetLibrary(std::string assetsDir, const ComponentRegistry& registry)
     : assetsDir_(std::move(assetsDir)), registry_(registry) {}
+
+AssetLibrary::~AssetLibrary() = default;
 
 bool AssetLibrary::IsSafeName(std::string_view name) {
   if (name.empty() || name.size() > 200 || name.front() == '/') return false;
@@ -371,6 +381,37 @@ GameObject* AssetLibrary::Instantiate(World& world, const ObjectTemplate& tpl, T
   return root;
 }
 
+GameObject* AssetLibrary::PrototypeOf(std::string_view templateName, std::string* error) {
+  if (auto it = prototypes_.find(templateName); it != prototypes_.end())
+    if (GameObject* p = it->second.get()) return p;
+  if (!prototypeWorld_) {
+    prototypeWorld_ = std::make_unique<World>();
+    prototypeHolder_ = prototypeWorld_->CreateObject("Prototypes");
+    prototypeHolder_->SetActive(false);
+  }
+  GameObject* p = Instantiate(*prototypeWorld_, templateName, &prototypeHolder_->transform(), error);
+  if (p) prototypes_[std::string(templateName)] = p->ref();
+  return p;
+}
+
+const GameObject* AssetLibrary::Prototype(std::string_view templateName, std::string* error) {
+  std::string err;
+  GameObject* p = PrototypeOf(templateName, &err);
+  if (!p && error) *error = err;
+  return p;
+}
+
+GameObject* AssetLibrary::InstantiatePrepared(World& world, std::string_view templateName, Transform* parent,
+                                              std::string* error) {
+  std::string err;
+  GameObject* prototype = PrototypeOf(templateName, &err);
+  if (!prototype) {
+    if (error) *error = err;
+    return nullptr;
+  }
+  return CopyTree(world, registry_, *prototype, parent, error, {}, true);
+}
+
 bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::string* error, Transform* parent) {
   const std::string file = SceneFile(sceneName);
   Json doc;
@@ -400,7 +441,19 @@ bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::str
 }
 
 GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObject& original,
-                        Transform* parent, std::string* error) {
+                        Transform* parent, std::string* error, const CloneLeaveOut& leaveOut) {
+  return CopyTree(world, registry, original, parent, error, leaveOut, false);
+}
+
+namespace {
+
+// With `inCreationOrder` the objects are made first (in tree order, as a
+// build makes them) and the components after, in the order the original's
+// were made: a build makes a nested template's whole tree before the
+// components of the node that names it, and the frame steps components in
+// creation order.
+GameObject* CopyTree(World& world, const ComponentRegistry& registry, GameObject& original, Transform* parent,
+                     std::string* error, const CloneLeaveOut& leaveOut, bool inCreationOrder) {
   CloneMap map;
   struct Pair {
     const Component* src;
@@ -411,6 +464,23 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
   std::vector<std::string> errors;
   GameObject* root = nullptr;
   World::LifecycleBatch batch(world);
+  auto addComponent = [&](Component& c, GameObject& copy) {
+    const ComponentRegistry::TypeInfo* info = registry.Find(c.typeName());
+    if (!info) {
+      errors.push_back("cannot copy component " + std::string(c.typeName()) + " of '" + c.gameObject().name() +
+                       "': its type is not registered");
+      return;
+    }
+    Component* cc = copy.AddComponent(info->create());
+    cc->SetEnabled(c.enabled());
+    map.components[&c] = cc;
+    pairs.push_back({&c, cc, info});
+  };
+  struct Later {
+    Component* src;
+    GameObject* copy;
+  };
+  std::vector<Later> later;
 
   // First the objects and empty components, so every reference has a target.
   struct Item {
@@ -433,22 +503,26 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
     map.objects[it.src] = copy;
     for (auto& c : it.src->components()) {
       if (c->DestroyRequested()) continue;
-      const ComponentRegistry::TypeInfo* info = registry.Find(c->typeName());
-      if (!info) {
-        errors.push_back("cannot copy component " + std::string(c->typeName()) + " of '" + it.src->name() +
-                         "': its type is not registered");
-        continue;
-      }
-      Component* cc = copy->AddComponent(info->create());
-      cc->SetEnabled(c->enabled());
-      map.components[c.get()] = cc;
-      pairs.push_back({c.get(), cc, info});
+      if (inCreationOrder)
+        later.push_back({c.get(), copy});
+      else
+        addComponent(*c, *copy);
     }
     // Children in order: push in reverse so the first child is built first.
     const auto& children = it.src->transform().children();
-    for (auto ch = children.rbegin(); ch != children.rend(); ++ch)
-      if (!(*ch)->gameObject().DestroyRequested()) stack.push_back({&(*ch)->gameObject(), &copy->transform()});
+    for (auto ch = children.rbegin(); ch != children.rend(); ++ch) {
+      GameObject& child = (*ch)->gameObject();
+      if (child.DestroyRequested()) continue;
+      if (leaveOut && leaveOut(child))
+        map.leftOut.push_back(&child);
+      else
+        stack.push_back({&child, &copy->transform()});
+    }
   }
+  std::stable_sort(later.begin(), later.end(), [](const Later& a, const Later& b) {
+    return a.src->creationNumber() < b.src->creationNumber();
+  });
+  for (const Later& l : later) addComponent(*l.src, *l.copy);
   for (auto& p : pairs) p.info->copy(*p.src, *p.dst, map);
   if (!errors.empty()) {
     const std::string msg = JoinErrors(errors);
@@ -458,11 +532,14 @@ GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObj
   return root;
 }
 
+}  // namespace
+
 namespace {
 
 // A copy made with the component types of the world's asset library, not yet
 // active; null (and a warning) without a library.
-GameObject* CopyWithLibrary(World& world, GameObject& original, Transform* parent, std::string* error) {
+GameObject* CopyWithLibrary(World& world, GameObject& original, Transform* parent, std::string* error,
+                            const CloneLeaveOut& leaveOut = {}) {
   AssetLibrary* library = world.GetService<AssetLibrary>();
   if (!library) {
     const std::string msg = "cannot copy '" + original.name() + "': the world has no asset library";
@@ -470,13 +547,14 @@ GameObject* CopyWithLibrary(World& world, GameObject& original, Transform* paren
     if (error) *error = msg;
     return nullptr;
   }
-  return CloneObject(world, library->registry(), original, parent, error);
+  return CloneObject(world, library->registry(), original, parent, error, leaveOut);
 }
 
 }  // namespace
 
-GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error) {
-  GameObject* copy = CopyWithLibrary(world, original, parent, error);
+GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error,
+                             const CloneLeaveOut& leaveOut) {
+  GameObject* copy = CopyWithLibrary(world, original, parent, error, leaveOut);
   if (copy) copy->SetActive(true);
   return copy;
 }

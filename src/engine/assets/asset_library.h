@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ class LayerNames {
 class AssetLibrary {
  public:
   AssetLibrary(std::string assetsDir, const ComponentRegistry& registry);
+  ~AssetLibrary();
 
   const std::string& assetsDir() const { return assetsDir_; }
   const ComponentRegistry& registry() const { return registry_; }
@@ -68,6 +70,16 @@ class AssetLibrary {
   GameObject* Instantiate(World& world, std::string_view templateName, Transform* parent,
                           std::string* error);
   GameObject* Instantiate(World& world, const ObjectTemplate& tpl, Transform* parent, std::string* error);
+  // As Instantiate, but the template is built once, asleep in a world of the
+  // library's own that never runs, and every call copies that prototype: for
+  // templates built again and again (every bomb start). The copy makes its
+  // components in the order a build makes them. A template that fails is not
+  // kept; the next call tries again.
+  GameObject* InstantiatePrepared(World& world, std::string_view templateName, Transform* parent,
+                                  std::string* error);
+  // The asleep prototype of a template (built now if need be), to read
+  // without building a copy; null with `error` set on failure.
+  const GameObject* Prototype(std::string_view templateName, std::string* error);
   // Builds the roots of a scene file ("scenes/<name>.json") into the world,
   // under `parent` when given (an inactive parent keeps them asleep, to check
   // a scene without running it).
@@ -85,12 +97,23 @@ class AssetLibrary {
   const ComponentRegistry& registry_;
   LayerNames layers_;
   std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> cache_;
+  // The prototypes live apart: the game's world never finds, ticks or
+  // scans them.
+  std::unique_ptr<World> prototypeWorld_;
+  GameObject* prototypeHolder_ = nullptr;  // owned by prototypeWorld_
+  std::map<std::string, Ref<GameObject>, std::less<>> prototypes_;
+  GameObject* PrototypeOf(std::string_view templateName, std::string* error);
 };
+
+// Objects below the copied root whose subtrees a copy leaves out.
+using CloneLeaveOut = std::function<bool(const GameObject&)>;
 
 // Deep-copies a live object tree with its components' registered fields;
 // references inside the tree point at the copies, outside ones are kept.
+// Subtrees `leaveOut` picks are not copied, and references into them read as
+// null: a copy can build such parts later, when it needs them.
 GameObject* CloneObject(World& world, const ComponentRegistry& registry, GameObject& original,
-                        Transform* parent, std::string* error = nullptr);
+                        Transform* parent, std::string* error = nullptr, const CloneLeaveOut& leaveOut = {});
 
 // Copies a live object as a new root at a world pose and makes the copy
 // active, as a component copies a template object it holds (an effect to
@@ -101,7 +124,8 @@ GameObject* InstantiateCopy(World& world, GameObject& original, const glm::vec3&
 
 // Copies a live object under `parent` (keeping its local pose) and makes the
 // copy active: an entry made from a template object of a list.
-GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error = nullptr);
+GameObject* InstantiateUnder(World& world, GameObject& original, Transform* parent, std::string* error = nullptr,
+                             const CloneLeaveOut& leaveOut = {});
 
 // Scene source reading scene files from an asset library.
 class AssetSceneSource final : public ISceneSource {

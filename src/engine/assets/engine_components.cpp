@@ -98,12 +98,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<CanvasGroup>()
       .Field("alpha", &CanvasGroup::alpha)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-  registry.Register<UiButton>().Field("interactable", &UiButton::interactable);
+  registry.Register<UiButton>()
+      .Field("interactable", &UiButton::interactable)
+      .Field("pressedScale", &UiButton::pressedScale);
   registry.Register<PointerHandler>();
   registry.Register<LayoutGroup>()
       .Field("vertical", &LayoutGroup::vertical)
       .Field("spacing", &LayoutGroup::spacing)
       .Field("padding", &LayoutGroup::padding)
+      .Field("centred", &LayoutGroup::centred)
       .Field("gridColumns", &LayoutGroup::gridColumns)
       .Field("cellSize", &LayoutGroup::cellSize);
   registry.Register<UiSlider>()
@@ -129,6 +132,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("fillAmount", &UiImage::fillAmount)
       .Field("fillClockwise", &UiImage::fillClockwise)
       .Field("fillOrigin", &UiImage::fillOrigin)
+      .Field("fillStartAngle", &UiImage::fillStartAngle)
       .Field("cornerRadius", &UiImage::cornerRadius)
       .Field("softness", &UiImage::softness)
       .Field("raycastTarget", &UiImage::raycastTarget);

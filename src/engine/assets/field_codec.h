@@ -30,14 +30,27 @@ namespace fw {
 struct CloneMap {
   std::unordered_map<const GameObject*, GameObject*> objects;
   std::unordered_map<const Component*, Component*> components;
+  // Roots of subtrees left out of the copy: what is in them maps to null.
+  std::vector<const GameObject*> leftOut;
 
   GameObject* Map(GameObject* o) const {
     auto it = objects.find(o);
-    return it == objects.end() ? o : it->second;
+    if (it != objects.end()) return it->second;
+    return o && InLeftOut(*o) ? nullptr : o;
   }
   Component* Map(Component* c) const {
     auto it = components.find(c);
-    return it == components.end() ? c : it->second;
+    if (it != components.end()) return it->second;
+    return c && InLeftOut(c->gameObject()) ? nullptr : c;
+  }
+
+ private:
+  bool InLeftOut(const GameObject& o) const {
+    if (leftOut.empty()) return false;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+      for (const GameObject* root : leftOut)
+        if (&t->gameObject() == root) return true;
+    return false;
   }
 };
 

@@ -1,10 +1,22 @@
 #include "engine/core/component.h"
 
+#include <mutex>
+#include <typeindex>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
 namespace fw {
+
+size_t Component::ClassSlotOf(const std::type_info& type) {
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, size_t> slots;
+  std::lock_guard lock(mutex);
+  const std::type_index key(type);
+  if (auto it = slots.find(key); it != slots.end()) return it->second;
+  return slots.emplace(key, slots.size()).first->second;
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }

@@ -3,6 +3,8 @@
 // this order: Awake (once, when first active), OnEnable, Start (once, before
 // the first Update), Update, LateUpdate (every frame while active and
 // enabled, for classes that override them), OnDisable, OnDestroy.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object_ref.h"
 #include "engine/routines/delayed_calls.h"
@@ -51,6 +54,16 @@ class Component : public Object {
   ~Component() override = default;
 
   virtual std::string_view typeName() const = 0;
+
+  // A small number for the object's class, the same for every component of
+  // that class: casts are answered from a table indexed by it.
+  size_t ClassSlot() const {
+    if (classSlot_ == kNoSlot) classSlot_ = ClassSlotOf(typeid(*this));
+    return classSlot_;
+  }
+
+  // The creation number: components made later have larger ones.
+  std::uint64_t creationNumber() const { return seq_; }
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -130,10 +143,35 @@ class Component : public Object {
   bool startQueued_ = false;  // waiting in the world's start list
   size_t worldSlot_ = kNoSlot;  // place in the world's component list
   std::uint64_t seq_ = 0;       // creation number: the order of the frame's steps
+  mutable size_t classSlot_ = kNoSlot;
+  static size_t ClassSlotOf(const std::type_info& type);
   FrameSteps steps_{false, false};  // the class's steps, read once at registration
   bool live_ = false;           // on the world's step lists (active and enabled)
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   std::unordered_map<std::string, std::function<void()>> operations_;
 };
+
+// dynamic_cast<T*>(c), worked out once per class of component: where a T
+// sits inside an object of a given class never changes, so later casts are a
+// table look-up. Lookups by type run every frame.
+template <typename T>
+T* ComponentCast(Component* c) {
+  using U = std::remove_cv_t<T>;
+  constexpr size_t kSlots = 512;
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MAX;
+  // 0: not worked out yet; else the offset, one up when not negative.
+  static std::atomic<std::ptrdiff_t> table[kSlots];
+  const size_t slot = c->ClassSlot();
+  if (slot >= kSlots) return dynamic_cast<U*>(c);
+  std::ptrdiff_t v = table[slot].load(std::memory_order_relaxed);
+  if (v == 0) {
+    U* t = dynamic_cast<U*>(c);
+    const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    v = !t ? kNotA : offset >= 0 ? offset + 1 : offset;
+    table[slot].store(v, std::memory_order_relaxed);
+  }
+  if (v == kNotA) return nullptr;
+  return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + (v > 0 ? v - 1 : v));
+}
 
 }  // namespace fw

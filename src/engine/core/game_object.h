@@ -59,14 +59,14 @@ class GameObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyRequested()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->DestroyRequested()) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyRequested()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->DestroyRequested()) out.push_back(t);
     return out;
   }
   // Depth first, this object first.
@@ -103,7 +103,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyRequested()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->DestroyRequested()) out.push_back(t);
     for (Transform* ch : transform_.children())
       ch->gameObject().CollectInChildren<T>(out, includeInactive);
   }

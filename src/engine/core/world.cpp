@@ -38,6 +38,12 @@ World::~World() {
 }
 
 void World::DestroyAllObjects() {
+  // Nothing waiting to start outlives this: the queue is let go in one pass,
+  // not searched once per component (a world that never ran a frame, such as
+  // the asset library's prototypes, has every component in it).
+  for (Component* c : pendingStart_)
+    if (c) c->startQueued_ = false;
+  pendingStart_.clear();
   // Every object gets OnDisable/OnDestroy, roots first in creation order.
   std::vector<Ref<GameObject>> roots;
   for (auto& o : objects_)
@@ -45,6 +51,7 @@ void World::DestroyAllObjects() {
   for (auto& r : roots)
     if (GameObject* o = r.get()) DestroyTree(o);
   objects_.clear();
+  deadObjects_ = 0;
   CompactComponents();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
@@ -217,10 +224,11 @@ void World::DestroyTree(GameObject* root) {
     o->transform().DetachFromParent();
     o->components_.clear();
   }
-  // Only this tree's objects are marked dead and still listed (a nested
-  // teardown from a callback above erased its own): one pass, not one search
-  // of the tree per object.
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->token()->alive; });
+  deadObjects_ += order.size();
+  if (deadObjects_ * 2 > objects_.size()) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p->token()->alive; });
+    deadObjects_ = 0;
+  }
 }
 
 void World::ProcessDestroys() {

@@ -86,7 +86,7 @@ class World {
     }
     for (Component* c : components_)
       if (c && !c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ComponentCast<T>(c)) return t;
     return nullptr;
   }
   template <typename T>
@@ -100,7 +100,7 @@ class World {
     }
     for (Component* c : components_)
       if (c && !c->DestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     return out;
   }
   // Keeps the components of T (and its subclasses) in a list of their own
@@ -114,7 +114,7 @@ class World {
     if (slot < indexes_.size() && indexes_[slot]) return;
     if (slot >= indexes_.size()) indexes_.resize(slot + 1);
     auto index = std::make_unique<TypeIndex>();
-    index->matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    index->matches = [](const Component* c) { return ComponentCast<T>(const_cast<Component*>(c)) != nullptr; };
     for (Component* c : components_)
       if (c && index->matches(c)) index->items.push_back(c);
     indexes_[slot] = std::move(index);
@@ -272,6 +272,9 @@ class World {
   SignalBus signals_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Dead objects still listed (every walk of the list skips them): they are
+  // dropped in one pass once they are half of it, not after every teardown.
+  size_t deadObjects_ = 0;
   // Components in creation order. A removal leaves a null in its slot; the
   // nulls are squeezed out once they are a quarter of the list, so removing
   // costs O(1) amortised and the order never changes.

@@ -7,6 +7,19 @@ namespace fw {
 
 void LayoutGroup::Rebuild() {
   float at = padding;
+  const bool centredRow = centred && !vertical && gridColumns <= 0;
+  if (centredRow) {
+    float width = 0.f;
+    int shown = 0;
+    for (Transform* child : transform().children()) {
+      auto* rect = child->gameObject().GetComponent<RectTransform>();
+      if (!child->gameObject().activeSelf() || !rect) continue;
+      width += rect->sizeDelta.x;
+      ++shown;
+    }
+    if (shown > 1) width += spacing * static_cast<float>(shown - 1);
+    at = -0.5f * width;
+  }
   int index = 0;
   for (Transform* child : transform().children()) {
     GameObject& object = child->gameObject();
@@ -25,7 +38,7 @@ void LayoutGroup::Rebuild() {
       rect->anchoredPosition = {0.f, -at};
       at += rect->sizeDelta.y + spacing;
     } else {
-      rect->anchorMin = rect->anchorMax = {0.f, 0.5f};
+      rect->anchorMin = rect->anchorMax = {centredRow ? 0.5f : 0.f, 0.5f};
       rect->pivot = {0.f, 0.5f};
       rect->anchoredPosition = {at, 0.f};
       at += rect->sizeDelta.x + spacing;

@@ -1,7 +1,7 @@
 #pragma once
 // Lays the active children of an element out one after another, each keeping
 // its own rectangle size: top to bottom (centred) or left to right (from the
-// left edge); or, with `gridColumns` > 0, in a grid of `cellSize` cells
+// left edge, or as one centred row with `centred`); or, with `gridColumns` > 0, in a grid of `cellSize` cells
 // filled row by row from the top left. Runs every frame after the game's
 // updates; call Rebuild to see the new places at once (a list closing up
 // while an entry shrinks).
@@ -17,6 +17,7 @@ class LayoutGroup : public Component {
   bool vertical = true;
   float spacing = 0.f;
   float padding = 0.f;  // before the first child
+  bool centred = false;  // left to right: the row centred on the element (padding ignored)
   int gridColumns = 0;
   glm::vec2 cellSize{100.f};
 

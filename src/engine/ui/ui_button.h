@@ -13,6 +13,9 @@ class UiButton : public Component {
   FW_COMPONENT(UiButton)
  public:
   bool interactable = true;
+  // While held the button shrinks to this share of its size, so every press
+  // is felt; 1 keeps it still.
+  float pressedScale = 0.94f;
   Event<> onClick;
 
   // What a finished press does; nothing while not interactable or inactive.
@@ -21,11 +24,17 @@ class UiButton : public Component {
 
  protected:
   void Update() override;
-  void OnDisable() override { pressed_ = false; }
+  void OnDisable() override {
+    pressed_ = false;
+    Squeeze(false);
+  }
 
  private:
   bool IsUnder(glm::vec2 screenPoint) const;
+  void Squeeze(bool on);
   bool pressed_ = false;
+  bool squeezed_ = false;
+  glm::vec3 restScale_{1.f};
 };
 
 }  // namespace fw

@@ -59,13 +59,11 @@ void Collect(GameObject& object, const Canvas& canvas, const UiRect& parent, con
 // found without building the list: the walk goes in reverse draw order
 // (children last to first before the object itself) and stops at the first
 // hit. A branch under a group that lets presses through holds no catcher.
-// The component as a T, for the final interface classes: a name compare
-// turns away the other components without a dynamic_cast, which a ray cast
-// would otherwise pay for every component of every object it passes.
+// The component as a T, from the table of casts: a ray cast asks this for
+// every component of every object it passes.
 template <typename T>
 const T* As(const Component& c) {
-  static_assert(std::is_final_v<T>);
-  return c.typeName() == T::kTypeName ? dynamic_cast<const T*>(&c) : nullptr;
+  return ComponentCast<const T>(const_cast<Component*>(&c));
 }
 
 GameObject* Hit(GameObject& object, const Canvas& canvas, const UiRect& parent, const Frame& frame, float scale,

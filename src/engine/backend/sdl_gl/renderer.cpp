@@ -501,7 +501,8 @@ void Renderer::DrawUi(World& world, int width, int height) {
       glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
       static constexpr float kStart[4] = {kPi, kPi * 0.5f, 0.f,
                                           kPi * 1.5f};  // bottom, right, top, left
-      glUniform1f(uiProgram_.Uniform("uFillStart"), kStart[std::clamp(im.fillOrigin, 0, 3)]);
+      glUniform1f(uiProgram_.Uniform("uFillStart"),
+                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (kPi / 180.f));
       glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
       const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
       glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
