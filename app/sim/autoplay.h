@@ -63,6 +63,9 @@ class AutoplayBot {
   int workshopVisits() const { return workshopVisits_; }
   int workshopUpgrades() const { return workshopUpgrades_; }
   int periodicRewardTaps() const { return periodicRewardTaps_; }
+  int cashTaps() const { return cashTaps_; }
+  int cashCollections() const { return cashCollections_; }
+  int cashTriples() const { return cashTriples_; }
   int wheelPresses() const { return wheelPresses_; }
   int giftOpens() const { return giftOpens_; }
   // Presses on the wheel and the gift window that ask for a rewarded video.
@@ -104,6 +107,12 @@ class AutoplayBot {
   int periodicRewardTaps_ = 0;
   int markerTries_ = 0;
   int videoTries_ = 0;
+  // The cash machine (autoplay_cash.cpp): true while the bot is busy with it.
+  bool CashStep();
+  int cashTappedVisit_ = -1;  // the workshop visit it last pressed the machine on
+  int cashTaps_ = 0;
+  int cashCollections_ = 0;
+  int cashTriples_ = 0;
   // The gift window and the fortune wheel; true while either is up.
   bool AnswerGiftsAndWheel(BombGameManager& gm);
   int featureShows_ = 0;

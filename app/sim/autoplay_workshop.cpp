@@ -36,6 +36,8 @@ bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
   if (!view->IsShowed().Value() || view->IsTransitionRunning()) return true;
   // A reward chest waiting to be collected comes before shopping and play.
   if (PeriodicRewardStep()) return true;
+  // The cash machine's income next, while the chest's coins fly.
+  if (CashStep()) return true;
   WorkshopStatusManager& status = *view->StatusManager();
   std::optional<std::pair<int, UiButton*>> cheapest;
   for (auto [family, button] : {std::pair{WorkshopFamily::Room, view->m_buttonUpgrade},

@@ -274,6 +274,9 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();
   if (bot) report["album_unlocks"] = bot->albumUnlocks();
   if (bot) report["periodic_reward_taps"] = bot->periodicRewardTaps();
+  if (bot) report["cash_machine_taps"] = bot->cashTaps();
+  if (bot) report["cash_collections"] = bot->cashCollections();
+  if (bot) report["cash_collections_tripled"] = bot->cashTriples();
   // The ad steps and second chances of the run, apart from the other events.
   report["ad_events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts)

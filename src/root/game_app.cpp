@@ -31,6 +31,7 @@
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
 #include "workshop/workshop_view.h"
+#include "workshop/passive_income_popup.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
@@ -168,6 +169,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
         return gm && gm->currentGameState == GameState::Ready && !gm->instructionsShown &&
                !gm->CheckIsTutorialLevel();
       };
+    } else if (auto* incomePopup = ComponentCast<PassiveIncomePopup>(&c)) {
+      incomePopup->Initialize(&workshop_, &user_, saveWorkshopFactory_, saveUserFactory_);
     } else {
       albumInstaller_.Inject(c);
     }

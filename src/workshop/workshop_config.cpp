@@ -159,7 +159,11 @@ bool ReadWorkshopConfig(const Json& j, std::string_view file, WorkshopConfig* ou
       }
     }
     in.Optional("MinIncomeValue", config.MinIncomeValue);
-    CheckNotNegative(in, "MinIncomeValue", config.MinIncomeValue, "the least income offered");
+    // The cash machine offers nothing below it: at 0 an empty machine (or a
+    // clock set back) would offer 0 coins.
+    if (config.MinIncomeValue < 1)
+      ErrorAt(in, "MinIncomeValue",
+              fmt::format("{}: the least income offered must be at least 1 coin", config.MinIncomeValue));
     in.Optional("UpgradeWorkshopWatchAdPeriodMinutes", config.UpgradeWorkshopWatchAdPeriodMinutes);
     in.Optional("UpgradeRewardWatchAdPeriodMinutes", config.UpgradeRewardWatchAdPeriodMinutes);
   }

@@ -38,7 +38,7 @@ class WorkshopConfig {
     bool m_adUpdate = false;
   };
   std::vector<LevelItem> Levels;
-  int MinIncomeValue = 0;
+  int MinIncomeValue = 1;  // at least 1
   int UpgradeWorkshopWatchAdPeriodMinutes = 0;
   int UpgradeRewardWatchAdPeriodMinutes = 0;
 

@@ -348,6 +348,38 @@ TEST(SimTest, TheClockMovesAsFarAsItCanShowAndNoFurther) {
   }
 }
 
+// The workshop earns while the game is closed: a run on the same data folder
+// with the clock three hours on is offered what the room and the cash machine
+// earned meanwhile, and the bot collects it.
+TEST(SimTest, AReturnRunIsOfferedTheIncomeEarnedMeanwhile) {
+  test::TempDir dir;
+  const std::string data = dir.str() + "/data", events = dir.str() + "/events.jsonl";
+  auto incomeEvents = [&] {
+    std::vector<nlohmann::json> found;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j["name"].get<std::string>().rfind("offline_income", 0) == 0) found.push_back(j);
+    }
+    return found;
+  };
+  Outcome o = RunWith({"--skip-tutorial", "--level", "5", "--autoplay", "--seconds", "40", "--seed", "5",
+                       "--data-dir", data, "--events-out", events});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(incomeEvents().empty());  // seconds of wall clock: below the minimum
+
+  o = RunWith({"--clock-offset", "10800", "--autoplay", "--seconds", "60", "--seed", "5", "--data-dir", data,
+               "--events-out", events});
+  ASSERT_EQ(o.code, 0) << o.err;
+  const auto found = incomeEvents();
+  ASSERT_GE(found.size(), 2u);
+  EXPECT_EQ(found[0]["name"], "offline_income_show");
+  EXPECT_EQ(found[0]["params"]["trigger"], "workshop_open");
+  EXPECT_EQ(found[1]["name"], "offline_income_get");
+  // At least the first levels' 3 coins a minute for 180 minutes (tripled when a video paid).
+  EXPECT_GE(found[1]["params"]["amount"].get<int>(), 540);
+}
+
 std::string ReadText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
