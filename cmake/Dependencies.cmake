@@ -8,8 +8,13 @@ find_package(SQLite3 REQUIRED)
 
 # Header-only packages without a CMake config.
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h REQUIRED)
+
+# cpp-httplib: Debian builds it as a library with TLS (OpenSSL), zlib and
+# brotli; its pkg-config file carries the matching definitions, which every
+# user of the header must share.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Recast/Detour ship no CMake config.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -14,7 +14,7 @@ shift || true
 BUILD_DIR=${FW_FUZZ_BUILD_DIR:-build-fuzz}
 JOBS=${FW_JOBS:-$(nproc)}
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(fuzz_user_record fuzz_preferences_db fuzz_config fuzz_scene fuzz_settings)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(fuzz_user_record fuzz_preferences_db fuzz_config fuzz_scene fuzz_settings fuzz_remote_config)
 
 CXX_FUZZ=""
 for c in clang++-14 clang++; do

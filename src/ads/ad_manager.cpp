@@ -184,6 +184,7 @@ void AdManager::RewardedVideoAdOpenedEvent() {
 void AdManager::RewardedVideoAdRewardedEvent(const sdk::MediationPlacement& placement) {
   Log::Debugf("AdManager: RewardedVideoAdRewardedEvent {}", placement.placementName);
   m_RewardedVideoAdRewarded = true;
+  OnRewardedVideoAdRewarded();
   Fire(OnRewardedVideoAdFinishedCommonAction);
   if (m_RewardedVideoAdClosed) AnalyticsSendRewardedShow();
 }
@@ -273,6 +274,7 @@ void AdManager::InterstitialAdShowFailedEvent(const sdk::MediationError& error) 
 
 void AdManager::InterstitialAdClosedEvent() {
   Log::Debug("AdManager: InterstitialAdClosedEvent");
+  OnInterstitialAdClosed();
   Send("interstitial_show", Json{{"placement", m_InterstitialPlacement}});
   if (sdk_) sdk_->LoadInterstitial();
   Of(world()).InterstitialTimer = 0.f;

@@ -56,6 +56,9 @@ class AdManager : public Component, public sdk::IMediationListener {
 
   Event<bool> OnRewardedVideoAvailabilityChangedEvent;
   Event<> OnInterstitialAdReadyEvent;
+  // Raised for every rewarded callback and every interstitial close of the SDK.
+  Event<> OnRewardedVideoAdRewarded;
+  Event<> OnInterstitialAdClosed;
 
   bool wasFirstInterstitialCountdown() const { return m_WasFirstInterstitialCountdown; }
   bool activeBanner() const { return m_ActiveBanner; }

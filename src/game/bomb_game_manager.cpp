@@ -7,6 +7,7 @@
 #include "ads/ad_manager.h"
 #include "ads/tolmar_ads_analytics.h"
 #include "ads/tolmar_ads_manager.h"
+#include "ads/ua_events_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/asset_library.h"
 #include "engine/audio/audio_source.h"
@@ -1095,6 +1096,7 @@ void BombGameManager::LevelUp() {
   SetReviveCounter(0);
   IncreasePlayerOverallProgress();
   if (currentLevel < kMaxProgress) ++currentLevel;
+  if (UAEventsController* ua = UAEventsController::Instance(world())) ua->LevelCompleted(_playerOverallProgress);
   if (menuScreen) menuScreen->ToggleStartStartScreen(false, false);
   if (hub) hub->LevelNumber = currentLevel + 1;
   PlayRewardSound();

@@ -62,7 +62,37 @@ void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::str
       row.value().is_object() && row.value().contains(member) ? &row.value()[std::string(member)] : &row.value();
   JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
 }
+void ReadGiftRows(const JsonFieldReader& rows, std::vector<PostLevelGifts>* out) {
+  for (const JsonFieldReader& r : rows.Elements()) {
+    if (!r.ExpectObject()) continue;
+    RejectUnknown(r, {"level_number", "max_gifts_count", "is_free"});
+    PostLevelGifts row;
+    if (r.Required("level_number", row.level_number) && row.level_number < 1)
+      ErrorAt(r, "level_number", "levels are counted from 1");
+    if (r.Required("max_gifts_count", row.max_gifts_count) && row.max_gifts_count < 1)
+      ErrorAt(r, "max_gifts_count", fmt::format("{}: a gift window gives at least 1 gift", row.max_gifts_count));
+    r.Optional("is_free", row.is_free);
+    out->push_back(row);
+  }
+}
 }  // namespace
+
+bool ReadPostLevelGiftsTable(const Json& rows, std::string_view where, const GiftsConfig& current,
+                             std::vector<PostLevelGifts>* out, std::vector<std::string>* errors) {
+  JsonErrors found;
+  JsonFieldReader in(rows, found, std::string(where));
+  std::vector<PostLevelGifts> table;
+  if (in.ExpectArray()) {
+    if (rows.empty() && current.giftShowAfterRandomLevel > 0)
+      in.Error("the level table is empty while giftShowAfterRandomLevel is above 0");
+    if (!rows.empty() && current.m_gifts.empty()) in.Error("the gift sequence is empty");
+    ReadGiftRows(in, &table);
+  }
+  for (const auto& m : found.messages()) errors->push_back(m);
+  if (!found.empty()) return false;
+  *out = std::move(table);
+  return true;
+}
 
 bool ReadGiftsConfig(const Json& j, std::string_view file, const GiftsResources& catalogue, GiftsConfig* out,
                      std::vector<std::string>* errors) {
@@ -91,21 +121,10 @@ bool ReadGiftsConfig(const Json& j, std::string_view file, const GiftsResources&
       }
     }
     if (auto rows = in.RequiredArray("postLevelsGifts")) {
-      const auto elements = rows->Elements();
       // The recurring levels count from the table's last level.
-      if (elements.empty() && config.giftShowAfterRandomLevel > 0)
+      if (rows->Elements().empty() && config.giftShowAfterRandomLevel > 0)
         rows->Error("the level table is empty while giftShowAfterRandomLevel is above 0");
-      for (const JsonFieldReader& r : elements) {
-        if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"level_number", "max_gifts_count", "is_free"});
-        PostLevelGifts row;
-        if (r.Required("level_number", row.level_number) && row.level_number < 1)
-          ErrorAt(r, "level_number", "levels are counted from 1");
-        if (r.Required("max_gifts_count", row.max_gifts_count) && row.max_gifts_count < 1)
-          ErrorAt(r, "max_gifts_count", fmt::format("{}: a gift window gives at least 1 gift", row.max_gifts_count));
-        r.Optional("is_free", row.is_free);
-        config.postLevelsGifts.push_back(row);
-      }
+      ReadGiftRows(*rows, &config.postLevelsGifts);
     }
   }
   for (const auto& m : found.messages()) errors->push_back(std::string(file) + ": " + m);

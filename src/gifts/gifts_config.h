@@ -48,4 +48,10 @@ inline constexpr std::string_view kPostLevelGiftsFile = "config/post_level_gifts
 bool ReadGiftsConfig(const Json& j, std::string_view file, const GiftsResources& catalogue, GiftsConfig* out,
                      std::vector<std::string>* errors);
 
+// Reads a level table alone (a JSON array of rows as in the file), checked
+// as the file's table is and against `current`'s other members; errors name
+// `where`. False with one line per fault, `out` untouched.
+bool ReadPostLevelGiftsTable(const Json& rows, std::string_view where, const GiftsConfig& current,
+                             std::vector<PostLevelGifts>* out, std::vector<std::string>* errors);
+
 }  // namespace fw

@@ -1,5 +1,7 @@
 #pragma once
-// Remote configuration values by key, as fetched at boot.
+// The remote configuration's values by key, as the service held them when
+// the assets were updated: what the game reads directly (such as "group_id").
+// Filled on the main thread.
 #include <map>
 #include <string>
 

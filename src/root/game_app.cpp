@@ -4,7 +4,10 @@
 #include <filesystem>
 
 #include "ads/ad_manager.h"
+#include "ads/ads_components.h"
 #include "ads/ads_installer.h"
+#include "ads/tolmar_ads_remote_config.h"
+#include "ads/ua_events_controller.h"
 #include "ads/analytics_installer.h"
 #include "ads/tolmar_ads_analytics.h"
 #include "album/album_components.h"
@@ -25,6 +28,10 @@
 #include "screens/result_panels.h"
 #include "screens/screen_components.h"
 #include "gifts/gifts_components.h"
+#include "gifts/gifts_remote_config.h"
+#include "game/level_remote_config.h"
+#include "remote_config/remote_config_components.h"
+#include "wheel/wheel_remote_config.h"
 #include "gifts/gifts_manager.h"
 #include "wheel/fortune_wheel.h"
 #include "wheel/wheel_components.h"
@@ -42,6 +49,7 @@
 #include "sdk/ads/mediation_overlay.h"
 #include "sdk/ads/simulated_mediation.h"
 #include "sdk/analytics/analytics_outboxes.h"
+#include "sdk/remote_config/remote_config_sdk.h"
 
 namespace fw {
 
@@ -86,6 +94,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   RegisterWorkshopComponents(registry_);
   RegisterAlbumComponents(registry_);
   RegisterPeriodicRewardComponents(registry_);
+  RegisterRemoteConfigComponents(registry_);
+  RegisterAdsComponents(registry_);
   RegisterBombComponents(registry_);
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
@@ -130,6 +140,12 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
                                   EquipItemAlbumCommand::Factory{&storage_, &user_, &world_.signals()}});
     } else if (auto* victory = ComponentCast<ResultVictoryUIManager>(&c)) {
       if (!config_.wheel.configs.empty()) victory->m_WheelGiftConfig = config_.wheel.configs.front();
+    } else if (auto* firebase = ComponentCast<FirebaseManager>(&c)) {
+      firebase->Inject(FirebaseServices{remoteService_.get(), &remoteAssets_, &remote_});
+    } else if (auto* waiter = ComponentCast<FirebaseWaiter>(&c)) {
+      // The fetch gives up after the settings' timeout; the boot waits a little longer, so a
+      // failed fetch still updates the assets with the values activated before.
+      if (remoteService_) waiter->m_timeout = static_cast<float>(remoteTimeoutSeconds_ + 1.0);
     } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
     } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
@@ -181,6 +197,7 @@ GameApp::~GameApp() {
   // The objects use the services held here: they go first.
   world_.DestroyAllObjects();
   if (adNetworkHook_) world_.RemoveFrameHook(adNetworkHook_);
+  if (remoteHook_) world_.RemoveFrameHook(remoteHook_);
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetService<ColourCue>(nullptr);
   world_.SetSceneSource(nullptr);
@@ -252,6 +269,57 @@ AdManager* GameApp::ads(std::string* error) {
   world_.DontDestroyOnLoad(overlay);
   overlay->AddComponent<sdk::MediationOverlay>()->Attach(adNetwork_.get());
   return manager;
+}
+
+sdk::RemoteConfigService* GameApp::remoteConfigService(std::string* error) {
+  if (remoteService_) return remoteService_.get();
+  sdk::RemoteConfigOptions options;
+  if (options_.settings) {
+    const Json* source = options_.settings->Find("remote_config.source");
+    const Json* timeout = options_.settings->Find("remote_config.timeout_seconds");
+    std::string why;
+    if (source && !source->is_string())
+      why = "remote_config.source: expected a file path or an http:// or https:// URL";
+    else if (timeout && (!timeout->is_number() || !(timeout->get<double>() > 0.0) || timeout->get<double>() > 600.0))
+      why = "remote_config.timeout_seconds: expected a number of seconds above 0, at most 600";
+    if (!why.empty()) {
+      if (error) *error = "settings: " + why;
+      return nullptr;
+    }
+    if (source) options.source = source->get<std::string>();
+    if (timeout) options.timeoutSeconds = timeout->get<double>();
+  }
+  remoteTimeoutSeconds_ = options.timeoutSeconds;
+  remoteService_ = std::make_unique<sdk::RemoteConfigService>(options, &world_.preferences());
+  // The service answers on the main thread, at the start of each frame.
+  remoteHook_ = world_.AddFrameHook(FrameSlot::PlatformCallbacks, [this](float) { remoteService_->Tick(); });
+
+  // The assets remote keys override, in update order.
+  auto add = [this](const std::string& path, std::unique_ptr<FirebaseConfig> config) {
+    remoteAssets_.AddConfig(path, config.get());
+    remoteConfigs_.push_back(std::move(config));
+  };
+  add(std::string(kConfigFile), std::make_unique<ConfigRemoteConfig>(&config_.config));
+  add(std::string(kGameConfigFile), std::make_unique<GameRemoteConfig>(&config_.gameConfig));
+  add(std::string(kLevelsFile),
+      std::make_unique<LevelsRemoteConfig>(&config_.levelsConfig, [this](const LevelsConfig& candidate) {
+        // The sub-levels must belong to bombs, as the file's levels must.
+        const std::vector<BombFacts>* facts = bombCatalogue_.For(config_.levelBombs);
+        if (!facts) return DataFindings{};
+        GameConfigData trial = config_;
+        trial.levelsConfig = candidate;
+        DataFindings faults;
+        for (auto& f : ValidateGameConfig(trial, *facts))
+          if (f.IsFault()) faults.push_back(std::move(f));
+        return faults;
+      }));
+  add("TolmarAdsConfig", std::make_unique<TolmarAdsRemoteConfig>(&world_));
+  add(std::string(kWheelFile), std::make_unique<WheelFortuneRemoteConfig>(&config_.wheel));
+  for (size_t i = 0; i < config_.wheel.configs.size(); ++i)
+    add(std::string(kWheelFile) + "#configs[" + std::to_string(i) + "]",
+        std::make_unique<WheelGiftRemoteConfig>(&config_.wheel, i, &config_.gifts));
+  add(std::string(kPostLevelGiftsFile), std::make_unique<GiftsRemoteConfig>(&config_.postLevelGifts));
+  return remoteService_.get();
 }
 
 BombGameManager* GameApp::manager() const { return BombGameManager::Instance(world_); }
@@ -347,7 +415,12 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     using K = SettingKind::Kind;
     Append(out, CheckSettingKinds(*options_.settings, settingsFile,
                                   {{"start_scene", K::String}, {"ads.*", K::String}, {"ad_network", K::Object},
+                                   {"remote_config.source", K::String}, {"remote_config.timeout_seconds", K::Number},
                                    {std::string(ColourCue::kSettingsPath), K::Bool}}));
+    if (const Json* t = options_.settings->Find("remote_config.timeout_seconds");
+        t && t->is_number() && !(t->get<double>() > 0.0 && t->get<double>() <= 600.0))
+      out.push_back(DataFault(settingsFile, "remote_config.timeout_seconds",
+                              fmt::format("{}: seconds above 0, at most 600", t->dump())));
     const std::string start = options_.settings->GetString("start_scene", kStartScene);
     if (options_.settings->Find("start_scene") && options_.settings->Find("start_scene")->is_string() &&
         !sceneExists(start))
@@ -462,6 +535,12 @@ bool GameApp::Boot(std::vector<std::string>* errors, const std::string& scene) {
   if (!ads(&adsError)) {
     if (errors) errors->push_back(adsError);
     else Log::Error(adsError);
+    return false;
+  }
+  std::string remoteError;
+  if (!remoteConfigService(&remoteError)) {
+    if (errors) errors->push_back(remoteError);
+    else Log::Error(remoteError);
     return false;
   }
   std::string error;

@@ -26,6 +26,7 @@
 #include "meta/user_commands.h"
 #include "meta/ui/view.h"
 #include "meta/ui/view_factory.h"
+#include "remote_config/firebase_manager.h"
 #include "remote_config/remote_config_values.h"
 #include "album/equip_item.h"
 #include "periodic_reward/periodic_reward.h"
@@ -37,6 +38,7 @@ namespace fw {
 
 namespace sdk {
 struct AnalyticsOutboxes;
+class RemoteConfigService;
 class SimulatedMediation;
 }  // namespace sdk
 
@@ -120,6 +122,12 @@ class GameApp {
   const PeriodicRewardConfig& periodicRewardConfig() const { return periodicRewardConfig_; }
   const ShowPeriodicRewardCommand::Factory& showPeriodicRewardCommandFactory() const { return showPeriodicRewardFactory_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
+  // The remote configuration service of the settings' "remote_config"
+  // (source, timeout_seconds), built on first use (Boot builds it), and the
+  // configuration assets its values override, in update order. Null, with
+  // the fault in `error`, when the settings cannot be read.
+  sdk::RemoteConfigService* remoteConfigService(std::string* error = nullptr);
+  FirebaseConfigsManager& remoteConfigAssets() { return remoteAssets_; }
   Vibrator& vibrator() { return vibrator_; }
   PointerOverUi& pointerOverUi() { return pointerOverUi_; }
   // The player's colour-cue preference (default from the settings).
@@ -173,6 +181,11 @@ class GameApp {
   OpenPeriodicRewardCommand::Factory openPeriodicRewardFactory_;
   InitPeriodicRewardCommand::Factory initPeriodicRewardFactory_;
   RemoteConfigValues remote_;
+  std::unique_ptr<sdk::RemoteConfigService> remoteService_;
+  World::HookId remoteHook_ = 0;
+  double remoteTimeoutSeconds_ = 5.0;
+  FirebaseConfigsManager remoteAssets_;
+  std::vector<std::unique_ptr<FirebaseConfig>> remoteConfigs_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;
   ColourCue colourCue_;

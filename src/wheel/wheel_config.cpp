@@ -69,21 +69,8 @@ void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::str
   JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
 }
 
-void ReadConfig(const JsonFieldReader& in, int segments, WheelGiftConfig* out) {
-  if (!in.ExpectObject()) return;
-  RejectUnknown(in, {"postLevelsWheels", "m_openWheelLevel", "m_maxTurnWheelCountFree", "m_maxTurnWheelCount",
-                     "showIntervalInRandomLevels"});
-  in.Optional("m_openWheelLevel", out->m_openWheelLevel);
-  if (out->m_openWheelLevel < 0) ErrorAt(in, "m_openWheelLevel", "the first level of the bar cannot be negative");
-  in.Optional("m_maxTurnWheelCountFree", out->m_maxTurnWheelCountFree);
-  in.Optional("m_maxTurnWheelCount", out->m_maxTurnWheelCount);
-  // A wheel without spins could never be left (a free wheel has no close button).
-  if (out->m_maxTurnWheelCountFree < 1) ErrorAt(in, "m_maxTurnWheelCountFree", "a free wheel needs at least 1 spin");
-  if (out->m_maxTurnWheelCount < 1) ErrorAt(in, "m_maxTurnWheelCount", "a paid wheel needs at least 1 spin");
-  in.Optional("showIntervalInRandomLevels", out->showIntervalInRandomLevels);
-  auto rows = in.RequiredArray("postLevelsWheels");
-  if (!rows) return;
-  const auto elements = rows->Elements();
+void ReadWheelRows(const JsonFieldReader& rows, int segments, std::vector<WheelGiftConfig::PostLevelWheels>* out) {
+  const auto elements = rows.Elements();
   int previous = 0;
   for (const JsonFieldReader& r : elements) {
     if (!r.ExpectObject()) continue;
@@ -115,11 +102,40 @@ void ReadConfig(const JsonFieldReader& in, int segments, WheelGiftConfig* out) {
         wheel.gifts.push_back(std::move(data));
       }
     }
-    out->postLevelsWheels.push_back(std::move(wheel));
+    out->push_back(std::move(wheel));
   }
 }
 
+void ReadConfig(const JsonFieldReader& in, int segments, WheelGiftConfig* out) {
+  if (!in.ExpectObject()) return;
+  RejectUnknown(in, {"postLevelsWheels", "m_openWheelLevel", "m_maxTurnWheelCountFree", "m_maxTurnWheelCount",
+                     "showIntervalInRandomLevels"});
+  in.Optional("m_openWheelLevel", out->m_openWheelLevel);
+  if (out->m_openWheelLevel < 0) ErrorAt(in, "m_openWheelLevel", "the first level of the bar cannot be negative");
+  in.Optional("m_maxTurnWheelCountFree", out->m_maxTurnWheelCountFree);
+  in.Optional("m_maxTurnWheelCount", out->m_maxTurnWheelCount);
+  // A wheel without spins could never be left (a free wheel has no close button).
+  if (out->m_maxTurnWheelCountFree < 1) ErrorAt(in, "m_maxTurnWheelCountFree", "a free wheel needs at least 1 spin");
+  if (out->m_maxTurnWheelCount < 1) ErrorAt(in, "m_maxTurnWheelCount", "a paid wheel needs at least 1 spin");
+  in.Optional("showIntervalInRandomLevels", out->showIntervalInRandomLevels);
+  auto rows = in.RequiredArray("postLevelsWheels");
+  if (!rows) return;
+  ReadWheelRows(*rows, segments, &out->postLevelsWheels);
+}
+
 }  // namespace
+
+bool ReadPostLevelWheelsTable(const Json& rows, std::string_view where, int segments,
+                              std::vector<WheelGiftConfig::PostLevelWheels>* out, std::vector<std::string>* errors) {
+  JsonErrors found;
+  JsonFieldReader in(rows, found, std::string(where));
+  std::vector<WheelGiftConfig::PostLevelWheels> table;
+  if (in.ExpectArray()) ReadWheelRows(in, segments, &table);
+  for (const auto& m : found.messages()) errors->push_back(m);
+  if (!found.empty()) return false;
+  *out = std::move(table);
+  return true;
+}
 
 bool ReadWheelTables(const Json& j, std::string_view file, WheelTables* out, std::vector<std::string>* errors) {
   JsonErrors found;

@@ -60,6 +60,12 @@ inline constexpr std::string_view kWheelFile = "config/wheel.json";
 // with one line per fault, each naming `file` and the entry.
 bool ReadWheelTables(const Json& j, std::string_view file, WheelTables* out, std::vector<std::string>* errors);
 
+// Reads a wheel list alone (a JSON array of wheels as in the file), checked
+// as the file's lists are for a wheel of `segments` segments; errors name
+// `where`. False with one line per fault, `out` untouched.
+bool ReadPostLevelWheelsTable(const Json& rows, std::string_view where, int segments,
+                              std::vector<WheelGiftConfig::PostLevelWheels>* out, std::vector<std::string>* errors);
+
 // The odds of one segment in the draw.
 struct WheelOdds {
   float key = 0.f;  // the angle of the segment's upper edge, (360 / N) x (i + 1)

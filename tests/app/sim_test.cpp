@@ -59,11 +59,18 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
                        "--data-dir", dir.str() + "/data", "--report", report, "--events-out", events});
   ASSERT_EQ(o.code, 0) << o.err;
   std::map<std::string, int> counted;
-  int lines = 0;
+  int lines = 0, milestones = 0;
   std::ifstream in(events);
   for (std::string line; std::getline(in, line); ++lines) {
     auto e = nlohmann::json::parse(line);
     ASSERT_EQ(e.size(), 3u) << line;
+    if (e["mask"] == 12) {
+      // User-acquisition milestones: measurement and attribution back-ends, no parameters.
+      EXPECT_TRUE(e["params"].empty()) << line;
+      ++milestones;
+      ++counted[e["name"].get<std::string>()];
+      continue;
+    }
     EXPECT_EQ(e["mask"], 2) << line;
     for (const char* key : {"event_timestamp", "level_number", "session_id", "stage_number", "coins", "secs_in_game"})
       EXPECT_TRUE(e["params"].contains(key)) << line;
@@ -75,12 +82,17 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
   EXPECT_GT(counted["sublevel_complete"], 0);
   using Counts = std::map<std::string, int>;
   EXPECT_EQ(j["events"].get<Counts>(), counted);
-  // Every event of this run went out through the app-usage back-end only.
-  int outbox = 0;
-  std::ifstream box(dir.path() / "data/analytics/appmetrica.jsonl");
-  for (std::string line; std::getline(box, line);) ++outbox;
-  EXPECT_EQ(outbox, lines);
-  EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/analytics/firebase.jsonl"), 0u);
+  EXPECT_EQ(counted["sessions_start_1"], 1);
+  // The game's events went out through the app-usage back-end, the milestones
+  // through the measurement back-end.
+  auto linesOf = [&](const char* file) {
+    int n = 0;
+    std::ifstream box(dir.path() / "data/analytics" / file);
+    for (std::string line; std::getline(box, line);) ++n;
+    return n;
+  };
+  EXPECT_EQ(linesOf("appmetrica.jsonl"), lines - milestones);
+  EXPECT_EQ(linesOf("firebase.jsonl"), milestones);
 }
 
 // Between bombs the bot opens the album once it can pay for an unlock, buys
