@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -168,6 +169,65 @@ TEST(RemoteBootTest, ServiceDependenciesMissingMeanTheBootWaitsForTheTimeoutWith
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Could not resolve all Firebase dependencies: UnavailableMissing"));
   world.RemoveFrameHook(hook);
   world.componentAwaking.Remove(token);
+}
+
+TEST(RemoteBootTest, EveryRemoteKeyIsBoundToItsFieldWithItsMarkerInUpdateOrder) {
+  MemoryPreferences prefs;
+  Start start(prefs, "");
+  std::vector<std::string> errors;
+  ASSERT_TRUE(start.app.LoadConfiguration(&errors));
+  ASSERT_NE(start.app.ads(), nullptr);
+  ASSERT_NE(start.app.remoteConfigService(), nullptr);
+  struct Row {
+    std::string key, field;
+    RemoteFieldKind kind;
+    bool operator==(const Row&) const = default;
+  };
+  std::vector<Row> rows;
+  for (FirebaseConfig* asset : start.app.remoteConfigAssets().FirebaseConfigs())
+    for (const RemoteBinding& b : asset->RemoteFields()) {
+      Row r{b.marker->Name, b.field, b.marker->Kind()};
+      if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);  // one row per wheel table
+    }
+  using K = RemoteFieldKind;
+  const std::vector<Row> expected = {
+      {"use_all_sublevels_for_randomizing", "useAllSubLevelsForRandomizing", K::Bool},
+      {"rate_us_show_after", "rateUsLevel", K::Int},
+      {"config_levels", "levels", K::Json},
+      {"ads_inter_first", "startInterstitialTimeout", K::Int},
+      {"ads_inter_interval", "interstitialTimeout", K::Int},
+      {"ads_inter_show_before_rate_us", "showInterBeforeRateUs", K::Bool},
+      {"ads_inter_start_show", "showInterOnAppStart", K::Bool},
+      {"ads_inter_after_sublevel", "showInterAfterSubLevel", K::Int},
+      {"ads_inter_start_show_after", "showInterOnStartAfterSession", K::Int},
+      {"wheel_segment_count", "wheelSegmentsCount", K::Int},
+      {"config_postlevel_wheels", "postLevelsWheels", K::Json},
+      {"wheel_spin_count", "m_maxTurnWheelCount", K::Int},
+      {"wheel_show_in_random_levels", "showIntervalInRandomLevels", K::Int},
+      {"config_postlevel_gifts", "postLevelsGifts", K::Json},
+      {"gift_show_in_random_levels", "giftShowAfterRandomLevel", K::Int},
+  };
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i] == expected[i]) << i << ": " << rows[i].key;
+}
+
+TEST(RemoteBootTest, RemoteSettingsOfTheWrongKindStopTheBootWithTheSettingNamed) {
+  for (const Json& remote : {Json{{"source", 5}}, Json{{"timeout_seconds", 0}}, Json{{"timeout_seconds", "5"}}}) {
+    MemoryPreferences prefs;
+    Settings settings(Json{{"remote_config", remote}});
+    ManualClock clock;
+    SeededRandomSource random{1};
+    World world(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs});
+    GameApp app(world, FW_SOURCE_DIR "/assets", GameAppOptions{.settings = &settings});
+    std::vector<std::string> errors;
+    EXPECT_FALSE(app.Boot(&errors)) << remote.dump();
+    ASSERT_FALSE(errors.empty()) << remote.dump();
+    EXPECT_NE(errors.front().find("remote_config."), std::string::npos) << errors.front();
+    bool named = false;
+    for (const auto& f : app.ValidateData())
+      named |= f.IsFault() && f.Text().find("remote_config.") != std::string::npos;
+    EXPECT_TRUE(named) << remote.dump();
+  }
 }
 
 }  // namespace

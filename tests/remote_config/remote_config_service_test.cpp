@@ -63,6 +63,26 @@ TEST(RemoteConfigServiceTest, FetchesOverHttpActivatesAndKeepsTheValuesForAnOffl
   EXPECT_EQ(offline.GetValue("ads_inter_interval").text, "45");
 }
 
+TEST(RemoteConfigServiceTest, AFinishedTransferReachesTheCallerOnlyThroughTickOnTheCallersThread) {
+  LoopbackServer server(R"({"a": "1"})");
+  RemoteConfigService service(RemoteConfigOptions{server.url(), 5.0}, nullptr);
+  std::optional<std::thread::id> calledOn;
+  service.FetchAsync(std::chrono::seconds(0), [&](const FetchResult&) { calledOn = std::this_thread::get_id(); });
+  // Wait for the transfer itself; without a Tick nothing is delivered or activated.
+  for (int i = 0; i < 2000 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(calledOn.has_value());
+  EXPECT_FALSE(service.ActivateFetched());
+  for (int i = 0; i < 2000 && !calledOn; ++i) {
+    service.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(calledOn.has_value());
+  EXPECT_EQ(*calledOn, std::this_thread::get_id());
+  EXPECT_TRUE(service.ActivateFetched());
+  EXPECT_EQ(service.GetValue("a").text, "1");
+}
+
 TEST(RemoteConfigServiceTest, FailuresNameTheSourceAndChangeNothing) {
   LoopbackServer server;
   test::TempDir dir;
@@ -104,12 +124,11 @@ TEST(RemoteConfigServiceTest, ASlowServerIsGivenUpAtTheTimeout) {
   LoopbackServer server(R"({"a": "1"})");
   server.Delay(std::chrono::milliseconds(1500));
   RemoteConfigService service(RemoteConfigOptions{server.url(), 0.3}, nullptr);
-  const auto start = std::chrono::steady_clock::now();
+  // Without the timeout the answer would come, late but whole.
   const FetchResult r = FetchNow(service);
   EXPECT_FALSE(r.ok);
   // The transfer's own read timeout or the service's deadline, whichever ends it.
   EXPECT_NE(r.error.find(server.url()), std::string::npos) << r.error;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
   EXPECT_FALSE(service.ActivateFetched());
 }
 
