@@ -113,13 +113,19 @@ void UAEventsController::Update() {
   StartSession();
 }
 
-void UAEventsController::StartSession() {
+void UAEventsController::EnsureLoaded() {
+  if (loaded_ || !storage_) return;
+  loaded_ = true;
   bool stored = false;
   storage_->HasProperty(kStorageKey).Subscribe([&](bool has) { stored = has; });
-  bool loaded = false;
-  if (stored) storage_->Load(*this, kStorageKey).Subscribe([&](bool ok) { loaded = ok; });
-  if (!loaded) {
-    // A record that cannot be read was kept aside by the store; counting starts afresh.
+  // A record that cannot be read is kept aside by the store; counting starts afresh.
+  if (stored) storage_->Load(*this, kStorageKey).Subscribe([](bool) {});
+}
+
+void UAEventsController::StartSession() {
+  EnsureLoaded();
+  // No first launch yet: a new record, or one saved by an ad or a level before any session start.
+  if (data_->m_firstLaunch == std::chrono::system_clock::time_point{}) {
     data_->m_firstLaunch = world().clock().UtcNow();
     Save();
   }
@@ -140,6 +146,7 @@ void UAEventsController::StartSession() {
 }
 
 void UAEventsController::OnAdWatched() {
+  EnsureLoaded();
   AnalyticsData& d = *data_;
   d.m_watchedAdsCount += 1;
   for (int a : m_watchAdsForLog)
@@ -151,6 +158,7 @@ void UAEventsController::OnAdWatched() {
 }
 
 void UAEventsController::LevelCompleted(int level) {
+  EnsureLoaded();
   AnalyticsData& d = *data_;
   for (int a : m_setsForLog)
     if (d.m_loggedSet < a && a <= level) {

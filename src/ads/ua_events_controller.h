@@ -69,6 +69,10 @@ class UAEventsController : public Component, public IPersistence {
 
  private:
   void StartSession();
+  // Reads the stored record into Data once, at its first use: an ad or a
+  // level counted before the session start then adds to the stored counts
+  // instead of saving a fresh record over them.
+  void EnsureLoaded();
   void OnAdWatched();
   void Send(const std::string& name);
   void Save();
@@ -78,6 +82,7 @@ class UAEventsController : public Component, public IPersistence {
   std::unique_ptr<Storage> storage_;
   bool duplicate_ = false;
   bool counted_ = false;
+  bool loaded_ = false;
   Ref<AdManager> ads_;
   std::uint64_t rewardedToken_ = 0;
   std::uint64_t closedToken_ = 0;

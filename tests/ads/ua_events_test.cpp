@@ -156,6 +156,26 @@ TEST(UAEventsTest, WatchedAdsCountRewardsAndInterstitialClosesAcrossRuns) {
   EXPECT_EQ(Json::parse(install.prefs.GetString("AnalyticsData"))["m_watchedAdsCount"], 35);
 }
 
+TEST(UAEventsTest, ALevelWonBeforeTheServiceIsReadyAddsToTheStoredRecordInsteadOfReplacingIt) {
+  Install install;
+  install.prefs.SetString("AnalyticsData",
+                          R"({"m_firstLaunch": "2025-12-31T00:00:00Z", "m_loggedSession": 3, "m_sessionsCount": 4,)"
+                          R"( "m_loggedSet": 7, "m_watchedAdsCount": 9, "m_loggedWatchedAds": 0})");
+  GameRun run(install, false);
+  run.ua->LevelCompleted(8);
+  run.ads->InterstitialAdClosedEvent();
+  EXPECT_EQ(run.sent, std::vector<std::string>{"ad_performed_inter_10"});
+  Json stored = Json::parse(install.prefs.GetString("AnalyticsData"));
+  EXPECT_EQ(stored["m_sessionsCount"], 4);
+  EXPECT_EQ(stored["m_loggedSet"], 7);
+  EXPECT_EQ(stored["m_firstLaunch"], "2025-12-31T00:00:00Z");
+  // The session start then counts on top; the day after the first launch is today.
+  run.firebase->IsReady = true;
+  run.runner.Frames(1);
+  EXPECT_EQ(run.sent, (std::vector<std::string>{"ad_performed_inter_10", "sessions_start_5", "day_1_session"}));
+  EXPECT_EQ(Json::parse(install.prefs.GetString("AnalyticsData"))["m_sessionsCount"], 5);
+}
+
 TEST(UAEventsTest, AStoredRecordWithANegativeCountIsSetAsideAndCountingStartsAfresh) {
   Install install;
   install.prefs.SetString("AnalyticsData", R"({"m_firstLaunch": "2025-12-01T00:00:00Z", "m_sessionsCount": -4})");
