@@ -322,6 +322,28 @@ TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
   EXPECT_GE(j["levels_completed"].get<int>(), 2);
 }
 
+// A first run without --skip-tutorial: the bot is guided as a new player is,
+// by the first wire's hint, the workshop's upgrade hint at its first visit and
+// the cash machine's at a later one, and the tutorial ends done.
+TEST(SimTest, AutoplayPlaysTheTutorialThroughToItsLastStep) {
+  test::TempDir dir;
+  const std::string report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--seconds", "240", "--seed", "5",
+                       "--data-dir", dir.str() + "/data", "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  EXPECT_EQ(j["tutorial"], 4);
+  EXPECT_EQ(j["tutorial_presses"], 3);
+  for (const char* e : {"tut_1_wire_dimmed", "tut_2_wire_snipped", "tut_5_location_upgrade_dimmed",
+                        "tut_6_location_upgrade_tapped", "tut_7_cashbox_dimmed", "tut_8_cashbox_tapped"})
+    EXPECT_EQ(j["events"].value(e, 0), 1) << e;
+  // The menu's workshop-button hint never shows: the workshop's own moved the key past it.
+  EXPECT_EQ(j["events"].value("tut_3_workshop_button_dimmed", 0), 0);
+  EXPECT_GE(j["cash_collections"].get<int>(), 1);  // the tutorial's free triple
+}
+
 // After a run the simulator says in plain words what happened.
 TEST(SimTest, SummarySaysLevelsBombsCoinsAdsAndErrors) {
   Outcome o = RunWith({"--autoplay", "--seconds", "120", "--seed", "5"});
