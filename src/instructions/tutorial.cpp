@@ -95,6 +95,7 @@ void Tutorial::OnDisable() {
   const bool finishing = IsFinishing();
   StopRoutine(starting_);
   StopRoutine(finishing_);
+  if (gameObject().DestroyRequested()) return;  // going away with its screen
   ShowPointer(false);
   if (m_buttonTutorial) SetShown(&m_buttonTutorial->gameObject(), false);
   if (m_backgroung) SetShown(&m_backgroung->gameObject(), false);

@@ -123,6 +123,22 @@ TEST_F(TutorialTest, TheFirstHintFadesInOneSecondAfterTheScreenOpensAndItsButton
   EXPECT_EQ(gm().bombsDefusedThisRun, 1);
 }
 
+// A cut counts only in play: a button pressed before it would cut the wire for
+// nothing and leave the bomb unsolvable. The hint waits for play instead.
+TEST_F(TutorialTest, TheFirstHintWaitsForPlayToBegin) {
+  Boot(/*tutorial=*/true);
+  Tutorial* hint = WireHint();
+  ASSERT_NE(hint, nullptr);
+  Frames(240);  // the instructions are still up
+  EXPECT_FALSE(Shown(hint->m_tutorialObj));
+  EXPECT_FALSE(hint->WaitsForPress());
+  EXPECT_EQ(EventCount("tut_1_wire_dimmed"), 0);
+  EnterPlay();
+  Frames(2);
+  EXPECT_TRUE(Shown(hint->m_tutorialObj));  // its second has long passed
+  EXPECT_EQ(EventCount("tut_1_wire_dimmed"), 1);
+}
+
 TEST_F(TutorialTest, OnTheTutorialLevelATapOnTheFirstModuleDoesNothing) {
   Boot(/*tutorial=*/true);
   EnterPlay();
@@ -158,6 +174,24 @@ TEST_F(TutorialTest, WithoutFadeTimeTheButtonShowsAtOnceAndClosingHidesTheBackdr
   EXPECT_EQ(Key(), 3);
   Frames(1);
   EXPECT_EQ(object.get(), nullptr);  // removed
+}
+
+// A screen that goes away while its hint fades out must not come back half dark.
+TEST_F(TutorialTest, AHintClosingWhenItsScreenHidesClosesAtOnce) {
+  Boot();
+  Tutorial* hint = MakeHint(3);
+  const Ref<GameObject> object = hint->gameObject().ref();
+  hint->StartTutorial(2.f);
+  Frames(200);
+  ASSERT_TRUE(hint->WaitsForPress());
+  hint->HideTutorial();
+  Frames(30);
+  ASSERT_TRUE(hint->IsFinishing());
+  hint->gameObject().SetActive(false);
+  EXPECT_EQ(Key(), 3);
+  EXPECT_FALSE(Shown(&hint->m_backgroung->gameObject()));
+  Frames(1);
+  EXPECT_EQ(object.get(), nullptr);
 }
 
 TEST_F(TutorialTest, AClosingEventIsSentOncePerShowingAndNoneOutsideTheSteps) {
