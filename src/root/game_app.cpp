@@ -472,6 +472,11 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
       registered.push_back(r->m_name);
     for (const UIManager* ui : sceneRoot->GetComponentsInChildren<UIManager>(true))
       Append(out, CheckViewTemplates(viewFactory_, ui->views, file, owner(*ui)));
+    // A term the table lacks shows the text the screen was drawn with.
+    for (const LocalizedText* t : sceneRoot->GetComponentsInChildren<LocalizedText>(true))
+      if (!localization_.Has(t->term))
+        out.push_back(DataWarning(file, where(*t, "term"),
+                                  "'" + t->term + "' is not in " + Localization::kFile + "; the text stays as drawn"));
     world_.DestroyImmediate(sceneRoot);
   }
   for (const char* module : {"Core", "Workshop", "PeriodicReward", "Album"})
