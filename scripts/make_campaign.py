@@ -26,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_button_dial_assets as dials  # noqa: E402
+from asset_files import report_stale, sync  # noqa: E402
 import make_module_templates as parts  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -542,10 +543,6 @@ def look_clashes(files):
     return clashes
 
 
-def text(value):
-    return json.dumps(value, indent=2, ensure_ascii=False) + "\n"
-
-
 def main(argv):
     files = build()
     check = "--check" in argv
@@ -555,34 +552,9 @@ def main(argv):
         for c in clashes:
             print("  " + c)
         return 1
-    stale = []
-    for rel, value in sorted(files.items()):
-        path = os.path.join(ASSETS, rel)
-        want = text(value)
-        have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if have == want:
-            continue
-        if check:
-            stale.append(rel)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(want)
     # Bombs the tables no longer make are stale too.
-    bombs_dir = os.path.join(ASSETS, "templates", "bombs")
-    for name in sorted(os.listdir(bombs_dir)):
-        rel = f"templates/bombs/{name}"
-        if rel not in files:
-            if check:
-                stale.append(rel + " (no longer generated)")
-            else:
-                os.remove(os.path.join(bombs_dir, name))
-    if check and stale:
-        print("assets differ from scripts/make_campaign.py; run it and commit the result:")
-        for rel in stale:
-            print("  assets/" + rel)
-        return 1
-    return 0
+    stale = sync(ASSETS, files, check, ("templates/bombs",))
+    return report_stale(stale, "make_campaign.py", check)
 
 
 if __name__ == "__main__":

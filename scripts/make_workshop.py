@@ -19,6 +19,8 @@ import math
 import os
 import sys
 
+from asset_files import report_stale, sync
+
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 # ---- room measures ------------------------------------------------------------
@@ -1129,10 +1131,6 @@ def problems(files):
     return found
 
 
-def text(value):
-    return json.dumps(value, indent=2, ensure_ascii=False) + "\n"
-
-
 def main(argv):
     check = "--check" in argv
     files = build()
@@ -1142,38 +1140,10 @@ def main(argv):
         for p in broken:
             print("  " + p)
         return 1
-    stale = []
-    for rel, value in sorted(files.items()):
-        path = os.path.join(ASSETS, rel)
-        want = text(value)
-        have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if have == want:
-            continue
-        if check:
-            stale.append(rel)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(want)
     # Scenery the tables no longer make is stale too. Models/ is shared with
     # the characters other features hand out: only the ones written here are ours.
-    for folder in ("templates/workshop",):
-        full = os.path.join(ASSETS, folder)
-        if not os.path.isdir(full):
-            continue
-        for name in sorted(os.listdir(full)):
-            rel = f"{folder}/{name}"
-            if rel not in files:
-                if check:
-                    stale.append(rel + " (no longer generated)")
-                else:
-                    os.remove(os.path.join(full, name))
-    if check and stale:
-        print("assets differ from scripts/make_workshop.py; run it and commit the result:")
-        for rel in stale:
-            print("  assets/" + rel)
-        return 1
-    return 0
+    stale = sync(ASSETS, files, check, ("templates/workshop",))
+    return report_stale(stale, "make_workshop.py", check)
 
 
 if __name__ == "__main__":

@@ -26,21 +26,6 @@ const AlbumConfig::AlbumItem* AlbumConfig::GetAlbumItem(std::string_view itemId)
 
 namespace {
 
-void RejectUnknown(const JsonFieldReader& in, std::initializer_list<std::string_view> known) {
-  if (!in.value().is_object()) return;
-  for (auto it = in.value().begin(); it != in.value().end(); ++it) {
-    bool ok = false;
-    for (auto k : known) ok |= (k == it.key());
-    if (!ok) JsonFieldReader(it.value(), in.errors(), in.MemberPath(it.key())).Error("unknown field");
-  }
-}
-
-void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::string& message) {
-  const Json* v =
-      row.value().is_object() && row.value().contains(member) ? &row.value()[std::string(member)] : &row.value();
-  JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
-}
-
 template <typename E>
 void ReadEnum(const JsonFieldReader& row, std::string_view member, E* out, const char* what) {
   std::string name;
@@ -53,7 +38,7 @@ void ReadEnum(const JsonFieldReader& row, std::string_view member, E* out, const
     }
     names += (names.empty() ? "" : ", ") + std::string(n);
   }
-  ErrorAt(row, member, fmt::format("'{}' is no {} ({})", name, what, names));
+  row.ErrorAt(member, fmt::format("'{}' is no {} ({})", name, what, names));
 }
 
 }  // namespace
@@ -64,33 +49,33 @@ bool AlbumConfig::Read(const Json& j, std::string_view file, const GiftsResource
   JsonFieldReader in(j, found);
   AlbumConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"AlbumItemsDatas"});
+    in.RejectUnknown({"AlbumItemsDatas"});
     if (auto tabs = in.RequiredArray("AlbumItemsDatas")) {
       const auto tabRows = tabs->Elements();
       for (const JsonFieldReader& t : tabRows) {
         if (!t.ExpectObject()) continue;
-        RejectUnknown(t, {"tabName", "eAldumUnlockType", "softMoneyCount", "AlbumItems"});
+        t.RejectUnknown({"tabName", "eAldumUnlockType", "softMoneyCount", "AlbumItems"});
         AlbumItemsData tab;
         t.Required("tabName", tab.tabName);
         ReadEnum(t, "eAldumUnlockType", &tab.eAldumUnlockType, "unlock type");
         t.Optional("softMoneyCount", tab.softMoneyCount);
         if (!std::isfinite(tab.softMoneyCount) || tab.softMoneyCount < 0.0)
-          ErrorAt(t, "softMoneyCount", "the price of an unlock must be a number of coins, 0 or more");
+          t.ErrorAt("softMoneyCount", "the price of an unlock must be a number of coins, 0 or more");
         if (tab.eAldumUnlockType == EAldumUnlockType::softMoney && !t.Has("softMoneyCount"))
-          ErrorAt(t, "softMoneyCount", "a tab that sells unlocks for coins needs its price");
+          t.ErrorAt("softMoneyCount", "a tab that sells unlocks for coins needs its price");
         bool anyShown = false;
         if (auto items = t.RequiredArray("AlbumItems")) {
           for (const JsonFieldReader& r : items->Elements()) {
             if (!r.ExpectObject()) continue;
-            RejectUnknown(r, {"giftConfig", "eAlbumItemType", "order"});
+            r.RejectUnknown({"giftConfig", "eAlbumItemType", "order"});
             AlbumItem item;
             std::string gift;
             if (r.Required("giftConfig", gift)) {
               item.giftConfig = gifts.GetGiftConfig(gift);
               if (!item.giftConfig)
-                ErrorAt(r, "giftConfig", fmt::format("'{}' names no gift of {}", gift, kGiftsFile));
+                r.ErrorAt("giftConfig", fmt::format("'{}' names no gift of {}", gift, kGiftsFile));
               else if (!gifts.GetItemIconSprite(item.giftConfig->m_id))
-                ErrorAt(r, "giftConfig", fmt::format("the gift '{}' has no icon in {}", gift, kGiftsFile));
+                r.ErrorAt("giftConfig", fmt::format("the gift '{}' has no icon in {}", gift, kGiftsFile));
             }
             ReadEnum(r, "eAlbumItemType", &item.eAlbumItemType, "album item type");
             r.Optional("order", item.order);
@@ -99,10 +84,10 @@ bool AlbumConfig::Read(const Json& j, std::string_view file, const GiftsResource
               for (const AlbumItemsData& earlier : config.AlbumItemsDatas)
                 for (const AlbumItem& e : earlier.AlbumItems)
                   if (e.giftConfig->m_id == item.giftConfig->m_id)
-                    ErrorAt(r, "giftConfig", "the item '" + item.giftConfig->m_id + "' is on an earlier tab already");
+                    r.ErrorAt("giftConfig", "the item '" + item.giftConfig->m_id + "' is on an earlier tab already");
               for (const AlbumItem& e : tab.AlbumItems)
                 if (e.giftConfig->m_id == item.giftConfig->m_id)
-                  ErrorAt(r, "giftConfig", "the item '" + item.giftConfig->m_id + "' is on this tab twice");
+                  r.ErrorAt("giftConfig", "the item '" + item.giftConfig->m_id + "' is on this tab twice");
               tab.AlbumItems.push_back(std::move(item));
             }
           }

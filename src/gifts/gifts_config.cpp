@@ -48,29 +48,13 @@ std::shared_ptr<GiftConfig> GiftsConfig::TakeNextGift(IPreferences& prefs) const
   return m_gifts[inRange ? static_cast<size_t>(i) : 0];
 }
 
-namespace {
-void RejectUnknown(const JsonFieldReader& in, std::initializer_list<std::string_view> known) {
-  if (!in.value().is_object()) return;
-  for (auto it = in.value().begin(); it != in.value().end(); ++it) {
-    bool ok = false;
-    for (auto k : known) ok |= (k == it.key());
-    if (!ok) JsonFieldReader(it.value(), in.errors(), in.MemberPath(it.key())).Error("unknown field");
-  }
-}
-void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::string& message) {
-  const Json* v =
-      row.value().is_object() && row.value().contains(member) ? &row.value()[std::string(member)] : &row.value();
-  JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
-}
-}  // namespace
-
 bool ReadGiftsConfig(const Json& j, std::string_view file, const GiftsResources& catalogue, GiftsConfig* out,
                      std::vector<std::string>* errors) {
   JsonErrors found;
   JsonFieldReader in(j, found);
   GiftsConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"m_gifts", "postLevelsGifts", "giftShowAfterRandomLevel"});
+    in.RejectUnknown({"m_gifts", "postLevelsGifts", "giftShowAfterRandomLevel"});
     in.Optional("giftShowAfterRandomLevel", config.giftShowAfterRandomLevel);
     if (auto gifts = in.RequiredArray("m_gifts")) {
       const auto names = gifts->Elements();
@@ -97,12 +81,12 @@ bool ReadGiftsConfig(const Json& j, std::string_view file, const GiftsResources&
         rows->Error("the level table is empty while giftShowAfterRandomLevel is above 0");
       for (const JsonFieldReader& r : elements) {
         if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"level_number", "max_gifts_count", "is_free"});
+        r.RejectUnknown({"level_number", "max_gifts_count", "is_free"});
         PostLevelGifts row;
         if (r.Required("level_number", row.level_number) && row.level_number < 1)
-          ErrorAt(r, "level_number", "levels are counted from 1");
+          r.ErrorAt("level_number", "levels are counted from 1");
         if (r.Required("max_gifts_count", row.max_gifts_count) && row.max_gifts_count < 1)
-          ErrorAt(r, "max_gifts_count", fmt::format("{}: a gift window gives at least 1 gift", row.max_gifts_count));
+          r.ErrorAt("max_gifts_count", fmt::format("{}: a gift window gives at least 1 gift", row.max_gifts_count));
         r.Optional("is_free", row.is_free);
         config.postLevelsGifts.push_back(row);
       }

@@ -37,30 +37,15 @@ const PeriodicRewardItem* PeriodicRewardConfig::GetNextConfig(int id) const {
 
 namespace {
 
-void RejectUnknown(const JsonFieldReader& in, std::initializer_list<std::string_view> known) {
-  if (!in.value().is_object()) return;
-  for (auto it = in.value().begin(); it != in.value().end(); ++it) {
-    bool ok = false;
-    for (auto k : known) ok |= (k == it.key());
-    if (!ok) JsonFieldReader(it.value(), in.errors(), in.MemberPath(it.key())).Error("unknown field");
-  }
-}
-
-void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::string& message) {
-  const Json* v =
-      row.value().is_object() && row.value().contains(member) ? &row.value()[std::string(member)] : &row.value();
-  JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
-}
-
 void ReadRange(const JsonFieldReader& row, std::string_view member, Index2D* out) {
   auto range = row.RequiredObject(member);
   if (!range) return;
-  RejectUnknown(*range, {"Min", "Max"});
+  range->RejectUnknown({"Min", "Max"});
   Index2D r;
   if (!range->Required("Min", r.Min) | !range->Required("Max", r.Max)) return;
-  if (r.Min < 0) ErrorAt(*range, "Min", fmt::format("{} is negative; seconds and coins start at 0", r.Min));
+  if (r.Min < 0) range->ErrorAt("Min", fmt::format("{} is negative; seconds and coins start at 0", r.Min));
   if (r.Max < r.Min)
-    ErrorAt(*range, "Max", fmt::format("{} is below Min {}; the range draws from Min up to Max", r.Max, r.Min));
+    range->ErrorAt("Max", fmt::format("{} is below Min {}; the range draws from Min up to Max", r.Max, r.Min));
   *out = r;
 }
 
@@ -72,19 +57,19 @@ bool ReadPeriodicRewardConfig(const Json& j, std::string_view file, PeriodicRewa
   JsonFieldReader in(j, found);
   PeriodicRewardConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"PeriodicRewardItemDatas"});
+    in.RejectUnknown({"PeriodicRewardItemDatas"});
     if (auto items = in.RequiredArray("PeriodicRewardItemDatas")) {
       const auto elements = items->Elements();
       if (elements.empty()) items->Error("no reward items: the sequence needs at least one");
       std::set<int> ids;
       for (const JsonFieldReader& r : elements) {
         if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"Id", "DelayTime", "LifeTime", "RewardCount", "IsCycle"});
+        r.RejectUnknown({"Id", "DelayTime", "LifeTime", "RewardCount", "IsCycle"});
         PeriodicRewardItem item;
         if (r.Required("Id", item.Id)) {
-          if (item.Id < 0) ErrorAt(r, "Id", fmt::format("{} is negative; -1 stands for no reward shown", item.Id));
+          if (item.Id < 0) r.ErrorAt("Id", fmt::format("{} is negative; -1 stands for no reward shown", item.Id));
           if (!ids.insert(item.Id).second)
-            ErrorAt(r, "Id", fmt::format("{} is used by an earlier item; the sequence is walked by id", item.Id));
+            r.ErrorAt("Id", fmt::format("{} is used by an earlier item; the sequence is walked by id", item.Id));
         }
         ReadRange(r, "DelayTime", &item.DelayTime);
         ReadRange(r, "LifeTime", &item.LifeTime);

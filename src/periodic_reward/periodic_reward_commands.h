@@ -10,6 +10,7 @@
 #include "engine/reactive/signal_bus.h"
 #include "frame/commands/command.h"
 #include "frame/loading/loading.h"
+#include "meta/load_or_create_command.h"
 #include "meta/storage.h"
 #include "periodic_reward/periodic_reward.h"
 
@@ -36,7 +37,7 @@ class CreatePeriodicRewardCommand : public AbstractCommand {
   PeriodicReward& reward_;
 };
 
-class LoadPeriodicRewardCommand : public AbstractCommand {
+class LoadPeriodicRewardCommand : public LoadOrCreateRecordCommand {
  public:
   static constexpr const char* Key = "PeriodicReward";
   struct Factory {
@@ -47,21 +48,10 @@ class LoadPeriodicRewardCommand : public AbstractCommand {
       return std::make_shared<LoadPeriodicRewardCommand>(*storage, *reward, createFactory);
     }
   };
+  // With no record stored the default one is saved first.
   LoadPeriodicRewardCommand(IStorage& storage, PeriodicReward& reward, CreatePeriodicRewardCommand::Factory create)
-      : storage_(storage), reward_(reward), createFactory_(std::move(create)) {}
-  // Loads the stored record; with none (or an empty text) the default is
-  // saved first and read back the same way. An unreadable text completes
-  // false, the store keeping it aside.
-  void Execute() override;
+      : LoadOrCreateRecordCommand(storage, reward, Key, [create = std::move(create)] { return create.Create(Key); }) {}
   std::string ToString() const override { return "LoadPeriodicRewardCommand"; }
-
- private:
-  bool LoadStored();
-  IStorage& storage_;
-  PeriodicReward& reward_;
-  CreatePeriodicRewardCommand::Factory createFactory_;
-  std::shared_ptr<CreatePeriodicRewardCommand> create_;
-  ICommand::ListenerToken createToken_ = 0;
 };
 
 class SavePeriodicRewardCommand : public AbstractCommand {

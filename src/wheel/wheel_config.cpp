@@ -54,32 +54,17 @@ WheelGiftConfig::PostLevelWheels* WheelGiftConfig::ChooseWheel(int level, Random
 
 namespace {
 
-void RejectUnknown(const JsonFieldReader& in, std::initializer_list<std::string_view> known) {
-  if (!in.value().is_object()) return;
-  for (auto it = in.value().begin(); it != in.value().end(); ++it) {
-    bool ok = false;
-    for (auto k : known) ok |= (k == it.key());
-    if (!ok) JsonFieldReader(it.value(), in.errors(), in.MemberPath(it.key())).Error("unknown field");
-  }
-}
-
-void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::string& message) {
-  const Json* v =
-      row.value().is_object() && row.value().contains(member) ? &row.value()[std::string(member)] : &row.value();
-  JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
-}
-
 void ReadConfig(const JsonFieldReader& in, int segments, WheelGiftConfig* out) {
   if (!in.ExpectObject()) return;
-  RejectUnknown(in, {"postLevelsWheels", "m_openWheelLevel", "m_maxTurnWheelCountFree", "m_maxTurnWheelCount",
+  in.RejectUnknown({"postLevelsWheels", "m_openWheelLevel", "m_maxTurnWheelCountFree", "m_maxTurnWheelCount",
                      "showIntervalInRandomLevels"});
   in.Optional("m_openWheelLevel", out->m_openWheelLevel);
-  if (out->m_openWheelLevel < 0) ErrorAt(in, "m_openWheelLevel", "the first level of the bar cannot be negative");
+  if (out->m_openWheelLevel < 0) in.ErrorAt("m_openWheelLevel", "the first level of the bar cannot be negative");
   in.Optional("m_maxTurnWheelCountFree", out->m_maxTurnWheelCountFree);
   in.Optional("m_maxTurnWheelCount", out->m_maxTurnWheelCount);
   // A wheel without spins could never be left (a free wheel has no close button).
-  if (out->m_maxTurnWheelCountFree < 1) ErrorAt(in, "m_maxTurnWheelCountFree", "a free wheel needs at least 1 spin");
-  if (out->m_maxTurnWheelCount < 1) ErrorAt(in, "m_maxTurnWheelCount", "a paid wheel needs at least 1 spin");
+  if (out->m_maxTurnWheelCountFree < 1) in.ErrorAt("m_maxTurnWheelCountFree", "a free wheel needs at least 1 spin");
+  if (out->m_maxTurnWheelCount < 1) in.ErrorAt("m_maxTurnWheelCount", "a paid wheel needs at least 1 spin");
   in.Optional("showIntervalInRandomLevels", out->showIntervalInRandomLevels);
   auto rows = in.RequiredArray("postLevelsWheels");
   if (!rows) return;
@@ -87,13 +72,13 @@ void ReadConfig(const JsonFieldReader& in, int segments, WheelGiftConfig* out) {
   int previous = 0;
   for (const JsonFieldReader& r : elements) {
     if (!r.ExpectObject()) continue;
-    RejectUnknown(r, {"level_number", "is_free", "gifts"});
+    r.RejectUnknown({"level_number", "is_free", "gifts"});
     WheelGiftConfig::PostLevelWheels wheel;
     if (r.Required("level_number", wheel.level_number)) {
-      if (wheel.level_number < 1) ErrorAt(r, "level_number", "levels are counted from 1");
+      if (wheel.level_number < 1) r.ErrorAt("level_number", "levels are counted from 1");
       // The progress bar walks the list in order to find the next wheel.
       if (wheel.level_number <= previous)
-        ErrorAt(r, "level_number",
+        r.ErrorAt("level_number",
                 fmt::format("level {} after level {}: the list must rise", wheel.level_number, previous));
       previous = wheel.level_number;
     }
@@ -105,13 +90,13 @@ void ReadConfig(const JsonFieldReader& in, int segments, WheelGiftConfig* out) {
         gifts->Error(fmt::format("{} gifts on a wheel of {} segments", gs.size(), segments));
       for (const JsonFieldReader& g : gs) {
         if (!g.ExpectObject()) continue;
-        RejectUnknown(g, {"weight", "wheel_step_for_reward", "gift_id"});
+        g.RejectUnknown({"weight", "wheel_step_for_reward", "gift_id"});
         WheelGiftConfig::WheelGiftData data;
         g.Required("weight", data.weight);
-        if (data.weight < 0) ErrorAt(g, "weight", "a weight cannot be negative");
+        if (data.weight < 0) g.ErrorAt("weight", "a weight cannot be negative");
         g.Optional("wheel_step_for_reward", data.wheel_step_for_reward);
-        if (data.wheel_step_for_reward < 0) ErrorAt(g, "wheel_step_for_reward", "0 (drawn) or the spin it is forced to");
-        if (g.Required("gift_id", data.gift_id) && data.gift_id.empty()) ErrorAt(g, "gift_id", "the gift id is empty");
+        if (data.wheel_step_for_reward < 0) g.ErrorAt("wheel_step_for_reward", "0 (drawn) or the spin it is forced to");
+        if (g.Required("gift_id", data.gift_id) && data.gift_id.empty()) g.ErrorAt("gift_id", "the gift id is empty");
         wheel.gifts.push_back(std::move(data));
       }
     }
@@ -126,10 +111,10 @@ bool ReadWheelTables(const Json& j, std::string_view file, WheelTables* out, std
   JsonFieldReader in(j, found);
   WheelTables tables;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"wheelSegmentsCount", "configs"});
+    in.RejectUnknown({"wheelSegmentsCount", "configs"});
     in.Optional("wheelSegmentsCount", tables.fortune.wheelSegmentsCount);
     if (tables.fortune.wheelSegmentsCount < 1 || tables.fortune.wheelSegmentsCount > 64)
-      ErrorAt(in, "wheelSegmentsCount", fmt::format("{} segments: 1 to 64", tables.fortune.wheelSegmentsCount));
+      in.ErrorAt("wheelSegmentsCount", fmt::format("{} segments: 1 to 64", tables.fortune.wheelSegmentsCount));
     if (auto configs = in.RequiredArray("configs")) {
       const auto elements = configs->Elements();
       if (elements.empty()) configs->Error("at least one wheel configuration is needed");

@@ -9,29 +9,6 @@ void CreateWorkshopCommand::Execute() {
   OnCompleted(true);
 }
 
-bool LoadWorkshopCommand::LoadStored() {
-  bool loaded = false;
-  storage_.Load(workshop_, Key).Subscribe([&](bool result) { loaded = result; });
-  return loaded;
-}
-
-void LoadWorkshopCommand::Execute() {
-  auto self = shared_from_this();  // a listener may drop the last owner
-  bool stored = false;
-  storage_.HasProperty(Key).Subscribe([&](bool has) { stored = has; });
-  if (stored) {
-    OnCompleted(LoadStored());
-    return;
-  }
-  create_ = createFactory_.Create(Key);
-  createToken_ = create_->AddCompleted([this](ICommand& command, bool result) {
-    auto keep = shared_from_this();
-    command.RemoveCompleted(createToken_);
-    OnCompleted(result && LoadStored());
-  });
-  create_->Execute();
-}
-
 void SaveWorkshopCommand::Execute() {
   storage_.Save(workshop_, Key);
   OnCompleted(true);

@@ -9,6 +9,7 @@
 
 #include "frame/commands/command.h"
 #include "frame/loading/loading.h"
+#include "meta/load_or_create_command.h"
 #include "meta/storage.h"
 #include "workshop/workshop.h"
 
@@ -35,7 +36,7 @@ class CreateWorkshopCommand : public AbstractCommand {
   Workshop& workshop_;
 };
 
-class LoadWorkshopCommand : public AbstractCommand {
+class LoadWorkshopCommand : public LoadOrCreateRecordCommand {
  public:
   static constexpr const char* Key = "Workshop";
   struct Factory {
@@ -46,22 +47,11 @@ class LoadWorkshopCommand : public AbstractCommand {
       return std::make_shared<LoadWorkshopCommand>(*storage, *workshop, createWorkshopFactory);
     }
   };
+  // With no record stored the default one is saved first.
   LoadWorkshopCommand(IStorage& storage, Workshop& workshop, CreateWorkshopCommand::Factory createWorkshopFactory)
-      : storage_(storage), workshop_(workshop), createFactory_(std::move(createWorkshopFactory)) {}
-  // Loads the stored record; with none stored (or an empty text) the default
-  // record is saved first and read back the same way. A stored text that
-  // cannot be read completes false, the store keeping it aside.
-  void Execute() override;
+      : LoadOrCreateRecordCommand(storage, workshop, Key,
+                                  [create = std::move(createWorkshopFactory)] { return create.Create(Key); }) {}
   std::string ToString() const override { return "LoadWorkshopCommand"; }
-
- private:
-  bool LoadStored();
-
-  IStorage& storage_;
-  Workshop& workshop_;
-  CreateWorkshopCommand::Factory createFactory_;
-  std::shared_ptr<CreateWorkshopCommand> create_;
-  ICommand::ListenerToken createToken_ = 0;
 };
 
 class SaveWorkshopCommand : public AbstractCommand {

@@ -40,28 +40,13 @@ const Row* GetRow(const std::vector<Row>& rows, int level, const char* table) {
   return nullptr;
 }
 
-// Unknown members are nearly always typos of a known one.
-void RejectUnknown(const JsonFieldReader& in, std::initializer_list<std::string_view> known) {
-  if (!in.value().is_object()) return;
-  for (auto it = in.value().begin(); it != in.value().end(); ++it) {
-    bool ok = false;
-    for (auto k : known) ok |= (k == it.key());
-    if (!ok) JsonFieldReader(it.value(), in.errors(), in.MemberPath(it.key())).Error("unknown field");
-  }
-}
-
-void ErrorAt(const JsonFieldReader& row, std::string_view member, const std::string& message) {
-  const Json* v = row.value().is_object() && row.value().contains(member) ? &row.value()[std::string(member)] : &row.value();
-  JsonFieldReader(*v, row.errors(), row.MemberPath(member)).Error(message);
-}
-
 void CheckNotNegative(const JsonFieldReader& row, std::string_view member, int value, const char* what) {
-  if (value < 0) ErrorAt(row, member, fmt::format("{} is negative; {} must be 0 or more", value, what));
+  if (value < 0) row.ErrorAt(member, fmt::format("{} is negative; {} must be 0 or more", value, what));
 }
 
 void CheckPeriod(const JsonFieldReader& row, std::string_view member, int period) {
   if (period < 1)
-    ErrorAt(row, member, fmt::format("{} minutes: the income period must be at least 1 (income is coins per period)",
+    row.ErrorAt(member, fmt::format("{} minutes: the income period must be at least 1 (income is coins per period)",
                                      period));
 }
 
@@ -69,7 +54,7 @@ void CheckPeriod(const JsonFieldReader& row, std::string_view member, int period
 void CheckLevelNumber(const JsonFieldReader& row, size_t index, int level) {
   const int expected = static_cast<int>(index) + 1;
   if (level != expected)
-    ErrorAt(row, "m_level",
+    row.ErrorAt("m_level",
             fmt::format("level {} where level {} belongs: rows must run 1, 2, 3 ... without gaps", level, expected));
 }
 
@@ -81,12 +66,12 @@ bool Finish(const JsonErrors& errors, std::string_view file, std::vector<std::st
 std::shared_ptr<CharacterGiftConfig> ReadCharacterGift(const JsonFieldReader& in) {
   if (in.value().is_null()) return nullptr;
   if (!in.ExpectObject()) return nullptr;
-  RejectUnknown(in, {"name", "m_id", "characterItem"});
+  in.RejectUnknown({"name", "m_id", "characterItem"});
   auto gift = std::make_shared<CharacterGiftConfig>();
   in.Optional("name", gift->name);
-  if (in.Required("m_id", gift->m_id) && gift->m_id.empty()) ErrorAt(in, "m_id", "the character's id is empty");
+  if (in.Required("m_id", gift->m_id) && gift->m_id.empty()) in.ErrorAt("m_id", "the character's id is empty");
   if (auto item = in.RequiredObject("characterItem")) {
-    RejectUnknown(*item, {"m_incomeValue", "m_incomePeriod", "characterRare"});
+    item->RejectUnknown({"m_incomeValue", "m_incomePeriod", "characterRare"});
     CharacterItem& c = *gift->characterItem;
     item->Optional("m_incomeValue", c.m_incomeValue);
     CheckNotNegative(*item, "m_incomeValue", c.m_incomeValue, "the coins a character earns");
@@ -100,7 +85,7 @@ std::shared_ptr<CharacterGiftConfig> ReadCharacterGift(const JsonFieldReader& in
           c.characterRare = value;
           known = true;
         }
-      if (!known) ErrorAt(*item, "characterRare", "'" + rare + "' is no rarity (undefined, common, rare, epic)");
+      if (!known) item->ErrorAt("characterRare", "'" + rare + "' is no rarity (undefined, common, rare, epic)");
     }
   }
   return gift;
@@ -135,7 +120,7 @@ bool ReadWorkshopConfig(const Json& j, std::string_view file, WorkshopConfig* ou
   JsonFieldReader in(j, found);
   WorkshopConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"Levels", "MinIncomeValue", "UpgradeWorkshopWatchAdPeriodMinutes",
+    in.RejectUnknown({"Levels", "MinIncomeValue", "UpgradeWorkshopWatchAdPeriodMinutes",
                        "UpgradeRewardWatchAdPeriodMinutes"});
     if (auto rows = in.RequiredArray("Levels")) {
       const auto elements = rows->Elements();
@@ -143,7 +128,7 @@ bool ReadWorkshopConfig(const Json& j, std::string_view file, WorkshopConfig* ou
       for (size_t i = 0; i < elements.size(); ++i) {
         const JsonFieldReader& r = elements[i];
         if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"m_level", "m_price", "m_incomeValue", "m_incomePeriod", "m_incomeCap", "m_adUpdate"});
+        r.RejectUnknown({"m_level", "m_price", "m_incomeValue", "m_incomePeriod", "m_incomeCap", "m_adUpdate"});
         WorkshopConfig::LevelItem row;
         r.Required("m_level", row.m_level);
         CheckLevelNumber(r, i, row.m_level);
@@ -162,7 +147,7 @@ bool ReadWorkshopConfig(const Json& j, std::string_view file, WorkshopConfig* ou
     // The cash machine offers nothing below it: at 0 an empty machine (or a
     // clock set back) would offer 0 coins.
     if (config.MinIncomeValue < 1)
-      ErrorAt(in, "MinIncomeValue",
+      in.ErrorAt("MinIncomeValue",
               fmt::format("{}: the least income offered must be at least 1 coin", config.MinIncomeValue));
     in.Optional("UpgradeWorkshopWatchAdPeriodMinutes", config.UpgradeWorkshopWatchAdPeriodMinutes);
     in.Optional("UpgradeRewardWatchAdPeriodMinutes", config.UpgradeRewardWatchAdPeriodMinutes);
@@ -178,14 +163,14 @@ bool ReadCashMachineConfig(const Json& j, std::string_view file, CashMachineConf
   JsonFieldReader in(j, found);
   CashMachineConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"Levels"});
+    in.RejectUnknown({"Levels"});
     if (auto rows = in.RequiredArray("Levels")) {
       const auto elements = rows->Elements();
       if (elements.empty()) rows->Error("the cash machine table is empty");
       for (size_t i = 0; i < elements.size(); ++i) {
         const JsonFieldReader& r = elements[i];
         if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"m_level", "m_upgradeCost", "m_incomeValue", "m_incomePeriod", "m_incomeCap", "m_adUpdate",
+        r.RejectUnknown({"m_level", "m_upgradeCost", "m_incomeValue", "m_incomePeriod", "m_incomeCap", "m_adUpdate",
                           "m_characterItem"});
         CashMachineConfig::LevelItem row;
         r.Required("m_level", row.m_level);
@@ -216,7 +201,7 @@ bool ReadCoefficientConfig(const Json& j, std::string_view file, CoefficientConf
   JsonFieldReader in(j, found);
   CoefficientConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"Levels"});
+    in.RejectUnknown({"Levels"});
     if (auto rows = in.RequiredArray("Levels")) {
       const auto elements = rows->Elements();
       // The coefficient level starts at 1, so entry 1 is the starting state.
@@ -225,12 +210,12 @@ bool ReadCoefficientConfig(const Json& j, std::string_view file, CoefficientConf
       for (size_t i = 0; i < elements.size(); ++i) {
         const JsonFieldReader& r = elements[i];
         if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"m_coefficient", "m_price", "m_adUpdate"});
+        r.RejectUnknown({"m_coefficient", "m_price", "m_adUpdate"});
         CoefficientConfig::LevelCoefficient row;
         r.Required("m_coefficient", row.m_coefficient);
         // The level reward multiplies by it; the reward refuses what is not a number or negative.
         if (!std::isfinite(row.m_coefficient) || row.m_coefficient < 0.f)
-          ErrorAt(r, "m_coefficient", fmt::format("{} is no multiplier of a reward (0 or more)", row.m_coefficient));
+          r.ErrorAt("m_coefficient", fmt::format("{} is no multiplier of a reward (0 or more)", row.m_coefficient));
         r.Optional("m_price", row.m_price);
         CheckNotNegative(r, "m_price", row.m_price, "a price");
         r.Optional("m_adUpdate", row.m_adUpdate);
@@ -249,18 +234,18 @@ bool ReadUpdatingEnvironmentConfig(const Json& j, std::string_view file, Updatin
   JsonFieldReader in(j, found);
   UpdatingEnvironmentConfig config;
   if (in.ExpectObject()) {
-    RejectUnknown(in, {"levelItems"});
+    in.RejectUnknown({"levelItems"});
     if (auto rows = in.RequiredArray("levelItems")) {
       const auto elements = rows->Elements();
       for (size_t i = 0; i < elements.size(); ++i) {
         const JsonFieldReader& r = elements[i];
         if (!r.ExpectObject()) continue;
-        RejectUnknown(r, {"m_level", "m_model"});
+        r.RejectUnknown({"m_level", "m_model"});
         UpdatingEnvironmentConfig::LevelItem row;
         r.Required("m_level", row.m_level);
         r.Required("m_model", row.m_model);
         if (!config.levelItems.empty() && row.m_level <= config.levelItems.back().m_level)
-          ErrorAt(r, "m_level",
+          r.ErrorAt("m_level",
                   fmt::format("level {} does not follow level {}: rows must ascend", row.m_level,
                               config.levelItems.back().m_level));
         config.levelItems.push_back(std::move(row));

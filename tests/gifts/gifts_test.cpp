@@ -67,7 +67,9 @@ TEST(GiftsConfig, GiftLevelsAreTheTablesThenEveryPeriodAfterItsLastLevel) {
     EXPECT_EQ(t.CanShowGiftWindow(c.level - 1), c.window) << c.period << " " << c.level;
     const PostLevelGifts* row = t.FindRow(c.level - 1, random);
     EXPECT_EQ(row ? row->max_gifts_count : 0, c.maxGifts) << c.period << " " << c.level;
-    if (row) EXPECT_EQ(row->is_free, c.free) << c.level;
+    if (row) {
+      EXPECT_EQ(row->is_free, c.free) << c.level;
+    }
   }
 }
 

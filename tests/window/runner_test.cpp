@@ -51,7 +51,9 @@ TEST_F(RunnerTest, LosingTheFocusPausesTheGameMutesItAndLetsGoOfTouches) {
   EXPECT_FALSE(Application::Of(w).isPaused());
   EXPECT_FALSE(AudioListener::Of(w).pause);
   EXPECT_GT(w.time().frameCount, frames);
-  EXPECT_LT(w.time().deltaTime, 0.1f);        // no jump over the pause
+  // No jump over the ~0.4 s pause (it would reach the 1/3 s clamp); a loaded
+  // machine may still take longer than 0.1 s for one frame.
+  EXPECT_LT(w.time().deltaTime, 0.25f);
   EXPECT_FALSE(w.input().GetMouseButton(0));  // the press was let go
 }
 

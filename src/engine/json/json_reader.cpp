@@ -1,5 +1,6 @@
 #include "engine/json/json_reader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -151,6 +152,16 @@ void JsonFieldReader::AddError(const std::string& path, std::string_view message
 }
 
 void JsonFieldReader::Error(std::string_view message) const { AddError(path_, message); }
+
+void JsonFieldReader::ErrorAt(std::string_view member, std::string_view message) const {
+  AddError(MemberPath(member), message);
+}
+
+void JsonFieldReader::RejectUnknown(std::initializer_list<std::string_view> known) const {
+  if (!value_->is_object()) return;
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    if (std::find(known.begin(), known.end(), it.key()) == known.end()) AddError(MemberPath(it.key()), "unknown field");
+}
 
 bool JsonFieldReader::ExpectObject() const {
   if (value_->is_object()) return true;

@@ -6,6 +6,7 @@
 // for whatever it could not read and reports everything wrong in one go.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,11 @@ class JsonFieldReader {
 
   // Records "path: message", for checks of the loader's own.
   void Error(std::string_view message) const;
+  // Records "path.member: message", also for a member that is absent.
+  void ErrorAt(std::string_view member, std::string_view message) const;
+  // Records "unknown field" at every member not in `known`: nearly always a
+  // typo of a known one, which would otherwise keep its default silently.
+  void RejectUnknown(std::initializer_list<std::string_view> known) const;
   // Record an error unless the value is of that kind.
   bool ExpectObject() const;
   bool ExpectArray() const;
