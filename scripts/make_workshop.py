@@ -660,7 +660,59 @@ def interface():
                  ])
     return node("Workshop UI", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}], id="ui", layer="UI",
                 # The collected income flies into the game's coin counter, whose canvas draws over the popup.
-                children=[income, play] + buttons + [album, income_popup()])
+                children=[income, play] + buttons + [album] + tutorial_hints() + [income_popup()])
+
+
+def ring_dots(count=16, size=26):
+    """Dots on the ellipse round the pointer's rectangle: the target shows through."""
+    dots = []
+    for i in range(count):
+        a = 2 * math.pi * i / count
+        at = [round(0.5 + 0.56 * math.cos(a), 4), round(0.5 + 0.56 * math.sin(a), 4)]
+        dots.append(node(f"Dot {i}", [rect(at, at, [size, size]), image("#FFD23F", radius=size / 2)]))
+    return dots
+
+
+def tutorial_hint(prefix, step, term, text, caption_y, target, pointer_size=280):
+    """A first-run hint: a backdrop that darkens the screen, the words, and a
+    pointer on the target whose button takes the press."""
+    t = {"type": "Tutorial", "m_currentStep": step, "m_colorBackground": "#050A18A6",
+         "m_tutorialObj": ref(prefix + "Pointer"), "m_caption": ref(prefix + "Caption"),
+         "m_buttonTutorial": ref(prefix + "Button", "UiButton"),
+         "m_backgroung": ref(prefix + "Backdrop", "UiImage")}
+    t.update(target)
+    radius = 44 if "m_target" in target else pointer_size // 2
+    pulse = {"type": "Animator", "defaultState": "Pulse", "clips": [
+        {"name": "Pulse", "length": 1.2, "curves": [
+            {"property": "localScale.x", "keys": [[0, 0.94], [0.6, 1.08], [1.2, 0.94]]},
+            {"property": "localScale.y", "keys": [[0, 0.94], [0.6, 1.08], [1.2, 0.94]]}]}]}
+    return node(f"Tutorial Hint {step}", [fill(), t], id=prefix + "Hint", children=[
+        node("Backdrop", [rect([0.5, 0.5], [0.5, 0.5], [5000, 5000]), image("#00000000", raycast=True)],
+             id=prefix + "Backdrop", active=False),
+        node("Caption", [rect([0.5, caption_y], [0.5, caption_y], [940, 190]), image("#1E2A44F0", radius=60)],
+             id=prefix + "Caption", active=False, children=[
+                 node("Text", [rect([0, 0], [1, 1], [-60, 0]), label(text, 54, outline=False),
+                               {"type": "LocalizedText", "term": term}])]),
+        node("Pointer", [rect([0.5, 0.5], [0.5, 0.5], [pointer_size, pointer_size])], id=prefix + "Pointer",
+             active=False, children=[
+                 node("Ring", [fill(), pulse], children=ring_dots()),
+                 node("Button", [fill(), image("#FFFFFF0D", radius=radius, raycast=True),
+                                 {"type": "UiButton", "pressedScale": 0.88}], id=prefix + "Button", active=False),
+             ]),
+    ])
+
+
+def tutorial_hints():
+    # The first upgrade, then the cash machine on a later visit; the popup it
+    # opens draws over them.
+    return [
+        tutorial_hint("tutorialUpgrade", 3, "tutorial_upgrade_workshop", "UPGRADE YOUR WORKSHOP", 0.5,
+                      {"m_target": ref("roomButton", "RectTransform"),
+                       "m_upgradeWorkshop": ref("roomButton", "UiButton")}),
+        tutorial_hint("tutorialCashbox", 4, "tutorial_cashbox", "YOUR WORKSHOP EARNED COINS! TAP THE CASHBOX", 0.4,
+                      {"m_target3D": ref("cashMachine"),
+                       "m_cashMachine": ref("cashMachine", "CashMachineCalculation")}, pointer_size=300),
+    ]
 
 
 def income_popup():

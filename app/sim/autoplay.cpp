@@ -60,6 +60,7 @@ void AutoplayBot::Step() {
     return;
   }
 
+  if (TutorialStep()) return;
   if (WorkshopStep(*gm)) return;
   if (VisitAlbum(*gm)) return;
 

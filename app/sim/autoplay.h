@@ -71,6 +71,7 @@ class AutoplayBot {
   // Presses on the wheel and the gift window that ask for a rewarded video.
   int featureVideoPresses() const { return featureVideoPresses_; }
   int albumUnlocks() const { return albumUnlocks_; }
+  int tutorialPresses() const { return tutorialPresses_; }
   void CountTap() { ++taps_; }
   // The album's tabs, for knowing when an unlock is affordable (none: no visits).
   void SetAlbumConfig(const AlbumConfig* config) { albumConfig_ = config; }
@@ -96,6 +97,9 @@ class AutoplayBot {
   // Result screens (autoplay_results.cpp): after a loss replay or menu; after
   // a win the multiplier video about half the time, else no-thanks or menu.
   void AnswerResult(BombGameManager& gm);
+  // The first-run hints (autoplay_tutorial.cpp): true while one is up.
+  bool TutorialStep();
+  int tutorialPresses_ = 0;
   // The workshop (autoplay_workshop.cpp): true while the bot is busy there.
   bool WorkshopStep(BombGameManager& gm);
   int workshopLevel_ = -1;  // the level it last went to the workshop from

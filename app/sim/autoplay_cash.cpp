@@ -22,6 +22,15 @@ bool AutoplayBot::CashStep() {
   PassiveIncomePopup* popup = cash->IncomePopup();
   if (!popup) return false;
   if (popup->IsPaying()) return true;  // the coins fly
+  // The tutorial's popup offers only the free triple.
+  GameObject* panel = popup->m_panel ? popup->m_panel : &popup->gameObject();
+  if (!popup->IsShowed() && popup->IsFreeCollectX3() && panel->activeInHierarchy()) {
+    if (popup->m_collectX3 && TapUi(&popup->m_collectX3->gameObject())) {
+      ++cashCollections_;
+      ++cashTriples_;
+    }
+    return true;
+  }
   if (popup->IsShowed()) {
     CanvasGroup* plain = popup->m_collectButton;
     if (plain && !plain->blocksRaycasts) return true;  // still fading in

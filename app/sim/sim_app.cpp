@@ -273,6 +273,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["workshop_visits"] = bot->workshopVisits();
   if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();
   if (bot) report["album_unlocks"] = bot->albumUnlocks();
+  if (bot) report["tutorial_presses"] = bot->tutorialPresses();
+  report["tutorial"] = world.preferences().GetInt("tutorial", 0);
   if (bot) report["periodic_reward_taps"] = bot->periodicRewardTaps();
   if (bot) report["cash_machine_taps"] = bot->cashTaps();
   if (bot) report["cash_collections"] = bot->cashCollections();

@@ -9,6 +9,8 @@
 
 namespace fw {
 
+class ModuleClass;
+
 class RoundView {
  public:
   virtual ~RoundView() = default;
@@ -21,6 +23,11 @@ class RoundView {
   virtual bool InGameInstructions() const = 0;
   // Modules act only in play and not under the instruction list.
   bool ModulesMayAct() const { return RoundState() == GameState::Play && !InGameInstructions(); }
+  // The level in play (0 is the first) and the first module of the bomb on
+  // screen (null while there is none).
+  virtual int CurrentLevel() const = 0;
+  virtual ModuleClass* FirstModuleToSolve() const = 0;
+
   // The bomb's countdown length; negative without a countdown.
   virtual float LevelTime() const = 0;
 

@@ -24,6 +24,7 @@
 #include "bomb/module_class.h"
 #include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
+#include "instructions/tutorial.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_button.h"
 #include "meta/coins_panel_view.h"
@@ -105,6 +106,10 @@ void BombGameManager::Awake() {
   world().SetService<BombGameManager>(this);
   world().SetService<RoundView>(this);
   LoadData();
+  // Returning players skip the hints they have outgrown.
+  Tutorial::CheckTutorial(prefs(), _playerOverallProgress, static_cast<int>(ETutorStep::tapToRefuse));
+  if (services_.workshop)
+    Tutorial::CheckTutorial(prefs(), services_.workshop->Level(), static_cast<int>(ETutorStep::upgradeWorkshop));
   if (musicAudioSource) musicDefaultVolume = musicAudioSource->volume;
   if (TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world()))
     hub->LevelNumber = _playerOverallProgress + 1;
@@ -180,7 +185,7 @@ void BombGameManager::Update() {
 }
 
 bool BombGameManager::CheckIsTutorialLevel() {
-  return currentLevel == 0 && CurrentLevelProgression() == 0 && prefs().GetInt("tutorial", 0) == 0;
+  return currentLevel == 0 && CurrentLevelProgression() == 0 && Tutorial::TutorialStep(prefs()) == 0;
 }
 
 bool BombGameManager::IsPointerOverUI() {
@@ -298,11 +303,21 @@ void BombGameManager::SetupGame(int levelId) {
   SetupNextBomb(CurrentLevelProgression(), true);
 }
 
+bool BombGameManagerCasual::TutorialDrivesFirstModule() const {
+  if (tutorialDrivesFirstModule) return true;
+  for (const Tutorial* t : world().FindObjectsOfType<Tutorial>(true))
+    if (t->m_currentStep == static_cast<int>(ETutorStep::tapToRefuse) && !t->gameObject().DestroyRequested())
+      return true;
+  return false;
+}
+
 void BombGameManagerCasual::SetupGame(int levelId) {
   BombGameManager::SetupGame(levelId);
-  // The tutorial drives the first module itself: taps must not reach it.
-  if (tutorialDrivesFirstModule && CheckIsTutorialLevel() && !m_ModulesToSolve.empty() && m_ModulesToSolve.front().get())
-    m_ModulesToSolve.front()->gameObject().SetLayer(Layers::IgnoreRaycast);
+  // The tutorial drives the first module itself: taps must not reach it. Ray
+  // casts test each collider's own object, so the whole tree moves.
+  ModuleClass* first = FirstModuleToSolve();
+  if (first && CheckIsTutorialLevel() && TutorialDrivesFirstModule())
+    Layers::SetLayerOnAll(first->gameObject(), Layers::IgnoreRaycast);
 }
 
 void BombGameManager::SetBombPackage(int levelId) {

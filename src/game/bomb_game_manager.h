@@ -317,6 +317,10 @@ class BombGameManager : public Component, public RoundView {
   GameState RoundState() const override { return round.state; }
   bool InGameInstructions() const override { return round.inGameInstructions; }
   float LevelTime() const override { return round.levelTime; }
+  int CurrentLevel() const override { return currentLevel; }
+  ModuleClass* FirstModuleToSolve() const override {
+    return m_ModulesToSolve.empty() ? nullptr : m_ModulesToSolve.front().get();
+  }
   bool UsesTools() const override { return useTools; }
   Tool CurrentTool() const override { return tool; }
   bool HasTool(Tool t) const override;
@@ -399,9 +403,10 @@ class BombGameManager : public Component, public RoundView {
 class BombGameManagerCasual : public BombGameManager {
   FW_COMPONENT(BombGameManagerCasual)
  public:
-  // The tutorial level keeps taps off its first module while a tutorial
-  // drives it; set by the tutorial. Without one the player works it.
+  // The tutorial level keeps taps off its first module while the first-wire
+  // hint drives it (or when this is set). Without one the player works it.
   bool tutorialDrivesFirstModule = false;
+  bool TutorialDrivesFirstModule() const;
   void SetupGame(int levelId) override;
 };
 

@@ -3,6 +3,8 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -10,6 +12,8 @@
 #include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
 #include "instructions/tool_buttons.h"
+#include "instructions/tutorial.h"
+#include "workshop/cash_machine.h"
 
 namespace fw {
 
@@ -23,6 +27,20 @@ void RegisterInstructionsComponents(ComponentRegistry& registry) {
   registry.Register<ToolUnlockScript>()
       .Field("screwdriver", &ToolUnlockScript::screwdriver)
       .Field("cutter", &ToolUnlockScript::cutter);
+  registry.Register<Tutorial>()
+      .Field("m_currentStep", &Tutorial::m_currentStep)
+      .Field("m_colorBackground", &Tutorial::m_colorBackground)
+      .Field("m_delayStartShowBackground", &Tutorial::m_delayStartShowBackground)
+      .Field("m_delayShowBackground", &Tutorial::m_delayShowBackground)
+      .Field("m_delayHideBackground", &Tutorial::m_delayHideBackground)
+      .Field("m_target", &Tutorial::m_target)
+      .Field("m_target3D", &Tutorial::m_target3D)
+      .Field("m_tutorialObj", &Tutorial::m_tutorialObj)
+      .Field("m_caption", &Tutorial::m_caption)
+      .Field("m_buttonTutorial", &Tutorial::m_buttonTutorial)
+      .Field("m_upgradeWorkshop", &Tutorial::m_upgradeWorkshop)
+      .Field("m_backgroung", &Tutorial::m_backgroung)
+      .Field("m_cashMachine", &Tutorial::m_cashMachine);
   registry.Register<ToolBar>().Field("buttons", &ToolBar::buttons).Field("bar", &ToolBar::bar);
   registry.Register<InstructionsPanel>()
       .Field("instructionsTouchScreen", &InstructionsPanel::instructionsTouchScreen)

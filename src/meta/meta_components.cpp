@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "meta/coins_panel_view.h"
 #include "meta/gifts.h"
+#include "meta/localization.h"
 #include "engine/ui/canvas.h"
 #include "meta/fly_items.h"
 #include "meta/ui_particles.h"
@@ -30,6 +31,7 @@ void RegisterMetaComponents(ComponentRegistry& registry) {
       .Field("m_IconImage", &CoinsPanelView::m_IconImage)
       .Field("m_coinsCounters", &CoinsPanelView::m_coinsCounters)
       .Field("m_RewardTag", &CoinsPanelView::m_RewardTag);
+  registry.Register<LocalizedText>().Field("term", &LocalizedText::term);
   registry.Register<UiParticles>()
       .Field("unitsPerWorldUnit", &UiParticles::unitsPerWorldUnit)
       .Field("maxShown", &UiParticles::maxShown)

@@ -21,6 +21,7 @@
 #include "frame/frame_components.h"
 #include "game/game_components.h"
 #include "instructions/instructions_components.h"
+#include "instructions/tutorial.h"
 #include "meta/meta_components.h"
 #include "modules/modules_components.h"
 #include "periodic_reward/periodic_reward_components.h"
@@ -113,6 +114,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetService<ModulesController>(&modules_);
   world_.SetService<User>(&user_);
   world_.SetService<ColourCue>(&colourCue_);
+  world_.SetService<Localization>(&localization_);
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
@@ -185,6 +187,8 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
         return gm && gm->currentGameState == GameState::Ready && !gm->instructionsShown &&
                !gm->CheckIsTutorialLevel();
       };
+    } else if (auto* tutorial = ComponentCast<Tutorial>(&c)) {
+      tutorial->Initialize(&workshop_, &user_);
     } else if (auto* incomePopup = ComponentCast<PassiveIncomePopup>(&c)) {
       incomePopup->Initialize(&workshop_, &user_, saveWorkshopFactory_, saveUserFactory_);
     } else {
@@ -200,6 +204,7 @@ GameApp::~GameApp() {
   if (remoteHook_) world_.RemoveFrameHook(remoteHook_);
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetService<ColourCue>(nullptr);
+  world_.SetService<Localization>(nullptr);
   world_.SetSceneSource(nullptr);
 }
 
@@ -224,6 +229,25 @@ bool GameApp::ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<st
     return false;
   }
   return fw::ReadPeriodicRewardConfig(j, kPeriodicRewardFile, out, errors);
+}
+
+bool GameApp::ReadLocalization(std::vector<std::string>* errors) {
+  const std::string path = assets_.assetsDir() + "/" + Localization::kFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    Log::Warningf("{}: none; the screens keep the texts they were drawn with", Localization::kFile);
+    return true;
+  }
+  Json j;
+  std::string error;
+  if (!assets_.ReadJson(Localization::kFile, &j, &error)) {
+    errors->push_back(error.empty() ? std::string(Localization::kFile) + ": cannot be read" : error);
+    return false;
+  }
+  Localization table;
+  if (!Localization::Read(j, Localization::kFile, &table, errors)) return false;
+  localization_ = std::move(table);
+  return true;
 }
 
 TolmarAdsAnalytics& GameApp::analytics() {
@@ -377,6 +401,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
   std::vector<std::string> loadErrors;
   configLoaded_ = LoadGameConfigData(assets_, &config_, &loadErrors);
   configLoaded_ = ReadPeriodicRewardConfig(&periodicRewardConfig_, &loadErrors) && configLoaded_;
+  configLoaded_ = ReadLocalization(&loadErrors) && configLoaded_;
   for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
     std::vector<std::string> bombErrors;
@@ -459,6 +484,9 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     if (ReadPeriodicRewardConfig(&rewards, &rewardErrors))
       periodicRewardConfig_ = std::move(rewards);
     for (const auto& e : rewardErrors) out.push_back(DataFaultFromText(e));
+    std::vector<std::string> textErrors;
+    ReadLocalization(&textErrors);
+    for (const auto& e : textErrors) out.push_back(DataFaultFromText(e));
   }
 
   // Every template, scene and view list is built asleep under this holder
@@ -517,6 +545,11 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
       registered.push_back(r->m_name);
     for (const UIManager* ui : sceneRoot->GetComponentsInChildren<UIManager>(true))
       Append(out, CheckViewTemplates(viewFactory_, ui->views, file, owner(*ui)));
+    // A term the table lacks shows the text the screen was drawn with.
+    for (const LocalizedText* t : sceneRoot->GetComponentsInChildren<LocalizedText>(true))
+      if (!localization_.Has(t->term))
+        out.push_back(DataWarning(file, where(*t, "term"),
+                                  "'" + t->term + "' is not in " + Localization::kFile + "; the text stays as drawn"));
     world_.DestroyImmediate(sceneRoot);
   }
   for (const char* module : {"Core", "Workshop", "PeriodicReward", "Album"})

@@ -21,6 +21,7 @@
 #include "game/bomb_catalogue.h"
 #include "game/level_config.h"
 #include "meta/item_types.h"
+#include "meta/localization.h"
 #include "meta/storage.h"
 #include "meta/user.h"
 #include "meta/user_commands.h"
@@ -120,6 +121,7 @@ class GameApp {
   PeriodicReward& periodicReward() { return periodicReward_; }
   // config/periodic_reward.json, read with the configuration.
   const PeriodicRewardConfig& periodicRewardConfig() const { return periodicRewardConfig_; }
+  Localization& localization() { return localization_; }
   const ShowPeriodicRewardCommand::Factory& showPeriodicRewardCommandFactory() const { return showPeriodicRewardFactory_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
   // The remote configuration service of the settings' "remote_config"
@@ -173,6 +175,9 @@ class GameApp {
   // The periodic reward's bindings: its shared record holder, its sequence and command factories.
   PeriodicReward periodicReward_;
   PeriodicRewardConfig periodicRewardConfig_;
+  Localization localization_;
+  // Reads the texts table when the assets have one.
+  bool ReadLocalization(std::vector<std::string>* errors);
   CreatePeriodicRewardCommand::Factory createPeriodicRewardFactory_{&storage_, &periodicReward_};
   LoadPeriodicRewardCommand::Factory loadPeriodicRewardFactory_{&storage_, &periodicReward_,
                                                                  createPeriodicRewardFactory_};

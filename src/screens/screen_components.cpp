@@ -21,7 +21,7 @@
 namespace fw {
 
 void RegisterScreensComponents(ComponentRegistry& registry) {
-  registry.Register<MenuScreen>();
+  registry.Register<MenuScreen>().Field("tutorial", &MenuScreen::tutorial);
   registry.Register<ProgressionBarSegment>()
       .Field("m_defusedIcon", &ProgressionBarSegment::m_defusedIcon)
       .Field("m_defusedSprite", &ProgressionBarSegment::m_defusedSprite)

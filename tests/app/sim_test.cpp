@@ -334,6 +334,28 @@ TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
   EXPECT_GE(j["levels_completed"].get<int>(), 2);
 }
 
+// A first run without --skip-tutorial: the bot is guided as a new player is,
+// by the first wire's hint, the workshop's upgrade hint at its first visit and
+// the cash machine's at a later one, and the tutorial ends done.
+TEST(SimTest, AutoplayPlaysTheTutorialThroughToItsLastStep) {
+  test::TempDir dir;
+  const std::string report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--seconds", "240", "--seed", "5",
+                       "--data-dir", dir.str() + "/data", "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  EXPECT_EQ(j["tutorial"], 4);
+  EXPECT_EQ(j["tutorial_presses"], 3);
+  for (const char* e : {"tut_1_wire_dimmed", "tut_2_wire_snipped", "tut_5_location_upgrade_dimmed",
+                        "tut_6_location_upgrade_tapped", "tut_7_cashbox_dimmed", "tut_8_cashbox_tapped"})
+    EXPECT_EQ(j["events"].value(e, 0), 1) << e;
+  // The menu's workshop-button hint never shows: the workshop's own moved the key past it.
+  EXPECT_EQ(j["events"].value("tut_3_workshop_button_dimmed", 0), 0);
+  EXPECT_GE(j["cash_collections"].get<int>(), 1);  // the tutorial's free triple
+}
+
 // After a run the simulator says in plain words what happened.
 TEST(SimTest, SummarySaysLevelsBombsCoinsAdsAndErrors) {
   Outcome o = RunWith({"--autoplay", "--seconds", "120", "--seed", "5"});
@@ -442,6 +464,11 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: config/workshop.json: Levels[4].m_level: level 6 where level 5 belongs: rows must run 1, 2, 3 ... "
        "without gaps"},
       {"config/levels.json", "", R"({"levels": []})", 3, "error: config/levels.json: levels: the level list is empty"},
+      {"config/localization.json", R"("tutorial_cut_wire": { "en": )", R"("tutorial_cut_wire": { "de": )", 3,
+       "error: config/localization.json: terms.tutorial_cut_wire: has no text in en"},
+      {"scenes/Workshop.json", R"("term": "tutorial_cashbox")", R"("term": "tutorial_cashbx")", 0,
+       "warning: scenes/Workshop.json: object 'Workshop/Workshop UI/Tutorial Hint 4/Caption/Text' component "
+       "'LocalizedText' field 'term': 'tutorial_cashbx' is not in config/localization.json; the text stays as drawn"},
       {"config/levels.json", "\"sub_levels\": [\n        0,", "\"sub_levels\": [\n        77,", 3,
        "error: config/levels.json: levels[0].sub_levels[0]: level 1: sub-level 77 belongs to no bomb of "
        "config/level_bombs.json"},

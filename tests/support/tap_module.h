@@ -21,6 +21,10 @@ class TapModule : public ModuleClass {
     if (RoundView* round = Round()) round->PlayButtonSound();
     if (++taps >= tapsNeeded) CompletedModule();
   }
+  // Solves it without a tap (the tutorial's shortcut).
+  void Demine() override {
+    if (!completed) CompletedModule();
+  }
   void ResetModule() override {
     ModuleClass::ResetModule();
     taps = 0;

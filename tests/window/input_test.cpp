@@ -12,6 +12,9 @@
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "bomb/bomb_info.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
+#include "instructions/tutorial.h"
 #include "modules/wire_script.h"
 #include "window/window_fixture.h"
 
@@ -37,7 +40,7 @@ class WindowTapTest : public WindowFixture, public ::testing::WithParamInterface
   }
 };
 
-TEST_P(WindowTapTest, TapsCloseTheInstructionsAndReachTheModuleUnderThem) {
+TEST_P(WindowTapTest, TapsCloseTheInstructionsStartPlayAndCutTheFirstWireThroughItsHint) {
   Open(360, 640);
   UntilBomb();
   Frames(5);
@@ -53,15 +56,27 @@ TEST_P(WindowTapTest, TapsCloseTheInstructionsAndReachTheModuleUnderThem) {
   ASSERT_EQ(gm->currentGameState, GameState::Play);
   Frames(1);
 
-  // The tutorial bomb starts with a wire: the first module to solve.
+  // The tutorial bomb starts with a wire: the first module to solve. On the
+  // tutorial level a tap on it does nothing; the first hint's button cuts it.
   auto* module = dynamic_cast<WireScript*>(gm->currentBomb->_modules.at(0));
   ASSERT_TRUE(module);
   auto* other = gm->currentBomb->_modules.at(1);
-  const std::size_t soundsBefore = gm->bombAudioSource ? gm->bombAudioSource->played().size() : 0;
   Tap(ScreenPoint(module->InteractablePart(0)->transform().position()));
+  EXPECT_FALSE(module->IsCompleted());
+
+  Tutorial* hint = nullptr;
+  for (int i = 0; i < 300 && !(hint && hint->WaitsForPress()); ++i) {
+    Frames(1);
+    hint = game->world().FindObjectOfType<Tutorial>();
+  }
+  ASSERT_TRUE(hint && hint->WaitsForPress());
+  UiRect r;
+  ASSERT_TRUE(UiScreenRect(hint->m_buttonTutorial->gameObject(), &r));
+  const std::size_t soundsBefore = gm->bombAudioSource ? gm->bombAudioSource->played().size() : 0;
+  Tap(r.center());
 
   EXPECT_TRUE(module->IsCompleted());
-  EXPECT_FALSE(other->IsCompleted());  // only the module under the finger
+  EXPECT_FALSE(other->IsCompleted());  // only the module the hint points at
   ASSERT_TRUE(gm->bombAudioSource);
   const auto& played = gm->bombAudioSource->played();
   EXPECT_NE(std::find(played.begin() + static_cast<std::ptrdiff_t>(soundsBefore), played.end(),

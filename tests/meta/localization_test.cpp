@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/ui_text.h"
+#include "meta/localization.h"
+
+namespace fw {
+namespace {
+
+TEST(LocalizationTest, TextsComeInThePlayersLanguageWithTheDefaultsAndTheDrawnTextBehind) {
+  Localization table;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Localization::Read(Json::parse(R"({"language": "en", "terms": {
+      "hi": {"en": "HELLO", "de": "HALLO"}, "bye": {"en": "BYE"}}})"),
+                                 "config/localization.json", &table, &errors));
+  EXPECT_EQ(table.Get("hi"), "HELLO");
+  table.SetLanguage("de");
+  EXPECT_EQ(table.Get("hi"), "HALLO");
+  EXPECT_EQ(table.Get("bye"), "BYE");  // no German text: the default language's
+  EXPECT_EQ(table.Get("none", "AS DRAWN"), "AS DRAWN");
+  table.SetLanguage("xx");  // unknown: the table's own language
+  EXPECT_EQ(table.language(), "en");
+
+  // The text component shows its term's text, or keeps what it was drawn with.
+  World world;
+  world.SetService<Localization>(&table);
+  GameObject* known = world.CreateObject("Known");
+  known->SetActive(false);
+  known->AddComponent<UiText>()->text = "placeholder";
+  known->AddComponent<LocalizedText>()->term = "hi";
+  known->SetActive(true);
+  EXPECT_EQ(known->GetComponent<UiText>()->text, "HELLO");
+  GameObject* unknown = world.CreateObject("Unknown");
+  unknown->SetActive(false);
+  unknown->AddComponent<UiText>()->text = "AS DRAWN";
+  unknown->AddComponent<LocalizedText>()->term = "missing";
+  unknown->SetActive(true);
+  EXPECT_EQ(unknown->GetComponent<UiText>()->text, "AS DRAWN");
+  world.SetService<Localization>(nullptr);
+}
+
+TEST(LocalizationTest, ABrokenTableIsRefusedNamingTheFileAndTerm) {
+  const struct {
+    const char* json;
+    const char* says;
+  } cases[] = {
+      {R"({"terms": {}})", "config/localization.json: language:"},
+      {R"({"language": "en"})", "config/localization.json: terms:"},
+      {R"({"language": "en", "terms": {"hi": "HELLO"}})", "terms.hi: must be an object"},
+      {R"({"language": "en", "terms": {"hi": {"en": 3}}})", "terms.hi.en: must be a text"},
+      {R"({"language": "en", "terms": {"hi": {"de": "HALLO"}}})", "terms.hi: has no text in en"},
+  };
+  for (const auto& c : cases) {
+    Localization table;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Localization::Read(Json::parse(c.json), "config/localization.json", &table, &errors)) << c.json;
+    ASSERT_EQ(errors.size(), 1u) << c.json;
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+  }
+}
+
+}  // namespace
+}  // namespace fw
