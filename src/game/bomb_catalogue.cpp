@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #if defined(__unix__)
 #include <unistd.h>
 #endif
@@ -55,13 +54,18 @@ namespace {
 
 constexpr int kFactsCacheVersion = 1;
 
+// The whole file into `out` (its buffer is reused: every start reads every
+// template for the key).
 bool ReadWhole(const std::filesystem::path& path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  *out = std::move(s).str();
-  return !f.bad();
+  out->clear();
+  char chunk[1 << 14];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out->append(chunk, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 Json FactsToJson(const BombFacts& f) {
