@@ -138,6 +138,34 @@ TEST_F(FontTest, GlyphsLieInsideTheAtlasAndCarryInk) {
   }
 }
 
+// A set prepared at once (its fields rasterised by several workers) gives the
+// very atlas the same glyphs make asked for one by one, repeats and glyphs
+// already there included.
+TEST_F(FontTest, APreparedSetIsTheAtlasOfItsGlyphsMadeOneByOne) {
+  std::string set = "Defuse the bomb! 0123456789 失误 请稍后重试 WWW";
+  for (char c = 33; c < 127; ++c) set += c;
+  FontAtlas together, alone;
+  ASSERT_TRUE(together.Load(nullptr));
+  ASSERT_TRUE(alone.Load(nullptr));
+  together.Get(FontFace::Bold, U'Q');
+  alone.Get(FontFace::Bold, U'Q');
+  together.Prepare(FontFace::Bold, set);
+  together.Prepare(FontFace::Regular, set);
+  for (FontFace face : {FontFace::Bold, FontFace::Regular})
+    for (char32_t cp : Utf32(set)) alone.Get(face, cp);
+  EXPECT_EQ(together.width(), alone.width());
+  EXPECT_EQ(together.height(), alone.height());
+  EXPECT_TRUE(together.pixels() == alone.pixels());
+  for (FontFace face : {FontFace::Bold, FontFace::Regular})
+    for (char32_t cp : Utf32(set)) {
+      const Glyph& a = together.Get(face, cp);
+      const Glyph& b = alone.Get(face, cp);
+      EXPECT_TRUE(a.atlasMin == b.atlasMin && a.atlasMax == b.atlasMax && a.offset == b.offset &&
+                  a.size == b.size && a.advance == b.advance && a.drawable == b.drawable)
+          << "U+" << std::hex << static_cast<unsigned>(cp);
+    }
+}
+
 // The atlas kept in the data folder gives back the same glyphs and pixels;
 // a file for other fonts or glyphs, or a damaged one, is refused and the atlas
 // stays empty so that the caller rasterises afresh.

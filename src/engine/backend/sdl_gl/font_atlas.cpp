@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "engine/json/utf8.h"
 #include "engine/log/log.h"
@@ -269,6 +271,9 @@ const Glyph& FontAtlas::Get(FontFace face, char32_t cp) {
 }
 
 void FontAtlas::Prepare(FontFace face, std::string_view s) {
+  // The glyphs not made yet, in the order they are asked for.
+  std::vector<char32_t> missing;
+  std::set<char32_t> seen;
   for (std::size_t i = 0; i < s.size();) {
     char32_t cp = 0;
     std::size_t n = utf8::Decode(s, i, cp);
@@ -276,9 +281,27 @@ void FontAtlas::Prepare(FontFace face, std::string_view s) {
       cp = 0xFFFD;
       n = 1;
     }
-    Get(face, cp);
+    if (!glyphs_.count({static_cast<int>(face), cp}) && seen.insert(cp).second) missing.push_back(cp);
     i += n;
   }
+  if (face == FontFace::Segments || missing.size() < 8) {
+    for (char32_t cp : missing) Get(face, cp);
+    return;
+  }
+  // Rasterising the distance fields is the slow part and needs only the
+  // fonts: it is shared among a few workers, and the glyphs are then placed
+  // one by one in the order asked, so the atlas comes out as if made alone.
+  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<Drawn> drawn(missing.size());
+  std::vector<std::thread> threads;
+  for (size_t w = 1; w < workers; ++w)
+    threads.emplace_back([&, w] {
+      for (size_t k = w; k < missing.size(); k += workers) drawn[k] = Draw(face, missing[k]);
+    });
+  for (size_t k = 0; k < missing.size(); k += workers) drawn[k] = Draw(face, missing[k]);
+  for (std::thread& t : threads) t.join();
+  for (size_t k = 0; k < missing.size(); ++k)
+    glyphs_.emplace(std::make_pair(static_cast<int>(face), missing[k]), Settle(drawn[k]));
 }
 
 float FontAtlas::Kerning(FontFace face, char32_t a, char32_t b) {
@@ -294,11 +317,15 @@ float FontAtlas::Kerning(FontFace face, char32_t a, char32_t b) {
 
 Glyph FontAtlas::Make(FontFace face, char32_t cp) {
   if (face == FontFace::Segments) return MakeSegmentGlyph(cp);
+  return Settle(Draw(face, cp));
+}
+
+FontAtlas::Drawn FontAtlas::Draw(FontFace face, char32_t cp) const {
   // The face itself, then the CJK face behind it.
-  Font* chosen = nullptr;
+  const Font* chosen = nullptr;
   int index = 0;
   for (int k : {face == FontFace::Regular ? 1 : 0, 2}) {
-    Font* f = k < static_cast<int>(fonts_.size()) ? fonts_[k].get() : nullptr;
+    const Font* f = k < static_cast<int>(fonts_.size()) ? fonts_[k].get() : nullptr;
     if (!f) continue;
     if (int g = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp))) {
       chosen = f;
@@ -306,29 +333,36 @@ Glyph FontAtlas::Make(FontFace face, char32_t cp) {
       break;
     }
   }
-  Glyph g;
+  Drawn d;
+  Glyph& g = d.glyph;
   if (!chosen) {
     // No font has it: advance like a space so the rest of the line stays put.
     g.advance = kBaseSize * 0.3f;
-    return g;
+    return d;
   }
   g.covered = true;
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(&chosen->info, index, &adv, &lsb);
   g.advance = static_cast<float>(adv) * chosen->scale;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&chosen->info, chosen->scale, index, kPadding, 128,
-                                         kDistanceScale, &w, &h, &xoff, &yoff);
-  if (!sdf) return g;  // a blank glyph such as a space
+  int xoff = 0, yoff = 0;
+  d.sdf = stbtt_GetGlyphSDF(&chosen->info, chosen->scale, index, kPadding, 128, kDistanceScale, &d.w, &d.h,
+                            &xoff, &yoff);
+  if (!d.sdf) return d;  // a blank glyph such as a space
   g.drawable = true;
-  g.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
-  g.size = {static_cast<float>(w), static_cast<float>(h)};
+  g.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + d.h))};
+  g.size = {static_cast<float>(d.w), static_cast<float>(d.h)};
+  return d;
+}
+
+Glyph FontAtlas::Settle(Drawn d) {
+  Glyph g = d.glyph;
+  if (!d.sdf) return g;
   int x = 0, y = 0;
-  if (Place(w, h, &x, &y))
-    Blit(sdf, w, h, x, y, &g);
+  if (Place(d.w, d.h, &x, &y))
+    Blit(d.sdf, d.w, d.h, x, y, &g);
   else
     g.drawable = false;
-  stbtt_FreeSDF(sdf, nullptr);
+  stbtt_FreeSDF(d.sdf, nullptr);
   return g;
 }
 
