@@ -443,10 +443,39 @@ def cash_machine():
             parts.append(part(f"Key_{r}_{c}", "rounded_box", "#F4FBFF" if (r + c) % 3 else "#FFD23F",
                               [-0.075 + c * 0.05, 0.125 + r * 0.012, -0.065 + r * 0.035],
                               [0.035, 0.015, 0.025], rotation=[-18, 0, 0], cornerRadius=0.004))
+    parts.append(ready_signal())
     return node("Cash Machine", [
         {"type": "BoxCollider", "center": [0, 0.14, 0], "size": [0.3, 0.3, 0.26]},
-        {"type": "CashMachineCalculation"},
+        {"type": "CashMachineCalculation", "m_workshopView": ref("root", "WorkshopView"),
+         "m_incomePopup": ref("incomePopup", "PassiveIncomePopup"),
+         "m_openableEffectAnim": ref("cashReady", "Animator"),
+         "m_stepTutorialUnlockCashmachine": 4, "m_openableEffectDelay": 6.0},
     ], parts, id="cashMachine", position=[0.7, BENCH_TOP, 0.25], rotation=[0, -12, 0])
+
+
+def ready_signal():
+    """A coin that pops up over the machine and spins when it can be opened
+    ("play"), and hides again on "reset"."""
+    coin = node("Coin", position=[0, 0, 0], children=[
+        part("Face", "cylinder", "#FFC83D", [0, 0, 0], [0.09, 0.014, 0.09], rotation=[90, 0, 0], glossiness=0.9),
+        glow("Mark", "box", "#FFF4C2", [0, 0, -0.009], [0.016, 0.05, 0.004])])
+    sparks = sparkles("Sparks", "#FFE27A", position=(0, 0, 0), burst=16, size=0.03, speed=0.5)
+    pop = 2.4  # up, two turns, down again: the machine calls every few seconds
+    size = [(0, 0.2), (0.25, 1.25), (0.45, 1.0), (pop - 0.3, 1.0), (pop, 0.2)]
+    clips = [
+        {"name": "hidden", "length": 0.1, "speed": 1.0, "curves": [
+            curve("Coin", "active", [(0, 0), (0.1, 0)])]},
+        {"name": "pulse", "length": pop, "speed": 1.0, "curves": [
+            curve("Coin", "active", [(0, 1), (pop - 0.01, 1), (pop, 0)]),
+            curve("Coin", "localPosition.y", [(0, 0.0), (0.25, 0.09), (0.45, 0.07), (pop - 0.3, 0.08), (pop, 0.0)]),
+            curve("Coin", "localScale.x", size), curve("Coin", "localScale.y", size),
+            curve("Coin", "localScale.z", size),
+            curve("Coin", "localEulerAngles.y", [(0, 0), (pop, 720)])]},
+    ]
+    return node("Ready Signal", [{
+        "type": "Animator", "defaultState": "hidden", "keepAnimatorStateOnDisable": True, "clips": clips,
+        "transitions": [{"trigger": "play", "state": "pulse"}, {"trigger": "reset", "state": "hidden"}]}],
+        id="cashReady", position=[0, 0.33, 0.06], children=[coin, sparks])
 
 
 # ---- cameras ----------------------------------------------------------------------
@@ -611,8 +640,85 @@ def interface():
                     node("Label", [fill(), label("PLAY", 88, outlineColor="#1B6B49", outlineWidth=0.1)]),
                 ])
     buttons = [upgrade_button(p, n, t, c, x) for p, n, t, c, _, x in BUTTONS]
+    # The way into the album: it leaves the workshop; the album's back button returns to the game.
+    album = node("Album Button", [rect([0, 1], [0, 1], [170, 190], [40, -300], pivot=[0, 1]),
+                                  {"type": "UiButton"}, {"type": "CanvasGroup"}, {"type": "ButtonPressScale"},
+                                  {"type": "AlbumEntryButton", "face": ref("workshopAlbumFace"),
+                                   "m_hideModule": "Workshop"}],
+                 id="workshopAlbumButton", children=[
+                     node("Face", [fill()], id="workshopAlbumFace", children=[
+                         node("Shadow", [rect([0, 0], [1, 1], [0, 0], [0, -8]),
+                                         image("#00000055", radius=40, softness=8)]),
+                         node("Back", [fill(), image("#F4EBDC", radius=40, raycast=True)]),
+                         node("Icon", [rect([0.5, 1], [0.5, 1], [120, 120], [0, -70]),
+                                       image(WHITE, sprite="icons/album/knife_03")]),
+                         node("Label", [rect([0, 0], [1, 0], [0, 56], [0, 10], pivot=[0.5, 0]),
+                                        label("ALBUM", 40, "#1E2A44", outline=False, wrap=False)]),
+                     ]),
+                 ])
     return node("Workshop UI", [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}], id="ui", layer="UI",
-                children=[income, play] + buttons)
+                # The collected income flies into the game's coin counter, whose canvas draws over the popup.
+                children=[income, play] + buttons + [album, income_popup()])
+
+
+def income_popup():
+    """The collect popup: the amount, three times it for a video, the plain
+    amount (faded in late) and the close cross (which collects the plain amount)."""
+    card = node("Card", [rect([0.5, 0.5], [0.5, 0.5], [880, 1060], [0, 60]), image("#FFF7E8", radius=64, raycast=True)],
+                children=[
+        node("Ribbon", [rect([0.5, 1], [0.5, 1], [700, 130], [0, 40], pivot=[0.5, 1]),
+                        image("#E8553E", radius=40)], children=[
+            node("Title", [fill(), label("CASHBOX", 72, outlineColor="#9E2F22", outlineWidth=0.1)])]),
+        node("Subtitle", [rect([0, 1], [1, 1], [-80, 60], [0, -130], pivot=[0.5, 1]),
+                          label("EARNED WHILE YOU WERE AWAY", 36, "#8A6A4A", outline=False)]),
+        node("Coin Glow", [rect([0.5, 1], [0.5, 1], [300, 300], [0, -200], pivot=[0.5, 1]),
+                           image("#FFD23F55", radius=150)], children=[
+            node("Coin", [rect([0.5, 0.5], [0.5, 0.5], [210, 210]), image(WHITE, sprite="icons/coin")])]),
+        node("Amount", [rect([0, 1], [1, 1], [-80, 130], [0, -510], pivot=[0.5, 1]),
+                        label("0", 120, "#FFD23F", outlineColor="#8A5A12", outlineWidth=0.1)], id="incomeAmount"),
+        node("Triple Button", [rect([0.5, 0], [0.5, 0], [680, 170], [0, 200], pivot=[0.5, 0]),
+                               image("#2FB67C", radius=85, raycast=True), {"type": "UiButton"}],
+             id="incomeX3", children=[
+            node("Shine", [rect([0, 1], [1, 1], [-30, 60], [0, -10], pivot=[0.5, 1]), image("#FFFFFF30", radius=30)]),
+            node("Video Icon", [rect([0, 0.5], [0, 0.5], [110, 110], [30, 0], pivot=[0, 0.5]),
+                                image("#FFFFFF", radius=55)], id="incomeVideo", children=[
+                node("Triangle", [rect([0.5, 0.5], [0.5, 0.5], [64, 64], [4, 0]),
+                                  image("#E8553E", sprite="icons/video")])]),
+            node("Label", [rect([0, 0], [1, 1], [-150, 0], [60, 18]), label("COLLECT x3", 56)]),
+            node("Amount x3", [rect([0, 0], [1, 0.5], [-150, 0], [60, 4], pivot=[0.5, 0]),
+                               label("0", 44, "#FFF4C2")], id="incomeAmountX3"),
+        ]),
+        node("Plain Button", [rect([0.5, 0], [0.5, 0], [460, 110], [0, 60], pivot=[0.5, 0]),
+                              {"type": "CanvasGroup"}, image("#1E2A3A26", radius=55, raycast=True),
+                              {"type": "UiButton"}], id="incomePlain", children=[
+            node("Label", [fill(), label("COLLECT", 50, INK, outline=False)])]),
+        node("Close", [rect([1, 1], [1, 1], [110, 110], [-20, -20], pivot=[1, 1]), {"type": "UiButton"}],
+             id="incomeClose", children=[
+            node("Back", [fill(), image("#1E2A3A", radius=55, raycast=True)], id="incomeCloseBack"),
+            node("Center", [rect([0.5, 0.5], [0.5, 0.5], [64, 64]), image("#34465E", radius=32)],
+                 id="incomeCloseCenter", children=[node("Cross", [fill(), label("X", 50, outline=False)])]),
+        ]),
+    ])
+    fly = node("Fly Coins", [fill(), {
+        "type": "FlyItemsSpawner", "icon": ref("incomeFlyCoin"), "m_SpawnItemsCount": 10, "m_SpawnMaxOffset": 90,
+        "m_Scale": [1, 1, 1], "m_FlyOffsetPositions": [-260, -120, 260, 120]}], id="incomeFly", children=[
+        node("Coin Icon", [rect([0, 0], [0, 0], [80, 80]), image(WHITE, sprite="icons/coin"), {"type": "FlyItemToUI"}],
+             id="incomeFlyCoin", active=False)])
+    popup = {"type": "PassiveIncomePopup", "m_timeDelayIncomeX1": 1.5,
+             "m_collectButton": ref("incomePlain", "CanvasGroup"),
+             "m_collectX3": ref("incomeX3", "UiImage"),
+             "m_incomeText": ref("incomeAmount", "UiText"),
+             "m_incomeTextx3": ref("incomeAmountX3", "UiText"),
+             "m_iconVideoX3": ref("incomeVideo"),
+             "m_closeButtonBack": ref("incomeCloseBack", "UiImage"),
+             "m_closeButtonCenter": ref("incomeCloseCenter", "UiImage"),
+             "m_closeButtonPress": ref("incomeClose", "UiButton"),
+             "m_flyItemsSpawner": ref("incomeFly", "FlyItemsSpawner"),
+             "m_panel": ref("incomePanel")}
+    # The component stays awake on its holder; the dimmed panel is what shows.
+    panel = node("Panel", [fill(), image("#0B1220B8", raycast=True)], id="incomePanel", active=False,
+                 children=[card])
+    return node("Income Popup", [fill(), popup], id="incomePopup", children=[panel, fly])
 
 
 # ---- the scene --------------------------------------------------------------------
@@ -660,7 +766,11 @@ def workshop_view():
 
 
 def scene():
-    environment = node("Workshop Environment", id="environment",
+    # The figures walk on what the room's shapes leave free of the floor.
+    surface = {"type": "NavMeshSurface", "settings": {
+        "agentRadius": 0.06, "agentHeight": 0.32, "agentClimb": 0.03, "maxSlope": 45,
+        "cellSize": 0.02, "cellHeight": 0.01}}
+    environment = node("Workshop Environment", [surface], id="environment",
                        children=[light()] + cameras() + [room(), cash_machine(), upgrade_fx()]
                        + [spot(*s) for s in SPOTS])
     to_game = node("To Game Camera", [virtual_camera(5, enabled=False)], id="toGameCamera",
@@ -684,31 +794,196 @@ CHARACTER_LOOKS = [
 ]
 
 
+# Where the figures wander: points on the floor in view of the level cameras,
+# one at the counter in front of the cash machine. The figures face +Z; a point's
+# angle turns them about the vertical (180 faces the camera).
+CHARACTER_POINTS = [
+    # x, z, facing, kind
+    (-0.3, -0.62, 180, "waypoint"),
+    (0.18, -0.78, 200, "waypoint"),
+    (-0.9, 0.12, 120, "waypoint"),
+    (0.36, -0.36, 165, "waypoint"),
+    (-0.55, -0.95, 170, "waypoint"),
+    (0.72, -0.2, 0, "cashbox"),
+    (0.5, -0.22, 25, "cashbox"),
+]
+WALK_SPEED = 0.3  # units per second, the pace of the walk clip
+IDLE_COUNT = 2
+CASHBOX_IDLE_COUNT = 2
+DANCE_COUNT = 2
+
+
+def curve(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [[round(t, 3), round(v, 3)] for t, v in keys]}
+
+
+def swing(path, prop, length, amplitude, base=0.0, phase=0.0, steps=8):
+    """A sine of one period over the clip, sampled in `steps` keys."""
+    return curve(path, prop, [(length * i / steps,
+                               base + amplitude * math.sin(2 * math.pi * (i / steps + phase)))
+                              for i in range(steps + 1)])
+
+
+def hold(path, prop, length, value):
+    return curve(path, prop, [(0, value), (length, value)])
+
+
+R = "Turn/Rig"
+
+
+def character_clips():
+    """Walk with a bob, idles (two ordinary, two at the cash machine) and two
+    dances; each clip's end event keeps it going or hands back to the idles."""
+    w = 0.5
+    walk = {"name": "walk", "length": w, "speed": 1.0, "endEvents": ["loop_state"], "curves": [
+        curve(R, "localPosition.y", [(0, 0), (w / 4, 0.018), (w / 2, 0), (3 * w / 4, 0.018), (w, 0)]),
+        swing(R, "localEulerAngles.z", w, 4), hold(R, "localEulerAngles.x", w, 6),
+        swing(R + "/Leg_L", "localEulerAngles.x", w, 28), swing(R + "/Leg_R", "localEulerAngles.x", w, 28, phase=0.5),
+        swing(R + "/Arm_L", "localEulerAngles.x", w, 32, phase=0.5), hold(R + "/Arm_L", "localEulerAngles.z", w, -14),
+        swing(R + "/Arm_R", "localEulerAngles.x", w, 32), hold(R + "/Arm_R", "localEulerAngles.z", w, 14),
+    ]}
+    i = 1.6
+    idles = [
+        {"name": "idle_1", "length": i, "speed": 1.0, "endEvents": ["idle_done"], "curves": [
+            swing(R, "localScale.y", i, 0.03, base=1.0), swing(R + "/Head", "localPosition.y", i, 0.004, base=0.27),
+            swing(R + "/Arm_L", "localEulerAngles.z", i, 4, base=-14),
+            swing(R + "/Arm_R", "localEulerAngles.z", i, 4, base=14, phase=0.5)]},
+        {"name": "idle_2", "length": 2.0, "speed": 1.0, "endEvents": ["idle_done"], "curves": [
+            curve(R + "/Head", "localEulerAngles.y", [(0, 0), (0.5, 32), (1.0, 32), (1.5, -32), (2.0, 0)]),
+            swing(R, "localScale.y", 2.0, 0.02, base=1.0)]},
+        {"name": "cashbox_idle_1", "length": 1.2, "speed": 1.0, "endEvents": ["idle_done"], "curves": [
+            # counting the takings: both hands forward, tapping
+            swing(R + "/Arm_L", "localEulerAngles.x", 1.2, 12, base=-70, steps=4),
+            hold(R + "/Arm_L", "localEulerAngles.z", 1.2, -10),
+            swing(R + "/Arm_R", "localEulerAngles.x", 1.2, 12, base=-70, phase=0.5, steps=4),
+            hold(R + "/Arm_R", "localEulerAngles.z", 1.2, 10),
+            curve(R + "/Head", "localEulerAngles.x", [(0, 14), (1.2, 14)])]},
+        {"name": "cashbox_idle_2", "length": 1.6, "speed": 1.0, "endEvents": ["idle_done"], "curves": [
+            # a happy wave with the right hand
+            hold(R + "/Arm_R", "localEulerAngles.x", 1.6, 0),
+            swing(R + "/Arm_R", "localEulerAngles.z", 1.6, 22, base=150, steps=8),
+            hold(R + "/Arm_L", "localEulerAngles.z", 1.6, -14),
+            swing(R, "localPosition.y", 1.6, 0.01, base=0.01)]},
+    ]
+    d = 2.4
+    dances = [
+        {"name": "dance", "length": 0.05, "speed": 1.0, "endEvents": ["dance_done"], "curves": []},
+        {"name": "dance_1", "length": d, "speed": 1.0, "endEvents": ["dance_done"], "curves": [
+            # hop and spin, arms up
+            curve(R, "localPosition.y", [(d * k / 8, 0.04 if k % 2 else 0) for k in range(9)]),
+            curve(R, "localEulerAngles.y", [(0, 0), (d, 360)]),
+            swing(R + "/Arm_L", "localEulerAngles.z", d, 20, base=-150, steps=8),
+            swing(R + "/Arm_R", "localEulerAngles.z", d, 20, base=150, phase=0.5, steps=8)]},
+        {"name": "dance_2", "length": d, "speed": 1.0, "endEvents": ["dance_done"], "curves": [
+            # side to side, hands waving by turns
+            swing(R, "localEulerAngles.z", d / 2, 12, steps=8), swing(R, "localPosition.x", d / 2, 0.02, steps=8),
+            swing(R + "/Arm_L", "localEulerAngles.z", d / 3, 60, base=-90, steps=6),
+            swing(R + "/Arm_R", "localEulerAngles.z", d / 3, 60, base=90, phase=0.5, steps=6),
+            swing(R + "/Head", "localEulerAngles.z", d / 2, 10, phase=0.25, steps=8)]},
+    ]
+    return [with_rest(c) for c in [walk] + idles + dances]
+
+
+# The pose every clip starts from: a channel a clip leaves alone is held here,
+# so no joint keeps the angle the clip before left it at.
+REST_POSE = [
+    (R, "localPosition.x", 0), (R, "localPosition.y", 0), (R, "localScale.y", 1),
+    (R, "localEulerAngles.x", 0), (R, "localEulerAngles.y", 0), (R, "localEulerAngles.z", 0),
+    (R + "/Head", "localPosition.y", 0.27), (R + "/Head", "localEulerAngles.x", 0),
+    (R + "/Head", "localEulerAngles.y", 0), (R + "/Head", "localEulerAngles.z", 0),
+    (R + "/Leg_L", "localEulerAngles.x", 0), (R + "/Leg_R", "localEulerAngles.x", 0),
+    (R + "/Arm_L", "localEulerAngles.x", 0), (R + "/Arm_L", "localEulerAngles.z", -14),
+    (R + "/Arm_R", "localEulerAngles.x", 0), (R + "/Arm_R", "localEulerAngles.z", 14),
+]
+
+
+def with_rest(clip):
+    driven = {(c["path"], c["property"]) for c in clip["curves"]}
+    clip["curves"] += [hold(p, prop, clip["length"], v) for p, prop, v in REST_POSE if (p, prop) not in driven]
+    return clip
+
+
+def condition(parameter, mode, threshold=0):
+    return {"parameter": parameter, "mode": mode, "threshold": threshold}
+
+
+def character_transitions():
+    t = [{"state": "walk", "conditions": [condition("is_walk", "If")]}]
+    for k in range(1, IDLE_COUNT + 1):
+        t.append({"state": f"idle_{k}", "from": "walk", "conditions": [
+            condition("is_walk", "IfNot"), condition("is_cashbox", "IfNot"),
+            condition("idle_animation_index", "Equals", k)]})
+    for k in range(1, CASHBOX_IDLE_COUNT + 1):
+        t.append({"state": f"cashbox_idle_{k}", "from": "walk", "conditions": [
+            condition("is_walk", "IfNot"), condition("is_cashbox", "If"),
+            condition("idle_animation_index", "Equals", k)]})
+    for k in range(1, DANCE_COUNT + 1):
+        t.append({"trigger": "dance_trigger", "state": f"dance_{k}", "from": "dance",
+                  "conditions": [condition("dance_animation_index", "Equals", k)]})
+    return t
+
+
+def character_point(x, z, facing, kind):
+    return {"position": [x, FLOOR_Y, z], "m_AnglyY": facing, "eCharacterPointItemType": kind}
+
+
 def character(name, index):
     body, apron, cap, skin = CHARACTER_LOOKS[index % len(CHARACTER_LOOKS)]
     eye = "#1E2A3A"
-    parts = [
-        part("Shadow", "cylinder", "#00000040", [0, 0.002, 0], [0.16, 0.002, 0.16], lit=False),
-        part("Leg_L", "capsule", "#3A4452", [-0.035, 0.05, 0], [0.05, 0.1, 0.05]),
-        part("Leg_R", "capsule", "#3A4452", [0.035, 0.05, 0], [0.05, 0.1, 0.05]),
+    head = node("Head", position=[0, 0.27, 0], children=[
+        part("Face", "sphere", skin, [0, 0, 0], [0.13, 0.12, 0.12]),
+        part("Eye_L", "sphere", eye, [-0.025, 0.01, -0.056], [0.018, 0.024, 0.01], glossiness=0.9),
+        part("Eye_R", "sphere", eye, [0.025, 0.01, -0.056], [0.018, 0.024, 0.01], glossiness=0.9),
+        part("Cheek_L", "sphere", "#F2877A", [-0.043, -0.012, -0.05], [0.02, 0.012, 0.006], lit=False),
+        part("Cheek_R", "sphere", "#F2877A", [0.043, -0.012, -0.05], [0.02, 0.012, 0.006], lit=False),
+        part("Cap", "sphere", cap, [0, 0.04, 0.005], [0.135, 0.08, 0.13]),
+        part("Cap_Brim", "cylinder", cap, [0, 0.035, -0.05], [0.1, 0.012, 0.07]),
+    ])
+
+    def limb(name_, color, position, scale, z_angle=0):
+        # The limb hangs from its joint: the joint turns, the capsule below it follows.
+        top = [position[0], position[1] + scale[1] / 2, position[2]]
+        kw = {"rotation": [0, 0, z_angle]} if z_angle else {}
+        return node(name_, position=top, children=[part("Shape", "capsule", color, [0, -scale[1] / 2, 0], scale)],
+                    **kw)
+
+    rig = node("Rig", children=[
+        limb("Leg_L", "#3A4452", [-0.035, 0.05, 0], [0.05, 0.1, 0.05]),
+        limb("Leg_R", "#3A4452", [0.035, 0.05, 0], [0.05, 0.1, 0.05]),
         part("Body", "capsule", body, [0, 0.15, 0], [0.15, 0.19, 0.12]),
         part("Apron", "rounded_box", apron, [0, 0.135, -0.055], [0.11, 0.11, 0.02], cornerRadius=0.008),
         part("Apron_Pocket", "box", "#00000026", [0, 0.115, -0.066], [0.05, 0.03, 0.004]),
-        part("Arm_L", "capsule", body, [-0.085, 0.16, 0], [0.04, 0.11, 0.04], rotation=[0, 0, -14]),
-        part("Arm_R", "capsule", body, [0.085, 0.16, 0], [0.04, 0.11, 0.04], rotation=[0, 0, 14]),
-        part("Head", "sphere", skin, [0, 0.27, 0], [0.13, 0.12, 0.12]),
-        part("Eye_L", "sphere", eye, [-0.025, 0.28, -0.056], [0.018, 0.024, 0.01], glossiness=0.9),
-        part("Eye_R", "sphere", eye, [0.025, 0.28, -0.056], [0.018, 0.024, 0.01], glossiness=0.9),
-        part("Cheek_L", "sphere", "#F2877A", [-0.043, 0.258, -0.05], [0.02, 0.012, 0.006], lit=False),
-        part("Cheek_R", "sphere", "#F2877A", [0.043, 0.258, -0.05], [0.02, 0.012, 0.006], lit=False),
-        part("Cap", "sphere", cap, [0, 0.31, 0.005], [0.135, 0.08, 0.13]),
-        part("Cap_Brim", "cylinder", cap, [0, 0.305, -0.05], [0.1, 0.012, 0.07]),
-    ]
+        limb("Arm_L", body, [-0.085, 0.16, 0], [0.04, 0.11, 0.04], -14),
+        limb("Arm_R", body, [0.085, 0.16, 0], [0.04, 0.11, 0.04], 14),
+        head,
+    ])
+    # The model was drawn facing -Z; walking faces +Z.
+    turn = node("Turn", rotation=[0, 180, 0], children=[rig])
     fx = node("Appear FX", [{
         "type": "ParticleSystem", "startColor": apron, "startSize": 0.04, "startSpeed": 0.8,
         "startLifetime": 0.6, "emissionRate": 0.0, "burst": 20, "duration": 0.1, "coneAngle": 60.0,
         "gravity": [0, -0.5, 0], "playOnAwake": False}], position=[0, 0.02, 0], rotation=FACE_UP)
-    return node(name, children=parts + [fx])
+    points = [character_point(*p) for p in CHARACTER_POINTS]
+    here = {"path": "."}
+    components = [
+        {"type": "NavMeshAgent", "speed": WALK_SPEED, "angularSpeed": 540},
+        {"type": "Animator", "defaultState": "idle_1", "keepAnimatorStateOnDisable": True,
+         "clips": character_clips(), "transitions": character_transitions()},
+        {"type": "CharacterView",
+         "m_SpawnPositions": [p for p in points if p["eCharacterPointItemType"] == "waypoint"],
+         "m_AppearanceEffect": {"path": "Appear FX", "component": "ParticleSystem"},
+         "m_WalkClipSpeed": WALK_SPEED, "m_DanceChance": 0.35,
+         "m_CharacterLogicData": {
+             "cashboxIdleDelayRange": [4, 7], "waypointIdleDelayRange": [1.5, 3.5],
+             "characterAnimator": dict(here, component="Animator"),
+             "navMeshAgent": dict(here, component="NavMeshAgent"),
+             "animMoveSpeed": WALK_SPEED, "moveSpeedCoeff": 1.0, "characterPointItems": points,
+             "idleCashboxAnimationsCount": CASHBOX_IDLE_COUNT, "idleWaypointAnimationsCount": IDLE_COUNT,
+             "stopRemainingDistance": 0.02, "stopDuration": 0.4}},
+        {"type": "CharacterRandomDance", "m_DanceAnimationsCount": DANCE_COUNT, "m_StateName": "dance"},
+    ]
+    shadow = part("Shadow", "cylinder", "#00000040", [0, 0.002, 0], [0.16, 0.002, 0.16], lit=False)
+    return node(name, components, children=[shadow, turn, fx])
 
 
 def character_ids():
@@ -828,8 +1103,9 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(want)
-    # Models the tables no longer make are stale too.
-    for folder in ("templates/workshop", "templates/Models"):
+    # Scenery the tables no longer make is stale too. Models/ is shared with
+    # the characters other features hand out: only the ones written here are ours.
+    for folder in ("templates/workshop",):
         full = os.path.join(ASSETS, folder)
         if not os.path.isdir(full):
             continue

@@ -56,6 +56,8 @@ void AddPlayerStartFlags(CLI::App& app, PlayerStart* start) {
       ->check(LevelNumber());
   app.add_flag("--reset-data", start->resetData,
                "remove the player's saved game from the data folder before starting");
+  app.add_flag("--skip-tutorial", start->skipTutorial,
+               "store the first-run tutorial as done (its hints do not show; the cash machine opens)");
 }
 
 }  // namespace fw

@@ -9,13 +9,18 @@ namespace fw {
 struct PlayerStart {
   int level = 0;  // the level number the player sees (1 is the first); 0: as saved
   bool resetData = false;
+  bool skipTutorial = false;  // stores the first-run tutorial as done
 };
+
+// The first-run tutorial's progress key and its last step (the cash machine's).
+inline constexpr const char* kTutorialKey = "tutorial";
+inline constexpr int kTutorialDoneStep = 4;
 
 // A count or a length of time: 0 or more. (CLI11's own check would print the
 // largest double, all 309 digits of it, as the upper bound.)
 CLI::Validator ZeroOrMore();
 
-// --level N and --reset-data.
+// --level N, --reset-data and --skip-tutorial.
 void AddPlayerStartFlags(CLI::App& app, PlayerStart* start);
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "common/game_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -11,7 +12,9 @@
 namespace fw {
 namespace {
 
-// --reset-data, then --level: both before the game reads anything.
+bool ApplyLevel(const SessionOptions& o, IPreferences& prefs, const std::string& dataDir, std::string* error);
+
+// --reset-data, then --level, then --skip-tutorial: all before the game reads anything.
 bool ApplyPlayerStart(const SessionOptions& o, IPreferences& prefs, const std::string& dataDir,
                       std::string* error) {
   if (o.start.resetData) {
@@ -19,6 +22,16 @@ bool ApplyPlayerStart(const SessionOptions& o, IPreferences& prefs, const std::s
     prefs.DeleteAll();
     prefs.Save();
   }
+  if (!ApplyLevel(o, prefs, dataDir, error)) return false;
+  if (o.start.skipTutorial) {
+    // After the --level check, which takes any stored key for a saved game.
+    prefs.SetInt(kTutorialKey, std::max(prefs.GetInt(kTutorialKey, 0), kTutorialDoneStep));
+    prefs.Save();
+  }
+  return true;
+}
+
+bool ApplyLevel(const SessionOptions& o, IPreferences& prefs, const std::string& dataDir, std::string* error) {
   if (o.start.level <= 0) return true;
   if (HoldsSavedGame(prefs)) {
     if (error)

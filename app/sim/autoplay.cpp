@@ -61,6 +61,7 @@ void AutoplayBot::Step() {
   }
 
   if (WorkshopStep(*gm)) return;
+  if (VisitAlbum(*gm)) return;
 
   const Screen& screen = world_.screen();
   const glm::vec2 center{screen.width * 0.5f, screen.height * 0.5f};

@@ -16,6 +16,7 @@
 #include "engine/core/object_ref.h"
 
 namespace fw {
+class AlbumConfig;
 class World;
 class BombGameManager;
 class BombInfo;
@@ -61,7 +62,18 @@ class AutoplayBot {
   int noThanksPresses() const { return noThanksPresses_; }
   int workshopVisits() const { return workshopVisits_; }
   int workshopUpgrades() const { return workshopUpgrades_; }
+  int periodicRewardTaps() const { return periodicRewardTaps_; }
+  int cashTaps() const { return cashTaps_; }
+  int cashCollections() const { return cashCollections_; }
+  int cashTriples() const { return cashTriples_; }
+  int wheelPresses() const { return wheelPresses_; }
+  int giftOpens() const { return giftOpens_; }
+  // Presses on the wheel and the gift window that ask for a rewarded video.
+  int featureVideoPresses() const { return featureVideoPresses_; }
+  int albumUnlocks() const { return albumUnlocks_; }
   void CountTap() { ++taps_; }
+  // The album's tabs, for knowing when an unlock is affordable (none: no visits).
+  void SetAlbumConfig(const AlbumConfig* config) { albumConfig_ = config; }
 
  private:
   bool WorkNextModule(BombGameManager& gm);
@@ -75,6 +87,12 @@ class AutoplayBot {
   // Closes the video of a revive early when the bot chose so (it pays nothing).
   void MaybeCloseVideo();
   bool TapUi(GameObject* object);
+  // The album (autoplay_album.cpp): true while the bot is busy there.
+  bool VisitAlbum(BombGameManager& gm);
+  const AlbumConfig* albumConfig_ = nullptr;
+  std::string albumWon_;
+  int albumStep_ = 0;
+  int albumUnlocks_ = 0;
   // Result screens (autoplay_results.cpp): after a loss replay or menu; after
   // a win the multiplier video about half the time, else no-thanks or menu.
   void AnswerResult(BombGameManager& gm);
@@ -83,6 +101,28 @@ class AutoplayBot {
   int workshopLevel_ = -1;  // the level it last went to the workshop from
   int workshopVisits_ = 0;
   int workshopUpgrades_ = 0;
+  // The periodic reward in the workshop (autoplay_periodic.cpp): true while
+  // the bot is busy with it, so that it does not press play meanwhile.
+  bool PeriodicRewardStep();
+  int periodicRewardTaps_ = 0;
+  int markerTries_ = 0;
+  int videoTries_ = 0;
+  // The cash machine (autoplay_cash.cpp): true while the bot is busy with it.
+  bool CashStep();
+  int cashTappedVisit_ = -1;  // the workshop visit it last pressed the machine on
+  int cashTaps_ = 0;
+  int cashCollections_ = 0;
+  int cashTriples_ = 0;
+  // The gift window and the fortune wheel; true while either is up.
+  bool AnswerGiftsAndWheel(BombGameManager& gm);
+  int featureShows_ = 0;
+  int giftVideoPresses_ = 0;
+  int wheelRefusals_ = 0;
+  int lastWheelSpins_ = -1;
+  int pressGap_ = 0;
+  int wheelPresses_ = 0;
+  int giftOpens_ = 0;
+  int featureVideoPresses_ = 0;
   int resultShows_ = 0;
   bool takesMultiplier_ = false;
   bool triedMultiplier_ = false;

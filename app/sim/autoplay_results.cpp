@@ -18,6 +18,7 @@ bool Showing(UiButton* button) { return button && button->gameObject().activeInH
 void AutoplayBot::AnswerResult(BombGameManager& gm) {
   ResultUIScreen* result = gm.m_ResultUIScreen;
   if (!result || !result->shown()) return;
+  if (AnswerGiftsAndWheel(gm)) return;
   const int shows = result->setups();
   if (shows != resultShows_) {
     resultShows_ = shows;

@@ -34,6 +34,10 @@ bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
   }
   // Inside: wait for the glide in to end.
   if (!view->IsShowed().Value() || view->IsTransitionRunning()) return true;
+  // A reward chest waiting to be collected comes before shopping and play.
+  if (PeriodicRewardStep()) return true;
+  // The cash machine's income next, while the chest's coins fly.
+  if (CashStep()) return true;
   WorkshopStatusManager& status = *view->StatusManager();
   std::optional<std::pair<int, UiButton*>> cheapest;
   for (auto [family, button] : {std::pair{WorkshopFamily::Room, view->m_buttonUpgrade},

@@ -238,6 +238,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (o.autoplay) {
     bot.emplace(world, runner);
     bot->timeOutShare = o.timeOutShare;
+    bot->SetAlbumConfig(&game.config().album);
   }
   const std::int64_t frames =
       o.frames >= 0 ? o.frames
@@ -265,9 +266,17 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["autoplay_taps"] = bot->taps();
   if (bot) report["instructions_reopened"] = bot->instructionReopens();
   if (bot) report["multiplier_presses"] = bot->multiplierPresses();
+  if (bot) report["wheel_presses"] = bot->wheelPresses();
+  if (bot) report["gift_opens"] = bot->giftOpens();
+  if (bot) report["wheel_gift_video_presses"] = bot->featureVideoPresses();
   if (bot) report["no_thanks_presses"] = bot->noThanksPresses();
   if (bot) report["workshop_visits"] = bot->workshopVisits();
   if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();
+  if (bot) report["album_unlocks"] = bot->albumUnlocks();
+  if (bot) report["periodic_reward_taps"] = bot->periodicRewardTaps();
+  if (bot) report["cash_machine_taps"] = bot->cashTaps();
+  if (bot) report["cash_collections"] = bot->cashCollections();
+  if (bot) report["cash_collections_tripled"] = bot->cashTriples();
   // The ad steps and second chances of the run, apart from the other events.
   report["ad_events"] = nlohmann::ordered_json::object();
   for (const auto& [name, count] : eventCounts)

@@ -1,5 +1,6 @@
 #include "window/preview.h"
 
+#include <chrono>
 #include <memory>
 
 #include "ads/ad_manager.h"
@@ -7,12 +8,14 @@
 #include "engine/core/world.h"
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
+#include "workshop/character.h"
 
 namespace fw::window {
 
 const std::vector<std::string>& PreviewNames() {
   static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
-                                                 "interstitial", "banner", "workshop"};
+                                                 "interstitial", "banner", "workshop", "cashbox",
+                                                 "characters"};
   return names;
 }
 
@@ -41,9 +44,27 @@ void InstallPreview(GameApp& game, const std::string& what) {
     } else if (what == "banner") {
       if (!ads) return;
       ads->ShowBanner();
-    } else if (what == "workshop") {
+    } else if (what == "workshop" || what == "cashbox" || what == "characters") {
       ModulesController& mc = game.modulesController();
       if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;
+      if (what == "cashbox") {
+        // An hour away: the cash machine offers what the room earned meanwhile.
+        game.workshop().Data().StartProduceTime -= std::chrono::hours(1);
+      } else if (what == "characters") {
+        // Every figure the cash machine's levels hand out.
+        for (const auto& row : game.config().workshop.cashMachine.Levels)
+          if (row.m_characterItem && !game.user().GetItem(row.m_characterItem->m_id)) {
+            const CharacterItem& tpl = *row.m_characterItem->characterItem;
+            auto item = std::make_shared<CharacterItem>();
+            item->m_incomeValue = tpl.m_incomeValue;
+            item->m_incomePeriod = tpl.m_incomePeriod;
+            item->characterRare = tpl.characterRare;
+            item->SetId(row.m_characterItem->m_id);
+            item->SetValue(1);
+            game.user().AddItem(item);
+          }
+      }
+      // As the menu's workshop button does it.
       gm->OnClickShop();
     }
     *done = true;

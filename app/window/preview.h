@@ -1,7 +1,9 @@
 #pragma once
 // Puts the running game into a state worth a look, for screenshots and
 // designers (--preview): the second-chance offer, the loss or victory screen,
-// one of the ad network's faces, or the workshop. Acts once, as soon as a bomb is on screen.
+// one of the ad network's faces, or the workshop (as it is, with an hour's income
+// waiting in the cash machine, or with every character the cash machine hands
+// out). Acts once, as soon as a bomb is on screen.
 #include <string>
 #include <vector>
 

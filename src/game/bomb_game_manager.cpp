@@ -86,6 +86,8 @@ BombGameManager* BombGameManager::Instance(World& world) { return world.GetServi
 
 void BombGameManager::Inject(const BombGameServices& services) {
   services_ = services;
+  if (services_.config && !services_.config->wheel.configs.empty())
+    m_WheelGiftConfig = services_.config->wheel.configs.front();
   // The hub's coins follow the player's balance.
   if (services_.user)
     if (auto coins = services_.user->GetItem<CoinsCurrency>()) {

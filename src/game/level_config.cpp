@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "album/album_items.h"
 #include "engine/assets/asset_library.h"
 #include "engine/random/random.h"
 
@@ -248,10 +249,52 @@ bool LoadGameConfigData(const JsonFileReader& read, GameConfigData* out,
       errors->push_back(error.empty() ? std::string(kGiftsFile) + ": cannot be read" : error);
       ok = false;
     } else {
-      ok = GiftsResources::Read(j, kGiftsFile, &data.gifts, errors) && ok;
+      GiftsResources::TypeReaders types{{"CharacterGiftConfig", [](const Json& c, const std::string& w,
+                                                                   std::vector<std::string>* e) {
+                                           return std::shared_ptr<GiftConfig>(ReadCharacterGiftConfig(c, w, e));
+                                         }}};
+      for (auto& album : AlbumGiftConfigReaders()) types.push_back(std::move(album));
+      if (GiftsResources::Read(j, kGiftsFile, &data.gifts, errors, types)) {
+        Json album;
+        if (!read(kAlbumFile, &album, &error)) {
+          errors->push_back(error.empty() ? std::string(kAlbumFile) + ": cannot be read" : error);
+          ok = false;
+        } else {
+          ok = AlbumConfig::Read(album, kAlbumFile, data.gifts, &data.album, errors) && ok;
+        }
+      } else {
+        ok = false;
+      }
     }
   }
   ok = LoadWorkshopTables(read, &data.workshop, errors) && ok;
+  {
+    Json j;
+    std::string error;
+    if (!read(kWheelFile, &j, &error)) {
+      errors->push_back(error.empty() ? std::string(kWheelFile) + ": cannot be read" : error);
+      ok = false;
+    } else {
+      ok = ReadWheelTables(j, kWheelFile, &data.wheel, errors) && ok;
+    }
+    if (!read(kPostLevelGiftsFile, &j, &error)) {
+      errors->push_back(error.empty() ? std::string(kPostLevelGiftsFile) + ": cannot be read" : error);
+      ok = false;
+    } else {
+      ok = ReadGiftsConfig(j, kPostLevelGiftsFile, data.gifts, &data.postLevelGifts, errors) && ok;
+    }
+    // A wheel gift the catalogue does not know would leave its segment empty.
+    for (size_t c = 0; c < data.wheel.configs.size(); ++c)
+      for (size_t w = 0; w < data.wheel.configs[c].postLevelsWheels.size(); ++w) {
+        const auto& gifts = data.wheel.configs[c].postLevelsWheels[w].gifts;
+        for (size_t g = 0; g < gifts.size(); ++g) {
+          if (data.gifts.GetGiftConfig(gifts[g].gift_id)) continue;
+          errors->push_back(fmt::format("{}: configs[{}].postLevelsWheels[{}].gifts[{}].gift_id: '{}' is no gift of {}",
+                                        kWheelFile, c, w, g, gifts[g].gift_id, kGiftsFile));
+          ok = false;
+        }
+      }
+  }
   if (!ok) return false;
   *out = std::move(data);
   return true;

@@ -16,15 +16,20 @@
 //                                                   "m_showWheelEachLevel": 3}
 //   config/gifts.json           GiftsResources    {"m_GiftsResourcesGroups": [{"giftResourcesDatas":
 //                                                   [{"giftConfig": {...}, "giftIconSprite": ...}]}]}
+//   config/album.json           AlbumConfig       {"AlbumItemsDatas": [{"tabName": ..., "AlbumItems":
+//                                                   [{"giftConfig": <gift name>, ...}]}]}
 // Members left out keep their defaults; unknown members are errors (typos).
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "album/album_config.h"
 #include "engine/assets/data_finding.h"
 #include "engine/assets/field_codec.h"
+#include "gifts/gifts_config.h"
 #include "meta/gifts.h"
+#include "wheel/wheel_config.h"
 #include "workshop/workshop_config.h"
 
 namespace fw {
@@ -192,7 +197,10 @@ struct GameConfigData {
   LevelSoftMoneyProfit softMoneyProfit;
   LevelMultipliers levelMultipliers;
   GiftsResources gifts;
+  AlbumConfig album;  // its items are gifts of `gifts`
   WorkshopTables workshop;  // config/workshop.json, cash_machine.json, coefficients.json
+  WheelTables wheel;          // config/wheel.json
+  GiftsConfig postLevelGifts;  // config/post_level_gifts.json (names gifts of config/gifts.json)
 };
 
 // Value checks of each record on its own, naming the file and entry of each

@@ -6,10 +6,12 @@
 #include <limits>
 
 #include "engine/assets/asset_library.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "meta/currency.h"
 #include "meta/user.h"
 
@@ -27,6 +29,12 @@ std::shared_ptr<IItem> CoinsGiftConfig::GetGiftItem() const {
   return coins;
 }
 
+std::string GiftDisplayName(const GiftConfig& gift) {
+  std::string text = gift.name.empty() ? gift.m_id : gift.name;
+  for (char& c : text) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string GiftResourcesData::ToString() const {
   return "[GiftResourcesData giftConfig=" + (giftConfig ? giftConfig->ToString() : std::string()) +
          " giftIconSprite=" + giftIconSprite + " giftSmallIconSprite=" + giftSmallIconSprite + "]";
@@ -35,6 +43,11 @@ std::string GiftResourcesData::ToString() const {
 // ---- catalogue -----------------------------------------------------------------------
 
 bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors) {
+  return Read(j, file, out, errors, {});
+}
+
+bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
+                          const TypeReaders& moreTypes) {
   const size_t before = errors->size();
   auto fault = [&](const std::string& where, const std::string& what) {
     errors->push_back(std::string(file) + ": " + where + ": " + what);
@@ -62,9 +75,28 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
         continue;
       }
       const Json& cfg = data["giftConfig"];
-      const std::string type = cfg.value("type", std::string());
+      const std::string type = cfg.contains("type") && cfg["type"].is_string() ? cfg["type"].get<std::string>() : "";
       if (type != "CoinsGiftConfig") {
-        fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
+        const TypeReader* reader = nullptr;
+        for (const auto& [name, r] : moreTypes)
+          if (name == type) reader = &r;
+        if (!reader) {
+          fault(dw + ".giftConfig.type", "unknown gift type '" + type + "'");
+          continue;
+        }
+        Json rest = cfg;
+        rest.erase("type");
+        auto gift = (*reader)(rest, std::string(file) + ": " + dw + ".giftConfig", errors);
+        if (!gift) continue;
+        GiftResourcesData entry;
+        entry.giftConfig = gift;
+        entry.giftIconSprite = data.value("giftIconSprite", std::string());
+        entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
+        if (entry.giftIconSprite.empty()) {
+          fault(dw + ".giftIconSprite", "every gift needs an icon");
+          continue;
+        }
+        outGroup.giftResourcesDatas.push_back(std::move(entry));
         continue;
       }
       auto coins = std::make_shared<CoinsGiftConfig>();
@@ -188,10 +220,62 @@ void UI3DObject::ClearModel() {
   }
 }
 
+GameObject* UI3DObject::Setup(const std::string& pathToModel, std::string* error) {
+  AssetLibrary* assets = world().GetService<AssetLibrary>();
+  std::string why = "no asset library";
+  // Built outside this object: setting up clears every child first.
+  GameObject* model = assets ? assets->Instantiate(world(), pathToModel, nullptr, &why) : nullptr;
+  if (!model) {
+    if (error) *error = why;
+    return m_TargetTransform.get();
+  }
+  return Setup(model, false);
+}
+
+bool UI3DObject::PlaceOnFrame() {
+  if (!m_Camera) return false;
+  const Transform* parent = transform().parent();
+  const GameObject* frame = m_Frame ? m_Frame.get() : parent ? &parent->gameObject() : nullptr;
+  UiRect r;
+  if (!frame || frame == &gameObject() || !UiScreenRect(*frame, &r)) return false;
+  if (r.size.x <= 0.f || r.size.y <= 0.f) return false;
+  const Camera& camera = *m_Camera;
+  const float distance = std::isfinite(m_Distance) && m_Distance > 0.f ? m_Distance : 10.f;
+  const glm::vec2 c = r.center();
+  const glm::vec3 at = camera.ScreenToWorldPoint({c.x, c.y, distance});
+  const float perPixel = glm::length(camera.ScreenToWorldPoint({c.x, c.y + 1.f, distance}) - at);
+  const glm::vec3 box = m_BorderBounds.size();
+  float s = std::numeric_limits<float>::max();
+  for (int i = 0; i < 2; ++i)
+    if (box[i] > 0.f) s = std::min(s, r.size[i] * perPixel / box[i]);
+  if (s == std::numeric_limits<float>::max() || !std::isfinite(s) || s <= 0.f) return false;
+  // A branch scaled to nothing (a closing animation) shows nothing anyway.
+  const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.f);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(parentScale[i]) < 1e-6f) return false;
+  const glm::quat rotation =
+      camera.transform().rotation() * glm::angleAxis(glm::radians(turn_), glm::vec3(0.f, 1.f, 0.f));
+  transform().SetRotation(rotation);
+  transform().SetLocalScale(glm::vec3(s) / parentScale);
+  // The border box's centre on the frame's centre, whatever the turn.
+  transform().SetPosition(at - rotation * (m_BorderBounds.center * s));
+  return true;
+}
+
+void UI3DObject::LateUpdate() {
+  if (!m_Camera) return;
+  if (m_TargetTransform) turn_ = std::fmod(turn_ + m_TurnSpeed * world().time().deltaTime, 360.f);
+  PlaceOnFrame();
+}
+
 GameObject* UI3DObject::Setup(GameObject* model, bool instantiateCopy) {
   GameObject* previous = m_TargetTransform.get();
   ClearModel();
   if (!model) return previous;
+  // A new model starts facing the camera, placed for this frame, so that it
+  // is fitted in the frame's own orientation.
+  turn_ = 0.f;
+  PlaceOnFrame();
   GameObject* shown = model;
   if (instantiateCopy) {
     shown = InstantiateUnder(world(), *model, &transform());

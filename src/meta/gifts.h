@@ -5,10 +5,12 @@
 // shows a model inside a fixed box of the interface, scaled to fit.
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -21,6 +23,7 @@
 
 namespace fw {
 
+class Camera;
 class GameObject;
 class World;
 
@@ -63,6 +66,14 @@ class GiftsResources {
   // "giftIconSprite": ..., "giftSmallIconSprite": ...}]}]}. False with one
   // line per fault in `errors`, each naming `file` and the entry.
   static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors);
+  // Gift kinds of the folders above (workshop characters, ...): reads the
+  // giftConfig object without its "type"; null with the faults, each
+  // prefixed by `where`, added to `errors`.
+  using TypeReader = std::function<std::shared_ptr<GiftConfig>(const Json& config, const std::string& where,
+                                                               std::vector<std::string>* errors)>;
+  using TypeReaders = std::vector<std::pair<std::string, TypeReader>>;
+  static bool Read(const Json& j, std::string_view file, GiftsResources* out, std::vector<std::string>* errors,
+                   const TypeReaders& moreTypes);
 
   std::shared_ptr<GiftConfig> GetGiftConfig(std::string_view name) const;
   static std::optional<std::string> GetItemModelPath(std::string_view itemId);
@@ -75,6 +86,10 @@ class GiftsResources {
 };
 
 inline constexpr const char* kGiftsFile = "config/gifts.json";
+
+// The gift as a prize card names it: its asset name in capitals, words apart
+// ("character_robot" reads "CHARACTER ROBOT").
+std::string GiftDisplayName(const GiftConfig& gift);
 
 // Grants a gift to the player.
 class GetGift : public Component {
@@ -105,6 +120,11 @@ inline constexpr const char* FLY_ITEM = "FlyItem";
 int Index(World& world, const char* name);
 }  // namespace Layers
 
+// With an overlay camera set, the object stands in front of that camera
+// where its frame (an interface rectangle; the parent when unset) shows on
+// screen, scaled so that the border box fills the frame, and the shown
+// model turns slowly about the screen's vertical. The frame is never the
+// object itself, whose scale this placement sets.
 class UI3DObject : public Component {
   FW_COMPONENT(UI3DObject)
  public:
@@ -112,11 +132,23 @@ class UI3DObject : public Component {
   Bounds m_NewObjectBounds;
   glm::vec3 m_EulerAngles{0.f};
   glm::vec3 m_LastEulerAngles{0.f};
+  Camera* m_Camera = nullptr;  // the overlay camera that draws the model
+  Ref<GameObject> m_Frame;
+  float m_Distance = 10.f;   // from the camera, in world units
+  float m_TurnSpeed = 0.f;   // degrees per second
 
   // Shows a copy of `model` (or `model` itself when `instantiateCopy` is
   // false) fitted into the border box; a model without any mesh is not
   // shown and the previous one is returned.
   GameObject* Setup(GameObject* model, bool instantiateCopy);
+  // The same with the template at `pathToModel` (a name under templates/);
+  // the previous model is returned when it cannot be built.
+  GameObject* Setup(const std::string& pathToModel, std::string* error = nullptr);
+  // Stands in front of the camera where the frame shows; false (and the
+  // object left as it was) without a camera, a frame on a canvas, or a
+  // frame of any size.
+  bool PlaceOnFrame();
+  float turnAngle() const { return turn_; }
   GameObject* GetTargetTransform() const { return m_TargetTransform.get(); }
   void ClearModel();
 
@@ -125,8 +157,12 @@ class UI3DObject : public Component {
   // The factor that fits `model` into `border`, axis by axis the smallest.
   static float Calculate3DObjectScale(const glm::vec3& border, const glm::vec3& model);
 
+ protected:
+  void LateUpdate() override;
+
  private:
   Ref<GameObject> m_TargetTransform;
+  float turn_ = 0.f;  // degrees turned since the model was set up
 };
 
 // Keeps its object at a fixed world orientation whatever its parent does.

@@ -1,5 +1,10 @@
 #include "meta/meta_components.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/camera/camera.h"
+
 #include "engine/assets/component_registry.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_elements.h"
@@ -30,7 +35,15 @@ void RegisterMetaComponents(ComponentRegistry& registry) {
       .Field("maxShown", &UiParticles::maxShown)
       .Field("sprite", &UiParticles::sprite);
   registry.Register<GetCoinsGift>();
-  registry.Register<UI3DObject>().Field("m_EulerAngles", &UI3DObject::m_EulerAngles);
+  registry.Register<UI3DObject>()
+      .Field("m_BorderBounds", &UI3DObject::m_BorderBounds)
+      .Field("m_EulerAngles", &UI3DObject::m_EulerAngles)
+      .Field("m_Camera", &UI3DObject::m_Camera)
+      .Field("m_Frame", &UI3DObject::m_Frame)
+      .Field("m_Distance", &UI3DObject::m_Distance,
+             [](float d) { return std::isfinite(d) && d > 0.f ? std::string() : std::string("a distance above 0"); })
+      .Field("m_TurnSpeed", &UI3DObject::m_TurnSpeed,
+             [](float v) { return std::isfinite(v) ? std::string() : std::string("a finite number of degrees"); });
   registry.Register<RotationConstrait>().Field("m_EulerAngles", &RotationConstrait::m_EulerAngles);
   registry.Register<FlyItemToUI>().Field("animator", &FlyItemToUI::animator);
   {

@@ -7,6 +7,8 @@
 #include "ads/ads_installer.h"
 #include "ads/analytics_installer.h"
 #include "ads/tolmar_ads_analytics.h"
+#include "album/album_components.h"
+#include "album/album_items.h"
 #include "engine/assets/engine_components.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
@@ -18,10 +20,18 @@
 #include "instructions/instructions_components.h"
 #include "meta/meta_components.h"
 #include "modules/modules_components.h"
+#include "periodic_reward/periodic_reward_components.h"
+#include "periodic_reward/periodic_reward_view.h"
+#include "screens/result_panels.h"
 #include "screens/screen_components.h"
+#include "gifts/gifts_components.h"
+#include "gifts/gifts_manager.h"
+#include "wheel/fortune_wheel.h"
+#include "wheel/wheel_components.h"
 #include "workshop/character.h"
 #include "workshop/workshop_components.h"
 #include "workshop/workshop_view.h"
+#include "workshop/passive_income_popup.h"
 #include "game/bomb_catalogue.h"
 #include "game/bomb_game_manager.h"
 #include "game/level_selection.h"
@@ -35,7 +45,10 @@
 
 namespace fw {
 
-void RegisterGameItemTypes(ItemTypes& types) { types.Register<CharacterItem>(); }
+void RegisterGameItemTypes(ItemTypes& types) {
+  types.Register<CharacterItem>();
+  RegisterAlbumItemTypes(types);
+}
 
 GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
     : world_(world),
@@ -58,18 +71,30 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   initAppFactory_.loadSceneCommandFactory = loadSceneFactory_;
   initWorkshopFactory_ = {&macroCommandsFactory_, loadWorkshopFactory_, loadSceneFactory_};
   equipItemFactory_.signals = &world_.signals();
+  showPeriodicRewardFactory_.signals = &world_.signals();
+  openPeriodicRewardFactory_.signals = &world_.signals();
+  initPeriodicRewardFactory_ = {&macroCommandsFactory_, loadPeriodicRewardFactory_, loadSceneFactory_};
   RegisterGameItemTypes(itemTypes_);
+  albumInstaller_.services = {&modules_,        &world_.signals(), &user_, nullptr, &config_.album,
+                              equipItemFactory_, saveUserFactory_};
+  ConfigsInstaller{&config_.gifts}.InstallBindings(albumInstaller_.services);
+  albumInstaller_.initAlbumCommandFactory = {&macroCommandsFactory_, loadSceneFactory_};
   RegisterEngineComponents(registry_);
   // Each folder registers its own component types.
   RegisterFrameComponents(registry_);
   RegisterMetaComponents(registry_);
   RegisterWorkshopComponents(registry_);
+  RegisterAlbumComponents(registry_);
+  RegisterPeriodicRewardComponents(registry_);
   RegisterBombComponents(registry_);
   RegisterModulesComponents(registry_);
   RegisterInstructionsComponents(registry_);
   RegisterScreensComponents(registry_);
+  RegisterWheelComponents(registry_);
+  RegisterGiftsComponents(registry_);
   RegisterGameComponents(registry_);
   assets_.layers().Add("Bomb", 8);
+  assets_.layers().Add("UI3D", 9);  // prize models shown over the interface
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
   world_.SetService<PointerOverUi>(&pointerOverUi_);
@@ -98,6 +123,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.catalogue = &bombCatalogue_;
       s.saveUserCommandFactory = saveUserFactory_;
       gm->Inject(s);
+    } else if (auto* wheel = ComponentCast<FortuneWheelManager>(&c)) {
+      wheel->Inject(WheelServices{&config_.wheel, &config_.gifts, &user_, saveUserFactory_});
+    } else if (auto* gifts = ComponentCast<GiftsManager>(&c)) {
+      gifts->Inject(GiftsServices{&config_.postLevelGifts, &config_.gifts, &user_, saveUserFactory_,
+                                  EquipItemAlbumCommand::Factory{&storage_, &user_, &world_.signals()}});
+    } else if (auto* victory = ComponentCast<ResultVictoryUIManager>(&c)) {
+      if (!config_.wheel.configs.empty()) victory->m_WheelGiftConfig = config_.wheel.configs.front();
     } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
     } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
@@ -116,7 +148,31 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       s.equipItemAlbumCommandFactory = equipItemFactory_;
       s.tables = &config_.workshop;
       s.assets = &assets_;
+      s.showPeriodicRewardCommandFactory = [this](bool show) -> CommandPtr {
+        return showPeriodicRewardFactory_.Create(show);
+      };
       workshopView->Initialize(s);
+    } else if (auto* loadingReward = ComponentCast<LoadingPeriodicReward>(&c)) {
+      loadingReward->Initialize(initPeriodicRewardFactory_);
+    } else if (auto* rewardView = ComponentCast<PeriodicRewardView>(&c)) {
+      rewardView->Initialize(periodicRewardServices());
+    } else if (auto* rewardPanel = ComponentCast<PeriodicRewardInfoPanel>(&c)) {
+      rewardPanel->Initialize(periodicRewardServices());
+    } else if (auto* marker = ComponentCast<PeriodicRewardPanel>(&c)) {
+      marker->Initialize(&periodicReward_);
+    } else if (auto* rewardUi = ComponentCast<PeriodicRewardUiManager>(&c)) {
+      rewardUi->Initialize(&periodicReward_);
+    } else if (auto* albumEntry = ComponentCast<AlbumEntryButton>(&c); albumEntry && albumEntry->m_hideModule == "Core") {
+      // From the game screen only between bombs: leaving in the middle of one would hold its clock.
+      albumEntry->canOpen = [this] {
+        BombGameManager* gm = manager();
+        return gm && gm->currentGameState == GameState::Ready && !gm->instructionsShown &&
+               !gm->CheckIsTutorialLevel();
+      };
+    } else if (auto* incomePopup = ComponentCast<PassiveIncomePopup>(&c)) {
+      incomePopup->Initialize(&workshop_, &user_, saveWorkshopFactory_, saveUserFactory_);
+    } else {
+      albumInstaller_.Inject(c);
     }
   });
 }
@@ -128,6 +184,29 @@ GameApp::~GameApp() {
   world_.componentAwaking.Remove(awakingToken_);
   world_.SetService<ColourCue>(nullptr);
   world_.SetSceneSource(nullptr);
+}
+
+PeriodicRewardServices GameApp::periodicRewardServices() {
+  PeriodicRewardServices s;
+  s.reward = &periodicReward_;
+  s.config = &periodicRewardConfig_;
+  s.signals = &world_.signals();
+  s.modulesController = &modules_;
+  s.savePeriodicRewardCommandFactory = savePeriodicRewardFactory_;
+  s.openPeriodicRewardCommandFactory = openPeriodicRewardFactory_;
+  s.user = &user_;
+  s.saveUserCommandFactory = saveUserFactory_;
+  return s;
+}
+
+bool GameApp::ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<std::string>* errors) const {
+  Json j;
+  std::string error;
+  if (!assets_.ReadJson(kPeriodicRewardFile, &j, &error)) {
+    errors->push_back(error.empty() ? std::string(kPeriodicRewardFile) + ": cannot be read" : error);
+    return false;
+  }
+  return fw::ReadPeriodicRewardConfig(j, kPeriodicRewardFile, out, errors);
 }
 
 TolmarAdsAnalytics& GameApp::analytics() {
@@ -229,6 +308,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
   DataFindings found;
   std::vector<std::string> loadErrors;
   configLoaded_ = LoadGameConfigData(assets_, &config_, &loadErrors);
+  configLoaded_ = ReadPeriodicRewardConfig(&periodicRewardConfig_, &loadErrors) && configLoaded_;
   for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
     std::vector<std::string> bombErrors;
@@ -303,6 +383,11 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     } else {
       for (const auto& e : loadErrors) out.push_back(DataFaultFromText(e));
     }
+    std::vector<std::string> rewardErrors;
+    PeriodicRewardConfig rewards;
+    if (ReadPeriodicRewardConfig(&rewards, &rewardErrors))
+      periodicRewardConfig_ = std::move(rewards);
+    for (const auto& e : rewardErrors) out.push_back(DataFaultFromText(e));
   }
 
   // Every template, scene and view list is built asleep under this holder

@@ -13,6 +13,7 @@
 #include "engine/core/object_ref.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
+#include "album/album_module.h"
 #include "bomb/colour_cue.h"
 #include "frame/commands/command.h"
 #include "frame/loading/loading.h"
@@ -27,6 +28,8 @@
 #include "meta/ui/view_factory.h"
 #include "remote_config/remote_config_values.h"
 #include "album/equip_item.h"
+#include "periodic_reward/periodic_reward.h"
+#include "periodic_reward/periodic_reward_commands.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_commands.h"
 
@@ -38,6 +41,7 @@ class SimulatedMediation;
 }  // namespace sdk
 
 class AdManager;
+struct PeriodicRewardServices;
 
 class World;
 class BombGameManager;
@@ -100,6 +104,7 @@ class GameApp {
   const SaveWorkshopCommand::Factory& saveWorkshopCommandFactory() const { return saveWorkshopFactory_; }
   const InitWorkshopCommand::Factory& initWorkshopCommandFactory() const { return initWorkshopFactory_; }
   const EquipItemAlbumCommand::Factory& equipItemAlbumCommandFactory() const { return equipItemFactory_; }
+  const AlbumInstaller& albumInstaller() const { return albumInstaller_; }
   // The analytics hub and back-ends, built on first use (Boot builds them
   // before the scene). Listen to its OnEventSent from here on to see every event.
   TolmarAdsAnalytics& analytics();
@@ -110,6 +115,10 @@ class GameApp {
   sdk::SimulatedMediation* adNetwork() { return adNetwork_.get(); }
   ModulesController& modulesController() { return modules_; }
   Workshop& workshop() { return workshop_; }
+  PeriodicReward& periodicReward() { return periodicReward_; }
+  // config/periodic_reward.json, read with the configuration.
+  const PeriodicRewardConfig& periodicRewardConfig() const { return periodicRewardConfig_; }
+  const ShowPeriodicRewardCommand::Factory& showPeriodicRewardCommandFactory() const { return showPeriodicRewardFactory_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
   Vibrator& vibrator() { return vibrator_; }
   PointerOverUi& pointerOverUi() { return pointerOverUi_; }
@@ -121,6 +130,9 @@ class GameApp {
   ViewFactory& viewFactory() { return viewFactory_; }
 
  private:
+  PeriodicRewardServices periodicRewardServices();
+  bool ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<std::string>* errors) const;
+
   World& world_;
   ComponentRegistry registry_;
   AssetLibrary assets_;
@@ -148,6 +160,18 @@ class GameApp {
   SaveWorkshopCommand::Factory saveWorkshopFactory_{&storage_, &workshop_};
   InitWorkshopCommand::Factory initWorkshopFactory_;
   EquipItemAlbumCommand::Factory equipItemFactory_{&storage_, &user_, nullptr};
+  // The album's bindings: the services its scene objects are handed.
+  AlbumInstaller albumInstaller_;
+  // The periodic reward's bindings: its shared record holder, its sequence and command factories.
+  PeriodicReward periodicReward_;
+  PeriodicRewardConfig periodicRewardConfig_;
+  CreatePeriodicRewardCommand::Factory createPeriodicRewardFactory_{&storage_, &periodicReward_};
+  LoadPeriodicRewardCommand::Factory loadPeriodicRewardFactory_{&storage_, &periodicReward_,
+                                                                 createPeriodicRewardFactory_};
+  SavePeriodicRewardCommand::Factory savePeriodicRewardFactory_{&storage_, &periodicReward_};
+  ShowPeriodicRewardCommand::Factory showPeriodicRewardFactory_;
+  OpenPeriodicRewardCommand::Factory openPeriodicRewardFactory_;
+  InitPeriodicRewardCommand::Factory initPeriodicRewardFactory_;
   RemoteConfigValues remote_;
   Vibrator vibrator_;
   PointerOverUi pointerOverUi_;

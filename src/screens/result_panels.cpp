@@ -10,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/particle_system.h"
 #include "engine/routines/routine.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
@@ -17,6 +18,7 @@
 #include "meta/ui/notification_panel_view.h"
 #include "meta/ui/ui_manager.h"
 #include "meta/user.h"
+#include "wheel/fortune_wheel.h"
 
 namespace fw {
 
@@ -51,7 +53,7 @@ double ResultVictoryUIManager::Lerp(double a, double b, float t) {
 
 bool ResultVictoryUIManager::IsShowRoulet() const {
   if (m_WheelGiftConfig.showIntervalInRandomLevels > 0) return true;
-  return m_WheelGiftConfig.showIntervalInRandomLevels == 0 && m_CompletedLevel <= m_WheelGiftConfig.TriggerLevel;
+  return m_WheelGiftConfig.showIntervalInRandomLevels == 0 && m_CompletedLevel <= m_WheelGiftConfig.TriggerLevel();
 }
 
 void ResultVictoryUIManager::ShowButton(UiButton* button, Animator* anim, bool show) {
@@ -88,10 +90,48 @@ void ResultVictoryUIManager::Show(int completedLevel, double profit, int multipl
     m_ToMenuButton->onClick.Remove(menuClick_);
     m_ToMenuButton->gameObject().SetActive(false);
   }
-  // Wheel progress and the wheel itself come with the wheel; until then the
-  // empty group holds their place.
-  SetActive(emptyGroup, true);
-  (void)canShowFortuneWheel;
+  for (WheelProgressBar* bar : {m_WheelProgressBar, m_FortuneCompletedWheelProgressBar})
+    if (bar) bar->m_config = &m_WheelGiftConfig;
+  if (IsShowRoulet() && m_WheelProgressBar) {
+    SetActive(emptyGroup, false);
+    m_WheelProgressBar->gameObject().SetActive(true);
+    m_WheelProgressBar->Show(completedLevel, 0.f, nullptr, false, false);
+    m_WheelProgressBar->Show(completedLevel + 1, 1.f, nullptr, false, false);
+  } else {
+    if (m_WheelProgressBar) m_WheelProgressBar->gameObject().SetActive(false);
+    SetActive(emptyGroup, true);
+  }
+  if (canShowFortuneWheel && IsShowRoulet() && m_FortuneWheelManager) {
+    m_WasWheelSpin = false;
+    SetActive(defaultGroup, false);
+    SetActive(wheelGroup, true);
+    m_FortuneWheelManager->gameObject().SetActive(false);
+    const Ref<ResultVictoryUIManager> self = ref<ResultVictoryUIManager>();
+    auto open = [self, completedLevel] {
+      if (!self || !self->m_FortuneWheelManager) return;
+      FortuneWheelManager& wheel = *self->m_FortuneWheelManager;
+      if (self->m_FortuneCompletedWheelProgressBar) self->m_FortuneCompletedWheelProgressBar->gameObject().SetActive(false);
+      wheel.gameObject().SetActive(true);
+      wheel.Configure(completedLevel + 1);
+      wheel.OnCantClaimEvent.Replace(self->wheelCantClaim_, [s = self.get()] {
+        ShowResultNotification(*s, s->m_uiManager, kCantClaimText);
+      });
+      wheel.OnSpinnedEvent.Replace(self->wheelSpinned_, [s = self.get()] { s->m_WasWheelSpin = true; });
+      wheel.OnDisapearanceEvent.Replace(self->wheelGone_, [s = self.get()] { s->OnFortuneWheelDisapearance(); });
+      self->HideButtons();
+      if (ParticleSystem* burst = self->m_FortuneWheelOpenParticleSystem) {
+        burst->Clear();
+        burst->Play();
+      }
+    };
+    if (m_FortuneCompletedWheelProgressBar) {
+      m_FortuneCompletedWheelProgressBar->gameObject().SetActive(true);
+      m_FortuneCompletedWheelProgressBar->Show(completedLevel, 0.f, nullptr, false, false);
+      m_FortuneCompletedWheelProgressBar->Show(completedLevel + 1, 1.f, open, false, false);
+    } else {
+      open();
+    }
+  }
 
   StopRoutine(multiplierButtons_);
   if (m_MultiplierAdButton) m_MultiplierAdButton->onClick.Remove(multiplierClick_);
@@ -175,6 +215,8 @@ void ResultVictoryUIManager::OnFortuneWheelDisapearance() {
   SetActive(defaultGroup, true);
   SetActive(wheelGroup, false);
   SetActive(emptyGroup, false);
+  if (m_WheelProgressBar)
+    m_WheelProgressBar->Show(m_CompletedLevel + 1, 0.f, nullptr, !m_WasWheelSpin, m_WasWheelSpin);
   RestartRoutine(delayedButtons_, DelayedButtons());
 }
 

@@ -15,7 +15,10 @@
 namespace fw {
 
 class Animator;
+class FortuneWheelManager;
 class GameObject;
+class ParticleSystem;
+class WheelProgressBar;
 class UIManager;
 class UiButton;
 class UiText;
@@ -44,7 +47,11 @@ class ResultVictoryUIManager : public Component, public CallJournal {
   UiText* m_MultiplierCoeffText = nullptr;
   UiText* m_MultiplierProfitSoftMoneyText = nullptr;
   WheelGiftConfig m_WheelGiftConfig;
+  WheelProgressBar* m_WheelProgressBar = nullptr;
   GameObject* wheelGroup = nullptr;
+  WheelProgressBar* m_FortuneCompletedWheelProgressBar = nullptr;
+  FortuneWheelManager* m_FortuneWheelManager = nullptr;
+  ParticleSystem* m_FortuneWheelOpenParticleSystem = nullptr;
   GameObject* emptyGroup = nullptr;
   bool m_WasWheelSpin = false;
   float m_ShowButtonDelay = 2.f;
@@ -93,6 +100,7 @@ class ResultVictoryUIManager : public Component, public CallJournal {
   int m_SoftMoneyMultiplier = 1;
   RoutineHandle delayedButtons_, counter_, multiplierButtons_;
   Event<>::Token menuClick_ = 0, multiplierClick_ = 0, noThanksClick_ = 0;
+  Event<>::Token wheelCantClaim_ = 0, wheelSpinned_ = 0, wheelGone_ = 0;
 };
 
 class ResultLoseUIManager : public Component, public CallJournal {

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/ui/ui_text.h"
+#include "gifts/gifts_manager.h"
 #include "meta/fly_items.h"
 #include "screens/result_panels.h"
 
@@ -33,6 +34,7 @@ void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyP
   shown_ = true;
   gameObject().SetActive(true);
   if (panel) panel->SetActive(true);
+  if (m_GiftsManager) m_GiftsManager->Hide(false);
   if (m_ResultVictoryUIManager) m_ResultVictoryUIManager->Hide();
   if (m_ResultLoseUIManager) m_ResultLoseUIManager->Hide();
   if (!isVictory) {
@@ -50,8 +52,23 @@ void ResultUIScreen::Setup(int completedLevel, bool isVictory, double softMoneyP
     }
     return;
   }
-  // The post-level gift window comes with the gifts; the panel shows at once.
+  if (m_GiftsManager && m_GiftsManager->CanShowGiftWindow(completedLevel)) {
+    m_GiftsManager->OnCantClaimEvent.Replace(giftCantClaim_, [this] { OnGiftCantClaimEvent(); });
+    const Ref<ResultUIScreen> self = ref<ResultUIScreen>();
+    m_GiftsManager->Show(completedLevel, [] {}, [self, completedLevel, softMoneyProfit, softMoneyMultiplier,
+                                                 isSuperMultiplier, canShowFortuneWheel] {
+      if (self)
+        self->ShowResultScreen(completedLevel, softMoneyProfit, softMoneyMultiplier, isSuperMultiplier,
+                               canShowFortuneWheel);
+    });
+    return;
+  }
   ShowResultScreen(completedLevel, softMoneyProfit, softMoneyMultiplier, isSuperMultiplier, canShowFortuneWheel);
+}
+
+void ResultUIScreen::OnGiftCantClaimEvent() {
+  ShowResultNotification(*this, m_uiManager, "错误!请稍后重试 ");
+  if (m_GiftsManager) m_GiftsManager->ShowButtons(m_GiftsManager->ShowButtonsIsAgain(), false);
 }
 
 void ResultUIScreen::ShowResultScreen(int completedLevel, double softMoneyProfit, int softMoneyMultiplier,

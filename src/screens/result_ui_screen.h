@@ -15,6 +15,7 @@ namespace fw {
 
 class FlyItemsSpawner;
 class GameObject;
+class GiftsManager;
 class ResultLoseUIManager;
 class ResultVictoryUIManager;
 class UIManager;
@@ -26,6 +27,7 @@ class ResultUIScreen : public Component, public CallJournal {
   FlyItemsSpawner* m_FlyItemsSpawner = nullptr;
   ResultVictoryUIManager* m_ResultVictoryUIManager = nullptr;
   ResultLoseUIManager* m_ResultLoseUIManager = nullptr;
+  GiftsManager* m_GiftsManager = nullptr;
   GameObject* panel = nullptr;  // shown by Setup, hidden by Hide
   bool m_IsVictory = false;
   double m_SoftMoneyProfit = 0.0;
@@ -49,6 +51,8 @@ class ResultUIScreen : public Component, public CallJournal {
   int setups() const { return setups_; }
   // Back from the background: a flight cut by the pause is finished here.
   void OnApplicationResumed();
+  // The gift window could not get a video: the notice, then its buttons again.
+  void OnGiftCantClaimEvent();
 
  protected:
   void Awake() override;
@@ -65,6 +69,7 @@ class ResultUIScreen : public Component, public CallJournal {
   int setups_ = 0;
   Event<>::Token loseReplay_ = 0, loseMenu_ = 0, winMultiplier_ = 0, winNoThanks_ = 0, winMenu_ = 0;
   Event<bool>::Token pauseToken_ = 0;
+  Event<>::Token giftCantClaim_ = 0;
 };
 
 }  // namespace fw

@@ -2,12 +2,15 @@
 
 #include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_slider.h"
 #include "meta/fly_items.h"
 #include "engine/ui/ui_text.h"
+#include "gifts/gifts_manager.h"
+#include "wheel/fortune_wheel.h"
 #include "screens/extra_life_window.h"
 #include "screens/menu_screen.h"
 #include "screens/progression_bar_ui_helper.h"
@@ -51,7 +54,8 @@ void RegisterScreensComponents(ComponentRegistry& registry) {
       .Field("panel", &ResultUIScreen::panel)
       .Field("m_FlyItemsSpawner", &ResultUIScreen::m_FlyItemsSpawner)
       .Field("m_ResultVictoryUIManager", &ResultUIScreen::m_ResultVictoryUIManager)
-      .Field("m_ResultLoseUIManager", &ResultUIScreen::m_ResultLoseUIManager);
+      .Field("m_ResultLoseUIManager", &ResultUIScreen::m_ResultLoseUIManager)
+      .Field("m_GiftsManager", &ResultUIScreen::m_GiftsManager);
   {
     using V = ResultVictoryUIManager;
     registry.Register<V>()
@@ -71,6 +75,10 @@ void RegisterScreensComponents(ComponentRegistry& registry) {
         .Field("m_MultiplierCoeffText", &V::m_MultiplierCoeffText)
         .Field("m_MultiplierProfitSoftMoneyText", &V::m_MultiplierProfitSoftMoneyText)
         .Field("wheelGroup", &V::wheelGroup)
+        .Field("m_WheelProgressBar", &V::m_WheelProgressBar)
+        .Field("m_FortuneCompletedWheelProgressBar", &V::m_FortuneCompletedWheelProgressBar)
+        .Field("m_FortuneWheelManager", &V::m_FortuneWheelManager)
+        .Field("m_FortuneWheelOpenParticleSystem", &V::m_FortuneWheelOpenParticleSystem)
         .Field("emptyGroup", &V::emptyGroup)
         .Field("m_ShowButtonDelay", &V::m_ShowButtonDelay)
         .Field("m_UpdateSoftMoneyCounterDuration", &V::m_UpdateSoftMoneyCounterDuration)

@@ -1,6 +1,10 @@
 #include "workshop/workshop_components.h"
 
+#include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
+#include "engine/camera/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "meta/fly_items.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/pointer_handler.h"
@@ -8,6 +12,11 @@
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "workshop/cash_machine.h"
+#include "workshop/character.h"
+#include "workshop/character_view.h"
+#include "workshop/navigation.h"
+#include "workshop/passive_income_popup.h"
 #include "workshop/workshop_commands.h"
 #include "workshop/workshop_view.h"
 
@@ -55,11 +64,56 @@ void RegisterWorkshopComponents(ComponentRegistry& registry) {
   registry.Register<UpdatingEnvironment>()
       .Field("m_configItem", &UpdatingEnvironment::m_configItem)
       .Field("m_typeEnvironment", &UpdatingEnvironment::m_typeEnvironment);
-  registry.Register<CashMachineCalculation>();
+  using C = CashMachineCalculation;
+  registry.Register<CashMachineCalculation>()
+      .Field("m_workshopView", &C::m_workshopView)
+      .Field("m_incomePopup", &C::m_incomePopup)
+      .Field("m_openableEffectAnim", &C::m_openableEffectAnim)
+      .Field("m_stepTutorialUnlockCashmachine", &C::m_stepTutorialUnlockCashmachine)
+      .Field("m_openableEffectDelay", &C::m_openableEffectDelay);
+  using P = PassiveIncomePopup;
+  registry.Register<PassiveIncomePopup>()
+      .Field("m_timeDelayIncomeX1", &P::m_timeDelayIncomeX1)
+      .Field("m_collectButton", &P::m_collectButton)
+      .Field("m_collectButtonPress", &P::m_collectButtonPress)
+      .Field("m_collectX3", &P::m_collectX3)
+      .Field("m_collectX3Press", &P::m_collectX3Press)
+      .Field("m_incomeText", &P::m_incomeText)
+      .Field("m_incomeTextx3", &P::m_incomeTextx3)
+      .Field("m_iconVideoX3", &P::m_iconVideoX3)
+      .Field("m_closeButtonBack", &P::m_closeButtonBack)
+      .Field("m_closeButtonCenter", &P::m_closeButtonCenter)
+      .Field("m_closeButtonPress", &P::m_closeButtonPress)
+      .Field("m_flyItemsSpawner", &P::m_flyItemsSpawner)
+      .Field("m_UICamera", &P::m_UICamera)
+      .Field("m_panel", &P::m_panel);
+  registry.Register<NavMeshSurface>()
+      .Field("settings", &NavMeshSurface::settings);
+  registry.Register<NavMeshAgent>()
+      .Field("speed", &NavMeshAgent::speed)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Field("updateRotation", &NavMeshAgent::updateRotation);
+  using CV = CharacterView;
+  registry.Register<CharacterView>()
+      .Field("m_SpawnPositions", &CV::m_SpawnPositions)
+      .Field("m_CharacterLogicData", &CV::m_CharacterLogicData)
+      .Field("m_AppearanceFx", &CV::m_AppearanceFx)
+      .Field("m_AppearanceEffect", &CV::m_AppearanceEffect)
+      .Field("m_WalkClipSpeed", &CV::m_WalkClipSpeed)
+      .Field("m_WalkState", &CV::m_WalkState)
+      .Field("m_DanceState", &CV::m_DanceState)
+      .Field("m_DanceChance", &CV::m_DanceChance)
+      .Field("m_IdlePrefix", &CV::m_IdlePrefix)
+      .Field("m_CashboxIdlePrefix", &CV::m_CashboxIdlePrefix);
+  registry.Register<CharacterRandomDance>()
+      .Field("m_DanceAnimationsCount", &CharacterRandomDance::m_DanceAnimationsCount)
+      .Field("m_StateName", &CharacterRandomDance::m_StateName)
+      .Field("animator", &CharacterRandomDance::animator);
   registry.Register<LoadingWorkshop>()
       .Field("m_name", &LoadingWorkshop::m_name)
       .Field("m_loadingMode", &LoadingWorkshop::m_loadingMode)
       .Field("m_scenes", &LoadingWorkshop::m_scenes);
+  registry.Register<GetCharacterGift>();
 }
 
 }  // namespace fw

@@ -108,6 +108,15 @@ std::shared_ptr<CharacterGiftConfig> ReadCharacterGift(const JsonFieldReader& in
 
 }  // namespace
 
+std::shared_ptr<CharacterGiftConfig> ReadCharacterGiftConfig(const Json& config, const std::string& where,
+                                                              std::vector<std::string>* errors) {
+  JsonErrors found;
+  auto gift = ReadCharacterGift(JsonFieldReader(config, found));
+  if (!gift && found.empty()) found.Add("(root): a character gift is needed");
+  for (const auto& m : found.messages()) errors->push_back(where + "." + m);
+  return found.empty() ? gift : nullptr;
+}
+
 const WorkshopConfig::LevelItem* WorkshopConfig::GetLevel(int level) const {
   return GetRow(Levels, level, "WorkshopConfig");
 }
@@ -150,7 +159,11 @@ bool ReadWorkshopConfig(const Json& j, std::string_view file, WorkshopConfig* ou
       }
     }
     in.Optional("MinIncomeValue", config.MinIncomeValue);
-    CheckNotNegative(in, "MinIncomeValue", config.MinIncomeValue, "the least income offered");
+    // The cash machine offers nothing below it: at 0 an empty machine (or a
+    // clock set back) would offer 0 coins.
+    if (config.MinIncomeValue < 1)
+      ErrorAt(in, "MinIncomeValue",
+              fmt::format("{}: the least income offered must be at least 1 coin", config.MinIncomeValue));
     in.Optional("UpgradeWorkshopWatchAdPeriodMinutes", config.UpgradeWorkshopWatchAdPeriodMinutes);
     in.Optional("UpgradeRewardWatchAdPeriodMinutes", config.UpgradeRewardWatchAdPeriodMinutes);
   }

@@ -38,7 +38,7 @@ class WorkshopConfig {
     bool m_adUpdate = false;
   };
   std::vector<LevelItem> Levels;
-  int MinIncomeValue = 0;
+  int MinIncomeValue = 1;  // at least 1
   int UpgradeWorkshopWatchAdPeriodMinutes = 0;
   int UpgradeRewardWatchAdPeriodMinutes = 0;
 
@@ -102,6 +102,10 @@ struct WorkshopTables {
 
 // Each reader fills `out` and returns true, or returns false with one line per
 // fault in `errors` ("config/workshop.json: Levels[3].m_price: ...").
+// A character gift of the gift catalogue ({"name", "m_id", "characterItem"});
+// null with the faults, prefixed by `where`, in `errors`.
+std::shared_ptr<CharacterGiftConfig> ReadCharacterGiftConfig(const Json& config, const std::string& where,
+                                                              std::vector<std::string>* errors);
 bool ReadWorkshopConfig(const Json& j, std::string_view file, WorkshopConfig* out, std::vector<std::string>* errors);
 bool ReadCashMachineConfig(const Json& j, std::string_view file, CashMachineConfig* out,
                            std::vector<std::string>* errors);

@@ -17,6 +17,8 @@
 #include "engine/ui/ui_text.h"
 #include "meta/currency.h"
 #include "meta/ui/notification_panel_view.h"
+#include "workshop/character_view.h"
+#include "workshop/navigation.h"
 
 namespace fw {
 
@@ -45,13 +47,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 }
 
 }  // namespace
-
-// ---- cash machine -----------------------------------------------------------
-
-void CashMachineCalculation::UpdateSetting() {
-  if (!workshop_ || !user_ || !tables_) return;
-  rates_ = ComputeIncomeRates(workshop_->Data(), *tables_, *user_);
-}
 
 // ---- scenery spots ----------------------------------------------------------
 
@@ -170,7 +165,7 @@ void WorkshopView::Start() {
   for (auto [button, family] : {std::pair{m_buttonUpgrade, WorkshopFamily::Room},
                                 std::pair{m_buttonCashMachine, WorkshopFamily::CashMachine},
                                 std::pair{m_buttonCoef, WorkshopFamily::Coefficient}})
-    if (button) button->onClick.Add([this, family] { Upgrade(family); });
+    if (button) button->onClick.Add([this, family = family] { Upgrade(family); });
   if (m_playButton) m_playButton->onClick.Add([this] { OnPlayBtnClick(); });
 
   CheckPrise();
@@ -367,6 +362,12 @@ void WorkshopView::LevelUpItems(UpdatingEnvironment::TypeEnvironment type) {
 void WorkshopView::AddCharacters() {
   if (!services_.user) return;
   const auto characters = services_.user->GetItems<CharacterItem>();
+  // The figures walk on the room's floor: its mesh replaces any other.
+  if (auto* surface = world().FindObjectOfType<NavMeshSurface>(true)) {
+    NavMesh& nav = NavMesh::Of(world());
+    nav.RemoveAllNavMeshData();
+    nav.AddNavMeshData(surface->Data());
+  }
   for (size_t i = 0; i < characters.size(); ++i) {
     auto it = m_CharacterViewsDictionary.find(characters[i]->Id().value_or(""));
     if (it != m_CharacterViewsDictionary.end() && it->second) continue;
@@ -393,14 +394,15 @@ void WorkshopView::ShowCharacter(const std::shared_ptr<IItem>& item, int index) 
     return;
   }
   m_CharacterViewsDictionary[id] = made->ref();
+  CharacterView* figure = made->GetComponent<CharacterView>();
+  if (!figure) {
+    // A plain model stands where it was made and does not wander.
+    Log::Warningf("WorkshopView: the model of the character '{}' has no CharacterView; it stands still", id);
+    return;
+  }
+  figure->Setup();
   // One after another, 0.2 s apart.
-  Ref<GameObject> character = made->ref();
-  characterCalls_.push_back(Invoke(
-      [character] {
-        if (GameObject* c = character.get())
-          if (auto* fx = c->GetComponentInChildren<ParticleSystem>(true)) fx->Play();
-      },
-      static_cast<float>(index + 1) * 0.2f));
+  figure->ShowAppearanceFX(static_cast<float>(index + 1) * 0.2f);
 }
 
 void WorkshopView::TryShowCharacter() {

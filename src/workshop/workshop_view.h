@@ -24,6 +24,7 @@
 #include "frame/modules_controller.h"
 #include "meta/gifts.h"
 #include "meta/user_commands.h"
+#include "workshop/cash_machine.h"
 #include "workshop/workshop_commands.h"
 #include "workshop/workshop_config.h"
 #include "workshop/workshop_status.h"
@@ -39,31 +40,6 @@ class ParticleSystem;
 class UiButton;
 class UiImage;
 class UiText;
-
-// The cash machine as the screen needs it: its three income rates, coins per
-// minute, recomputed from the levels and the owned characters.
-class CashMachineCalculation : public Component {
-  FW_COMPONENT(CashMachineCalculation)
- public:
-  void Initialize(Workshop* workshop, User* user, const WorkshopTables* tables) {
-    workshop_ = workshop;
-    user_ = user;
-    tables_ = tables;
-  }
-  void UpdateSetting();
-  float GetTotalIncome() const { return rates_.Total(); }
-  float GetTotalIncomeInHour() const { return rates_.Total() * 60.f; }
-  const IncomeRates& Rates() const { return rates_; }
-  float m_workshopIncomePerMinute() const { return rates_.workshop; }
-  float m_cashIncomePerMinute() const { return rates_.cash; }
-  float m_charactersIncomePerMinute() const { return rates_.characters; }
-
- private:
-  Workshop* workshop_ = nullptr;
-  User* user_ = nullptr;
-  const WorkshopTables* tables_ = nullptr;
-  IncomeRates rates_;
-};
 
 // One upgradable spot (an object tagged "AnchorItem"): the scenery of the
 // highest row not above its level, changed when a rise names a row exactly.

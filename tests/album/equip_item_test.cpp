@@ -39,6 +39,7 @@ TEST(EquipItemAlbumCommandTest, SwapsTheEquippedItemSavesAndTellsTheBus) {
   } steps[] = {
       {"", "character_01", "character_01"},
       {"character_01", "character_02", "character_02"},
+      {"character_02", "character_02", "character_02"},  // the same again: one entry, still told
       {"character_02", "not_owned", ""},  // nothing owned by that id: only the unequip
   };
   for (const Step& s : steps) {
@@ -50,6 +51,7 @@ TEST(EquipItemAlbumCommandTest, SwapsTheEquippedItemSavesAndTellsTheBus) {
     EXPECT_TRUE(result);
     auto equipped = user.GetEquippedItem<CharacterItem>();
     EXPECT_EQ(equipped ? equipped->Id().value_or("") : std::string(), s.equipped);
+    EXPECT_EQ(user.UserModel().EquippedItems.size(), std::string(s.equipped).empty() ? 0u : 1u);
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back().oldItemId, s.oldId);
     EXPECT_EQ(told.back().newItemId, s.newId);
@@ -59,7 +61,7 @@ TEST(EquipItemAlbumCommandTest, SwapsTheEquippedItemSavesAndTellsTheBus) {
     for (const Json& item : stored.at("EquippedItems")) storedEquipped += item.value("Id", "?");
     EXPECT_EQ(storedEquipped, s.equipped);
   }
-  EXPECT_EQ(told.size(), 3u);
+  EXPECT_EQ(told.size(), 4u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/time/clock.h"
 #include "meta/storage.h"
 #include "meta/user_commands.h"
+#include "workshop/character.h"
 #include "support/temp_dir.h"
 
 namespace fw {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "engine/prefs/sqlite_preferences.h"
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/prefs/sqlite_preferences.h"
 #include "sim/sim_app.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +83,35 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/analytics/firebase.jsonl"), 0u);
 }
 
+// Between bombs the bot opens the album once it can pay for an unlock, buys
+// one for coins, presses the won cell and goes back: the stored player owns
+// what the report says was bought and wears one knife.
+TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
+  test::TempDir dir;
+  const std::string report = dir.str() + "/r.json";
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--seconds", "200", "--seed", "5",
+                       "--data-dir", dir.str() + "/data", "--report", report});
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+  const int unlocks = j["album_unlocks"].get<int>();
+  EXPECT_GE(unlocks, 1);
+  EXPECT_EQ(j["events"].value("knife_buy", 0), unlocks);
+  std::string error;
+  auto prefs = SqlitePreferences::Open(dir.str() + "/data/preferences.db", &error);
+  ASSERT_NE(prefs, nullptr) << error;
+  const auto user = nlohmann::json::parse(prefs->ReadString("User").value);
+  int knives = 0;
+  for (const auto& item : user["Items"]) knives += item.value("Id", "").rfind("knife_", 0) == 0 ? 1 : 0;
+  // A purchase whose highlight was still running at the end is owned already.
+  EXPECT_GE(knives, unlocks);
+  EXPECT_LE(knives, unlocks + 1);
+  int equippedKnives = 0;  // (the workshop's character may be worn beside it)
+  for (const auto& item : user["EquippedItems"]) equippedKnives += item.value("Id", "").rfind("knife_", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(equippedKnives, 1);
+}
+
 // With every bomb left to run out, the bot meets the second chance again and
 // again: it watches the video for some (each watched video revives once),
 // closes one early (no revive) and declines others; the report counts the ad
@@ -87,8 +119,9 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
-  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "400",
-                       "--seed", "4", "--data-dir", dir.str() + "/data", "--report", report});
+  // (Seed 5: a course with an early-closed video now that won levels also open gift windows and wheels.)
+  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
+                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -98,10 +131,10 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  // Videos also pay result multipliers; every video started either paid or was closed.
-  const int multiplierVideos = ads.value("rewarded_show", 0) - revives;
-  EXPECT_GE(multiplierVideos, 0);
-  EXPECT_LE(multiplierVideos, j["multiplier_presses"].get<int>());
+  // Videos also pay result multipliers, wheel spins and gifts; every video started either paid or was closed.
+  const int otherVideos = ads.value("rewarded_show", 0) - revives;
+  EXPECT_GE(otherVideos, 0);
+  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
   // (One may still be playing when the run ends.)
   const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
@@ -182,6 +215,9 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
   dir.Write("bad-settings.json", "{ not json");
   std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "bad-config", std::filesystem::copy_options::recursive);
   dir.Write("bad-config/config/levels.json", R"({"levels": [{"level_number": 1, "sub_levels": [0, 99]}]})");
+  std::filesystem::copy(FW_SOURCE_DIR "/assets", dir.path() / "bad-rewards", std::filesystem::copy_options::recursive);
+  dir.Write("bad-rewards/config/periodic_reward.json", R"({"PeriodicRewardItemDatas": [
+    {"Id": 0, "DelayTime": {"Min": 30, "Max": 10}, "LifeTime": {"Min": 5, "Max": 9}, "RewardCount": {"Min": 1, "Max": 2}}]})");
   dir.Write("damaged/preferences.db", std::string(4096, 'Z'));
   sqlite3* foreign = nullptr;
   std::filesystem::create_directories(dir.path() / "foreign");
@@ -215,6 +251,8 @@ TEST(SimTest, BadFlagsAndBadDataStopWithAClearMessage) {
       {{"--frames", "1", "--events-out", dir.str() + "/no/such/folder/e.jsonl"}, 3,
        "give --events-out a file in a folder you can write to"},
       {{"--assets", dir.str() + "/bad-config", "--validate"}, 3, "config/levels.json"},
+      {{"--assets", dir.str() + "/bad-rewards", "--frames", "1"}, 3,
+       "config/periodic_reward.json: PeriodicRewardItemDatas[0].DelayTime.Max: 10 is below Min 30"},
       // A saved game the game cannot use stops the start, named with what is wrong.
       {{"--assets", assets, "--frames", "1", "--data-dir", dir.str() + "/damaged"}, 3,
        "damaged/preferences.db' cannot be used: the file is damaged"},
@@ -308,6 +346,38 @@ TEST(SimTest, TheClockMovesAsFarAsItCanShowAndNoFurther) {
       EXPECT_NE(o.err.find("--clock-offset"), std::string::npos) << o.err;
     }
   }
+}
+
+// The workshop earns while the game is closed: a run on the same data folder
+// with the clock three hours on is offered what the room and the cash machine
+// earned meanwhile, and the bot collects it.
+TEST(SimTest, AReturnRunIsOfferedTheIncomeEarnedMeanwhile) {
+  test::TempDir dir;
+  const std::string data = dir.str() + "/data", events = dir.str() + "/events.jsonl";
+  auto incomeEvents = [&] {
+    std::vector<nlohmann::json> found;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j["name"].get<std::string>().rfind("offline_income", 0) == 0) found.push_back(j);
+    }
+    return found;
+  };
+  Outcome o = RunWith({"--skip-tutorial", "--level", "5", "--autoplay", "--seconds", "40", "--seed", "5",
+                       "--data-dir", data, "--events-out", events});
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(incomeEvents().empty());  // seconds of wall clock: below the minimum
+
+  o = RunWith({"--clock-offset", "10800", "--autoplay", "--seconds", "60", "--seed", "5", "--data-dir", data,
+               "--events-out", events});
+  ASSERT_EQ(o.code, 0) << o.err;
+  const auto found = incomeEvents();
+  ASSERT_GE(found.size(), 2u);
+  EXPECT_EQ(found[0]["name"], "offline_income_show");
+  EXPECT_EQ(found[0]["params"]["trigger"], "workshop_open");
+  EXPECT_EQ(found[1]["name"], "offline_income_get");
+  // At least the first levels' 3 coins a minute for 180 minutes (tripled when a video paid).
+  EXPECT_GE(found[1]["params"]["amount"].get<int>(), 540);
 }
 
 std::string ReadText(const std::filesystem::path& p) {
@@ -405,7 +475,7 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: scenes/Boot.json: object 'Loader' component 'Loader' field 'sceneName': names no scene (no "
        "scenes/Kavrun.json)"},
       {"scenes/Kavrun_Casual.json", R"("m_name": "Album")", R"("m_name": "Albun")", 3,
-       "error: scenes/Kavrun_Casual.json: object 'Loading' component 'LoadingMeta' field 'm_scenes[2].m_name': "
+       "error: scenes/Kavrun_Casual.json: object 'Loading' component 'LoadingAlbum' field 'm_scenes[0].m_name': "
        "names no scene (no scenes/Albun.json)"},
       {"scenes/Workshop.json", R"("m_name": "Workshop")", R"("m_name": "Workshops")", 3,
        "error: scenes: ModuleRegistrar: no scene registers the feature module 'Workshop' that the game shows "

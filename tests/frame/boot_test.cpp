@@ -73,6 +73,8 @@ TEST(BootTest, FirstSceneHandsOverAndTheLoaderBringsThePlayerAndEveryFeatureBefo
   EXPECT_EQ(Camera::main(start.world)->gameObject().name(), "Main Camera");
   EXPECT_TRUE(prefs.HasKey("User"));
   EXPECT_EQ(start.app.user().UserModel().Id, "TestUserId");
+  // The periodic reward's record is created by its own loader before its scene.
+  EXPECT_TRUE(prefs.HasKey("PeriodicReward"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Texts(LogLevel::Error).front();
 }
 

@@ -14,9 +14,13 @@
 #include "game/level_config.h"
 #include "game/level_selection.h"
 #include "support/temp_dir.h"
+#include "support/feature_tables.h"
 
 namespace fw {
 namespace {
+
+using test::kNoGiftsJson;
+using test::kNoWheelJson;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -231,9 +235,13 @@ class ConfigFilesTest : public ::testing::Test {
         {"config/multipliers.json",
          R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2, 3]}], "m_showWheelEachLevel": 4})"},
         {"config/gifts.json", R"({"m_GiftsResourcesGroups": []})"},
+        {"config/album.json", R"({"AlbumItemsDatas": []})"},
+        {"config/album.json", R"({"AlbumItemsDatas": []})"},
         {"config/workshop.json", R"({"Levels": [{"m_level": 1}]})"},
         {"config/cash_machine.json", R"({"Levels": [{"m_level": 1}]})"},
         {"config/coefficients.json", R"({"Levels": [{"m_coefficient": 1}, {"m_coefficient": 1}]})"},
+        {"config/wheel.json", kNoWheelJson},
+        {"config/post_level_gifts.json", kNoGiftsJson},
     };
   }
   std::vector<std::string> Load(GameConfigData* data) {
@@ -249,6 +257,14 @@ class ConfigFilesTest : public ::testing::Test {
   AssetLibrary assets_;
   std::map<std::string, std::string> files_;
 };
+
+TEST_F(ConfigFilesTest, AWheelGiftTheCatalogueLacksIsALocatedFault) {
+  files_["config/wheel.json"] =
+      R"({"configs": [{"postLevelsWheels": [{"level_number": 3, "gifts": [{"weight": 1, "gift_id": "coins_huge"}]}]}]})";
+  GameConfigData data;
+  EXPECT_THAT(Load(&data), ElementsAre("config/wheel.json: configs[0].postLevelsWheels[0].gifts[0].gift_id: "
+                                       "'coins_huge' is no gift of config/gifts.json"));
+}
 
 TEST_F(ConfigFilesTest, LoadsEveryRecord) {
   GameConfigData data;

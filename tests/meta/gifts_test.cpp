@@ -3,11 +3,15 @@
 #include <fstream>
 #include <memory>
 
+#include "album/album_items.h"
+#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/json/json_reader.h"
 #include "engine/reactive/frame_timers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/clock.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "meta/currency.h"
 #include "meta/gifts.h"
 #include "meta/user.h"
@@ -34,7 +38,21 @@ TEST(GiftsTest, ModelPathsForTheInterfaceShareOneCoinModel) {
 TEST(GiftsTest, TheShippedCatalogueReadsAndResolvesIdsNamesAndIcons) {
   GiftsResources gifts;
   std::vector<std::string> errors;
-  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors)) << errors.front();
+  // The kinds of the folders above (workshop characters) read as plain gifts here.
+  struct OtherGift : GiftConfig {
+    std::shared_ptr<IItem> GetGiftItem() const override { return nullptr; }
+  };
+  const GiftsResources::TypeReaders above{
+      {"CharacterGiftConfig", [](const Json& c, const std::string&, std::vector<std::string>*) {
+         auto g = std::make_shared<OtherGift>();
+         g->name = c.value("name", "");
+         g->m_id = c.value("m_id", "");
+         return std::shared_ptr<GiftConfig>(g);
+       }}};
+  // Album items are read by the album's gift reader.
+  GiftsResources::TypeReaders readers = above;
+  for (auto& album : AlbumGiftConfigReaders()) readers.push_back(std::move(album));
+  ASSERT_TRUE(GiftsResources::Read(ShippedGifts(), kGiftsFile, &gifts, &errors, readers)) << errors.front();
   auto large = gifts.GetGiftConfig("coins_large");
   ASSERT_NE(large, nullptr);
   EXPECT_EQ(large->ToString(), "[GiftConfig m_id = Coins]");
@@ -99,6 +117,62 @@ TEST(GiftsTest, AModelIsScaledToFitItsBoxAndAModelWithoutMeshIsNotShown) {
   EXPECT_EQ(box->Setup(empty, false), model);  // the previous model stays referenced
   EXPECT_EQ(box->GetTargetTransform(), model);
   EXPECT_FALSE(empty->activeSelf());
+}
+
+// Where the model's world box lands on screen through the camera.
+UiRect ScreenBox(const Camera& camera, GameObject& model) {
+  Bounds b;
+  EXPECT_TRUE(UI3DObject::GetObjectBounds(model, &b));
+  // The model faces the camera: its front face is the nearest.
+  const glm::vec3 lo = camera.WorldToScreenPoint({b.min().x, b.min().y, b.center.z});
+  const glm::vec3 hi = camera.WorldToScreenPoint({b.max().x, b.max().y, b.center.z});
+  return {glm::vec2(lo), glm::vec2(hi - lo)};
+}
+
+TEST(GiftsTest, WithAnOverlayCameraTheModelFillsItsFramesRectangleAndTurnsInPlace) {
+  World world;
+  world.screen().Resize(540, 960);  // half the reference canvas: 0.5 pixels per unit
+  GameObject* cameraObject = world.CreateObject("Camera");
+  cameraObject->transform().SetPosition({100, 0, 0});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->fieldOfView = 25.f;
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* card = world.CreateObject("Card", &canvas->transform());
+  auto* rect = card->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0.25f, 0.75f};
+  rect->sizeDelta = {400, 400};  // 200 x 200 pixels centred on (135, 720)
+  auto* view = world.CreateObject("Model", &card->transform())->AddComponent<UI3DObject>();
+  view->m_BorderBounds = Bounds{{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+  view->m_Camera = camera;
+  view->m_TurnSpeed = 90.f;
+  GameObject* model = world.CreateObject("Figure");
+  model->AddComponent<MeshRenderer>();
+  model->transform().SetLocalScale({1, 2, 1});  // twice as tall as wide: its height fills the frame
+  ASSERT_EQ(view->Setup(model, false), model);
+
+  const UiRect shown = ScreenBox(*camera, *model);
+  EXPECT_NEAR(shown.center().x, 135.f, 1.f);
+  EXPECT_NEAR(shown.center().y, 720.f, 1.f);
+  EXPECT_NEAR(shown.size.y, 200.f, 2.f);
+  EXPECT_NEAR(shown.size.x, 100.f, 2.f);
+  EXPECT_GT(glm::dot(model->transform().position() - cameraObject->transform().position(),
+                     cameraObject->transform().forward()),
+            camera->nearClipPlane);  // in front of the camera
+
+  // A second later it has turned a quarter about the screen's vertical,
+  // still on the frame's centre; a card shrunk to half shrinks it too.
+  card->transform().SetLocalScale({0.5f, 0.5f, 1.f});
+  for (int i = 0; i < 10; ++i) world.Frame(0.1f);
+  EXPECT_NEAR(view->turnAngle(), 90.f, 9.1f);  // give or take a frame
+  const UiRect turned = ScreenBox(*camera, *model);
+  EXPECT_NEAR(turned.center().x, 135.f, 1.f);
+  EXPECT_NEAR(turned.center().y, 720.f, 1.f);
+  EXPECT_NEAR(turned.size.y, 100.f, 2.f);
+
+  // A frame scaled to nothing (a closing card) leaves the placement as it was.
+  card->transform().SetLocalScale({0.f, 0.f, 1.f});
+  EXPECT_FALSE(view->PlaceOnFrame());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "support/game_fixture.h"
+#include "support/feature_tables.h"
 
 #include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
@@ -29,7 +30,11 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
   dir.Write("config/soft_money.json", R"({"softMoney": [100.0, 150.0, 200.0]})");
   dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
   dir.Write("config/gifts.json", R"({"m_GiftsResourcesGroups": []})");
-  for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json"})
+  dir.Write("config/album.json", R"({"AlbumItemsDatas": []})");
+  dir.Write("config/wheel.json", kNoWheelJson);
+  dir.Write("config/post_level_gifts.json", kNoGiftsJson);
+  for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json",
+                            "config/periodic_reward.json"})
     std::filesystem::copy_file(std::string(FW_SOURCE_DIR "/assets/") + table, dir.path() / table,
                                std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directories(dir.path() / "scenes");

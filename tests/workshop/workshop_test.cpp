@@ -175,6 +175,9 @@ TEST(WorkshopTablesTest, FaultsNameTheFileAndEntry) {
       {"config/workshop.json", R"({"Levels": [{"m_level": 1, "m_incomePeriod": 0}]})",
        "config/workshop.json: Levels[0].m_incomePeriod: 0 minutes: the income period must be at least 1 (income is "
        "coins per period)"},
+      // At 0 an empty machine, or a clock set back, would be offered.
+      {"config/workshop.json", R"({"Levels": [{"m_level": 1}], "MinIncomeValue": 0})",
+       "config/workshop.json: MinIncomeValue: 0: the least income offered must be at least 1 coin"},
       {"config/workshop.json", R"({"Levels": [{"m_level": 1, "m_prise": 5}]})",
        "config/workshop.json: Levels[0].m_prise: unknown field"},
       {"config/cash_machine.json", R"({"Levels": [{"m_level": 1, "m_upgradeCost": -5}]})",

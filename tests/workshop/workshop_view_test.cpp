@@ -124,8 +124,11 @@ class WorkshopViewTest : public test::GameFixture {
     dir.Write("config/workshop.json", kRoomTable);
     dir.Write("config/cash_machine.json", kCashTable);
     dir.Write("config/coefficients.json", kCoefTable);
-    for (const char* m : {"workshop/shelf_1", "workshop/shelf_3", "workshop/lamp", "workshop/money_1", "Models/character_01"})
+    for (const char* m : {"workshop/shelf_1", "workshop/shelf_3", "workshop/lamp", "workshop/money_1"})
       dir.Write(std::string("templates/") + m + ".json", Model(m));
+    // A figure: its view starts hidden and appears after the hand-out.
+    dir.Write("templates/Models/character_01.json", R"({"name": "Models/character_01", "components": [
+      {"type": "MeshRenderer", "mesh": "box"}, {"type": "NavMeshAgent"}, {"type": "CharacterView"}]})");
     dir.Write("scenes/TestWorkshop.json", Scene());
     Boot();
     if (!app->user().GetItem<CoinsCurrency>()) app->user().AddItem(std::make_shared<CoinsCurrency>());

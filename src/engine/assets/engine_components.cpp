@@ -34,6 +34,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
+      .Field("overlay", &Camera::overlay)
       .Field("backgroundColor", &Camera::backgroundColor);
   registry.Register<Animator>()
       .Field("controller", &Animator::controller)
@@ -132,6 +133,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("fillAmount", &UiImage::fillAmount)
       .Field("fillClockwise", &UiImage::fillClockwise)
       .Field("fillOrigin", &UiImage::fillOrigin)
+      .Field("fillStartAngle", &UiImage::fillStartAngle)
       .Field("cornerRadius", &UiImage::cornerRadius)
       .Field("softness", &UiImage::softness)
       .Field("raycastTarget", &UiImage::raycastTarget);

@@ -24,6 +24,9 @@ class Camera : public Component {
   float orthographicSize = 5.f;  // half the view height in world units
   float depth = 0.f;             // cameras with a larger depth draw later
   int cullingMask = ~0;
+  // Drawn over the interface, into a cleared depth buffer, showing only its
+  // cullingMask's layers; the main camera then leaves those layers out.
+  bool overlay = false;
   glm::vec4 backgroundColor{0.192f, 0.302f, 0.475f, 0.f};
 
   // The first enabled camera, in the order cameras first woke, on an active

@@ -1,6 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cmath>
+#include <string>
+
 namespace fw {
 
 // An axis-aligned box in world space.
@@ -17,6 +20,15 @@ struct Bounds {
   // Grows to hold `other` as well.
   void Encapsulate(const Bounds& other) {
     *this = FromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
+  }
+  // Fields for data: {"center": [x, y, z], "extents": [x, y, z]}.
+  template <typename Fields>
+  static void Describe(Fields& f) {
+    f.Field("center", &Bounds::center).Field("extents", &Bounds::extents, [](const glm::vec3& e) {
+      const bool ok = std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z) && e.x >= 0.f && e.y >= 0.f &&
+                      e.z >= 0.f;
+      return ok ? std::string() : std::string("extents are half sizes: finite, 0 or more");
+    });
   }
   bool Contains(const glm::vec3& p) const {
     const glm::vec3 d = glm::abs(p - center);

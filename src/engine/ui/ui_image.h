@@ -35,6 +35,7 @@ class UiImage final : public Component {
   float fillAmount = 1.f;  // 0..1 of the full turn
   bool fillClockwise = true;
   int fillOrigin = Top;
+  float fillStartAngle = 0.f;  // degrees clockwise from the origin (wedges of a wheel)
   float cornerRadius = 0.f;  // reference units
   float softness = 0.f;      // edge blur in reference units (soft shadows)
   // Whether the element catches presses (answers "is the pointer over the UI").

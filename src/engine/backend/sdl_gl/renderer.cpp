@@ -39,8 +39,8 @@ void SetVec4(GLint loc, const glm::vec4& v) {
   glUniform4f(loc, v.x, v.y, v.z, v.w);
 }
 
-bool Visible(const GameObject& object, const Camera& camera) {
-  return object.activeInHierarchy() && (camera.cullingMask & (1 << (object.layer() & 31))) != 0;
+bool Visible(const GameObject& object, int layers) {
+  return object.activeInHierarchy() && (layers & (1 << (object.layer() & 31))) != 0;
 }
 
 glm::vec3 Lighten(const glm::vec3& c, float t) {
@@ -236,13 +236,31 @@ void Renderer::Render(World& world, int width, int height) {
   world.IndexType<TextMesh>();
   world.IndexType<ParticleSystem>();
   Camera* camera = Camera::main(world);
+  // Overlay cameras show their layers over the interface; the scene's own
+  // pass leaves those layers out so nothing is drawn twice.
+  std::vector<Camera*> overlays;
+  int overlayLayers = 0;
+  for (Camera* c : Camera::allCameras(world))
+    if (c->overlay) {
+      overlays.push_back(c);
+      overlayLayers |= c->cullingMask;
+    }
+  if (camera && camera->overlay) camera = nullptr;
   DrawBackground(camera, width, height);
   if (camera) {
-    DrawMeshes(world, *camera);
-    DrawWorldTexts(world, *camera);
-    DrawParticles(world, *camera);
+    const int layers = camera->cullingMask & ~overlayLayers;
+    DrawMeshes(world, *camera, layers);
+    DrawWorldTexts(world, *camera, layers);
+    DrawParticles(world, *camera, layers);
   }
   DrawUi(world, width, height);
+  for (Camera* c : overlays) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawMeshes(world, *c, c->cullingMask);
+    DrawWorldTexts(world, *c, c->cullingMask);
+    DrawParticles(world, *c, c->cullingMask);
+  }
   glBindVertexArray(0);
 }
 
@@ -287,7 +305,7 @@ void Renderer::DrawBackground(const Camera* camera, int width, int height) {
   ++stats_.drawCalls;
 }
 
-void Renderer::DrawMeshes(World& world, const Camera& camera) {
+void Renderer::DrawMeshes(World& world, const Camera& camera, int layers) {
   struct Item {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -296,7 +314,7 @@ void Renderer::DrawMeshes(World& world, const Camera& camera) {
   std::vector<Item> opaque, transparent;
   const glm::vec3 eye = camera.transform().position();
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
-    if (!mr->enabled() || !Visible(mr->gameObject(), camera)) continue;
+    if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
     const glm::mat4& model = mr->transform().localToWorldMatrix();
     const float d = glm::length(glm::vec3(model[3]) - eye);
     (mr->GetMaterial().color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
@@ -410,7 +428,7 @@ void AppendQuads(const std::vector<GlyphQuad>& quads, std::vector<Vertex>& out) 
 
 }  // namespace
 
-void Renderer::DrawWorldTexts(World& world, const Camera& camera) {
+void Renderer::DrawWorldTexts(World& world, const Camera& camera, int layers) {
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -421,7 +439,7 @@ void Renderer::DrawWorldTexts(World& world, const Camera& camera) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -4.f);
   for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
-    if (!tm->enabled() || tm->text.empty() || !Visible(tm->gameObject(), camera)) continue;
+    if (!tm->enabled() || tm->text.empty() || !Visible(tm->gameObject(), layers)) continue;
     TextStyle style;
     style.face = FontFaceByName(tm->font);
     style.size = tm->characterSize;
@@ -435,11 +453,11 @@ void Renderer::DrawWorldTexts(World& world, const Camera& camera) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawParticles(World& world, const Camera& camera) {
+void Renderer::DrawParticles(World& world, const Camera& camera, int layers) {
   particleVertices_.clear();
   static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-    if (!ps->enabled() || !Visible(ps->gameObject(), camera)) continue;
+    if (!ps->enabled() || !Visible(ps->gameObject(), layers)) continue;
     // An effect on a canvas is shown by the interface, not in the world.
     if (!ps->particles().empty() && UiCanvasRect(ps->gameObject(), nullptr)) continue;
     for (const ParticleSystem::Particle& p : ps->particles()) {
@@ -526,7 +544,8 @@ void Renderer::DrawUi(World& world, int width, int height) {
       glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
       static constexpr float kStart[4] = {kPi, kPi * 0.5f, 0.f,
                                           kPi * 1.5f};  // bottom, right, top, left
-      glUniform1f(uiProgram_.Uniform("uFillStart"), kStart[std::clamp(im.fillOrigin, 0, 3)]);
+      glUniform1f(uiProgram_.Uniform("uFillStart"),
+                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (kPi / 180.f));
       glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
       const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
       glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);

@@ -89,9 +89,10 @@ class Renderer {
   GpuMesh* Mesh(const std::string& shape, const glm::vec3& scale, float cornerRadius);
   void FreeMesh(GpuMesh& m);
   void DrawBackground(const Camera* camera, int width, int height);
-  void DrawMeshes(World& world, const Camera& camera);
-  void DrawWorldTexts(World& world, const Camera& camera);
-  void DrawParticles(World& world, const Camera& camera);
+  // Each pass draws the objects on the layers of `layers` only.
+  void DrawMeshes(World& world, const Camera& camera, int layers);
+  void DrawWorldTexts(World& world, const Camera& camera, int layers);
+  void DrawParticles(World& world, const Camera& camera, int layers);
   void DrawUi(World& world, int width, int height);
   void UploadAtlas();
   // Draws glyph quads already in `textVertices_`.
