@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <system_error>
 
 #include "engine/backend/sdl_gl/sdl_audio.h"
 #include "engine/log/log.h"
@@ -185,9 +186,16 @@ int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir) {
     // Synthesised beside the start, so neither the start nor the first play
     // of a sound waits for it (the music alone is a few tens of ms); a sound
     // played before its clip is ready waits for that clip only.
+    // A system that cannot start one more thread gets the sound made when
+    // first played instead.
     const int rate = audio.sampleRate();
-    std::shared_future<std::vector<std::int16_t>> clip =
-        std::async(std::launch::async, [name, rate] { return SynthesizeClip(name, rate); }).share();
+    std::shared_future<std::vector<std::int16_t>> clip;
+    try {
+      clip = std::async(std::launch::async, [name, rate] { return SynthesizeClip(name, rate); }).share();
+    } catch (const std::system_error&) {
+      audio.AddClipSource(name, [name, rate] { return SynthesizeClip(name, rate); }, rate);
+      continue;
+    }
     audio.AddClipSource(name, [clip] { return clip.get(); }, rate);
   }
   return fromFiles;

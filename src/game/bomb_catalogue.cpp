@@ -1,11 +1,13 @@
 #include "game/bomb_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #if defined(__unix__)
 #include <unistd.h>
@@ -52,7 +54,19 @@ std::vector<BombFacts> CollectBombInfos(World&, AssetLibrary& assets,
 
 namespace {
 
-constexpr int kFactsCacheVersion = 1;
+constexpr int kFactsCacheVersion = 2;
+// Far above any real list of bombs: a larger file is not one of ours.
+constexpr std::uintmax_t kFactsCacheMaxBytes = 16u << 20;
+
+// A sum of the facts as written, so that a file damaged in place (a changed
+// digit is still JSON of the right kinds) is read again rather than trusted.
+std::string FactsSum(const Json& bombs) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : bombs.dump()) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
 
 // The whole file into `out` (its buffer is reused: every start reads every
 // template for the key).
@@ -96,14 +110,22 @@ bool FactsFromJson(const Json& j, std::string name, BombFacts* out) {
   auto integer = [&](const char* key, int* v) {
     const auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer()) return false;
-    *v = it->get<int>();
+    const auto wide = it->get<std::int64_t>();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
+    *v = static_cast<int>(wide);
+    return true;
+  };
+  // Only what a float holds: a larger number would not convert.
+  auto real = [](const Json& e, float* v) {
+    if (!e.is_number()) return false;
+    const double d = e.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    *v = static_cast<float>(d);
     return true;
   };
   auto number = [&](const char* key, float* v) {
     const auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    *v = it->get<float>();
-    return true;
+    return it != j.end() && real(*it, v);
   };
   auto flag = [&](const char* key, bool* v) {
     const auto it = j.find(key);
@@ -131,13 +153,15 @@ bool FactsFromJson(const Json& j, std::string name, BombFacts* out) {
   const auto times = j.find("moduleTimes");
   if (times == j.end() || !times->is_array()) return false;
   for (const Json& e : *times) {
-    if (!e.is_number()) return false;
-    f.moduleTimes.push_back(e.get<float>());
+    float t = 0.f;
+    if (!real(e, &t)) return false;
+    f.moduleTimes.push_back(t);
   }
   if (static_cast<int>(f.moduleTimes.size()) != f.moduleCount) return false;
   if (const auto panel = j.find("blockingPanelTime"); panel != j.end()) {
-    if (!panel->is_number()) return false;
-    f.blockingPanelTime = panel->get<float>();
+    float t = 0.f;
+    if (!real(*panel, &t)) return false;
+    f.blockingPanelTime = t;
   }
   *out = std::move(f);
   return true;
@@ -146,6 +170,9 @@ bool FactsFromJson(const Json& j, std::string name, BombFacts* out) {
 // Every listed template's facts from the cache, or false.
 bool ReadFactsCache(const std::string& file, const std::string& key, const std::vector<BombsLevelConfig>& packages,
                     std::vector<BombFacts>* out) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kFactsCacheMaxBytes) return false;
   std::string text;
   if (!ReadWhole(file, &text)) return false;
   const JsonParseResult parsed = ParseJson(text, file);
@@ -153,8 +180,9 @@ bool ReadFactsCache(const std::string& file, const std::string& key, const std::
   if (!root.is_object()) return false;
   const auto k = root.find("key");
   const auto bombs = root.find("bombs");
+  const auto sum = root.find("sum");
   if (k == root.end() || !k->is_string() || k->get<std::string>() != key || bombs == root.end() ||
-      !bombs->is_object())
+      !bombs->is_object() || sum == root.end() || !sum->is_string() || sum->get<std::string>() != FactsSum(*bombs))
     return false;
   std::vector<BombFacts> facts;
   for (const BombsLevelConfig& package : packages) {
@@ -175,6 +203,7 @@ void WriteFactsCache(const std::string& file, const std::string& key, const std:
   for (const BombFacts& f : facts) bombs[f.templateName] = FactsToJson(f);
   Json root = Json::object();
   root["key"] = key;
+  root["sum"] = FactsSum(bombs);
   root["bombs"] = std::move(bombs);
   const std::string bytes = root.dump();
   std::error_code ec;
@@ -185,7 +214,7 @@ void WriteFactsCache(const std::string& file, const std::string& key, const std:
 #endif
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !f.flush()) {
       f.close();
       std::filesystem::remove(tmp, ec);
       return;

@@ -82,11 +82,15 @@ TEST_F(BombFactsCacheTest, AStartReadsTheKeptFactsUntilATemplateChanges) {
   ExpectSame(Read(&errors), built);
   EXPECT_THAT(errors, IsEmpty());
 
-  // A later start takes them from the file, not from the templates.
-  Json kept = ParseJson(Text(), cache_).value;
-  kept["bombs"]["bombs/a"]["modulesToSolve"] = 3;
-  SetText(kept.dump());
-  EXPECT_EQ(Read(&errors)[0].modulesToSolve, 3);
+  // A later start takes them from the file, not from the templates: a
+  // library that knows no component could not build a single bomb.
+  {
+    World world;
+    ComponentRegistry none;
+    AssetLibrary assets(dir_.path().string(), none);
+    ExpectSame(ReadBombInfos(world, assets, packages_, &errors, cache_), built);
+    EXPECT_THAT(errors, IsEmpty());
+  }
 
   // A template that changes makes them read again, and kept anew.
   WriteBomb("bombs/a", {.sublevel = 0, .modules = 4, .modulesToSolve = 2});
@@ -116,6 +120,8 @@ TEST_F(BombFactsCacheTest, ABrokenOrStrangeFileIsReadAgainAndABrokenTemplateIsNe
       {"a bomb left out", with([](Json& j) { j["bombs"].erase("bombs/b"); })},
       {"a member of another kind", with([](Json& j) { j["bombs"]["bombs/a"]["moduleTimes"] = "3"; })},
       {"module times that do not match", with([](Json& j) { j["bombs"]["bombs/a"]["moduleTimes"] = Json::array(); })},
+      {"a number changed in place", with([](Json& j) { j["bombs"]["bombs/a"]["modulesToSolve"] = 3; })},
+      {"no sum", with([](Json& j) { j.erase("sum"); })},
   };
   for (const auto& [what, text] : files) {
     SCOPED_TRACE(what);

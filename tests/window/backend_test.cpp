@@ -16,6 +16,7 @@
 #include "engine/backend/sdl_gl/sdl_input.h"
 #include "engine/backend/sdl_gl/text_layout.h"
 #include "engine/json/utf8.h"
+#include "support/refuse_threads.h"
 #include "support/temp_dir.h"
 #include "window/sound_bank.h"
 
@@ -164,6 +165,26 @@ TEST_F(FontTest, APreparedSetIsTheAtlasOfItsGlyphsMadeOneByOne) {
                   a.size == b.size && a.advance == b.advance && a.drawable == b.drawable)
           << "U+" << std::hex << static_cast<unsigned>(cp);
     }
+}
+
+// A system that refuses to start the workers still gets every glyph of the
+// set, made on the calling thread, instead of ending the program.
+bool PreparedWithoutWorkersMatches(const std::string& set) {
+  FontAtlas together, alone;
+  bool ok = together.Load(nullptr) && alone.Load(nullptr);
+  for (char32_t cp : Utf32(set)) alone.Get(FontFace::Bold, cp);
+  ok = ok && test::RefuseNewThreads();
+  together.Prepare(FontFace::Bold, set);
+  ok = ok && together.pixels() == alone.pixels();
+  for (char32_t cp : Utf32(set))
+    ok = ok && together.Get(FontFace::Bold, cp).atlasMin == alone.Get(FontFace::Bold, cp).atlasMin;
+  return ok;
+}
+
+TEST_F(FontTest, APreparedSetIsWholeWhenNoWorkerCanStart) {
+  std::string set = "Defuse the bomb! 0123456789 失误";
+  for (char c = 33; c < 127; ++c) set += c;
+  EXPECT_EXIT(std::_Exit(PreparedWithoutWorkersMatches(set) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 // The atlas kept in the data folder gives back the same glyphs and pixels;

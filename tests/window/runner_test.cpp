@@ -116,6 +116,9 @@ TEST_F(RunnerTest, AFrameRepeatingTheBackgroundAloneIsNotDrawnAgainButAnyChangeI
       {"another size", [&] { r.RenderChanged(w, 360, 641); }, true},  // back at 360 x 640 below
       {"another background colour", [&] { camera->backgroundColor = {0.9f, 0.2f, 0.2f, 1.f}; }, true},
       {"the same again", [] {}, false},
+      // An overlay camera draws no background: the window's own colour shows.
+      {"the camera made an overlay", [&] { camera->overlay = true; }, true},
+      {"the camera a plain one again", [&] { camera->overlay = false; }, true},
       {"an expose or a capture", [&] { r.Redraw(); }, true},
       {"a mesh in view",
        [&] {

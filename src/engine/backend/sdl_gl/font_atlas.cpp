@@ -4,11 +4,13 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/json/utf8.h"
@@ -291,14 +293,25 @@ void FontAtlas::Prepare(FontFace face, std::string_view s) {
   // Rasterising the distance fields is the slow part and needs only the
   // fonts: it is shared among a few workers, and the glyphs are then placed
   // one by one in the order asked, so the atlas comes out as if made alone.
+  // Each glyph is taken from one counter, so a worker the system refuses to
+  // start leaves its share to the others (the calling thread is one of them)
+  // and nothing is left undrawn.
   const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
   std::vector<Drawn> drawn(missing.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < missing.size(); k = next++) drawn[k] = Draw(face, missing[k]);
+  };
   std::vector<std::thread> threads;
-  for (size_t w = 1; w < workers; ++w)
-    threads.emplace_back([&, w] {
-      for (size_t k = w; k < missing.size(); k += workers) drawn[k] = Draw(face, missing[k]);
-    });
-  for (size_t k = 0; k < missing.size(); k += workers) drawn[k] = Draw(face, missing[k]);
+  threads.reserve(workers);
+  for (size_t w = 1; w < workers; ++w) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
   for (std::thread& t : threads) t.join();
   for (size_t k = 0; k < missing.size(); ++k)
     glyphs_.emplace(std::make_pair(static_cast<int>(face), missing[k]), Settle(drawn[k]));

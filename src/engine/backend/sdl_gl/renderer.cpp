@@ -268,15 +268,17 @@ bool Renderer::BackgroundOnly(World& world) {
   world.IndexType<MeshRenderer>();
   world.IndexType<TextMesh>();
   world.IndexType<ParticleSystem>();
-  return world.FindObjectsOfType<MeshRenderer>().empty() && world.FindObjectsOfType<TextMesh>().empty() &&
-         world.FindObjectsOfType<ParticleSystem>().empty() && CollectUiElements(world).empty();
+  return !world.FindObjectOfType<MeshRenderer>() && !world.FindObjectOfType<TextMesh>() &&
+         !world.FindObjectOfType<ParticleSystem>() && CollectUiElements(world).empty();
 }
 
 bool Renderer::RenderChanged(World& world, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return false;
   BackgroundFrame now;
   if (BackgroundOnly(world)) {
+    // The camera whose background Render draws: an overlay camera draws none.
     const Camera* camera = Camera::main(world);
+    if (camera && camera->overlay) camera = nullptr;
     now = {.valid = true,
            .camera = camera != nullptr,
            .colour = camera ? glm::vec3(camera->backgroundColor) : glm::vec3(0.f),
