@@ -188,8 +188,9 @@ TEST_F(FontTest, APreparedSetIsWholeWhenNoWorkerCanStart) {
 }
 
 // The atlas kept in the data folder gives back the same glyphs and pixels;
-// a file for other fonts or glyphs, or a damaged one, is refused and the atlas
-// stays empty so that the caller rasterises afresh.
+// a file for other fonts or glyphs, or a damaged one (cut short or changed
+// in place), is refused and the atlas stays empty so that the caller
+// rasterises afresh.
 TEST_F(FontTest, KeptAtlasComesBackWholeAndOnlyForItsKey) {
   test::TempDir dir;
   const std::string file = (dir.path() / "cache" / "glyph_atlas.bin").string();
@@ -222,6 +223,15 @@ TEST_F(FontTest, KeptAtlasComesBackWholeAndOnlyForItsKey) {
   ASSERT_TRUE(other.Load(nullptr));
   EXPECT_FALSE(other.ReadCache(file, other.CacheKey("set B")));
   const auto size = std::filesystem::file_size(file);
+  {
+    // One pixel changed in place.
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekg(static_cast<std::streamoff>(size) - 100);
+    const char was = static_cast<char>(f.get());
+    f.seekp(static_cast<std::streamoff>(size) - 100);
+    f.put(static_cast<char>(~was));
+  }
+  EXPECT_FALSE(other.ReadCache(file, key));
   std::filesystem::resize_file(file, size - 7);
   EXPECT_FALSE(other.ReadCache(file, key));
   std::filesystem::remove(file);

@@ -13,6 +13,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
 #include "engine/json/utf8.h"
 #include "engine/log/log.h"
 
@@ -59,7 +63,8 @@ std::uint64_t Mix(std::uint64_t h, const void* data, size_t n) {
   return h;
 }
 
-constexpr char kCacheMagic[8] = {'F', 'W', 'A', 'T', 'L', 'A', 'S', '1'};
+constexpr char kCacheMagic[8] = {'F', 'W', 'A', 'T', 'L', 'A', 'S', '2'};
+constexpr std::uint64_t kSumSeed = 0x9e3779b97f4a7c15ull;
 
 // One glyph as stored in the cache file.
 struct CachedGlyph {
@@ -75,6 +80,9 @@ struct CacheHeader {
   std::int32_t width, height, shelfX, shelfY, shelfH;
   std::uint32_t glyphs;
   std::uint32_t rows;  // pixel rows stored; the rest are blank
+  // Of everything after the header: a file damaged in place (a pixel or a
+  // glyph's number) is refused rather than drawn.
+  std::uint64_t sum;
 };
 
 // Seven segments: a top, b top right, c bottom right, d bottom, e bottom left,
@@ -149,7 +157,7 @@ bool FontAtlas::ReadCache(const std::string& path, std::uint64_t key) {
                         h.rows <= static_cast<std::uint32_t>(h.height) && h.glyphs <= 1u << 20;
   if (!headerOk) return false;
   const size_t want = sizeof h + size_t{h.glyphs} * sizeof(CachedGlyph) + size_t{h.rows} * h.width;
-  if (bytes.size() != want) return false;
+  if (bytes.size() != want || Mix(kSumSeed, bytes.data() + sizeof h, bytes.size() - sizeof h) != h.sum) return false;
   Reset();
   width_ = h.width;
   height_ = h.height;
@@ -212,13 +220,23 @@ bool FontAtlas::WriteCache(const std::string& path, std::uint64_t key) const {
     bytes.append(reinterpret_cast<const char*>(&c), sizeof c);
   }
   bytes.append(reinterpret_cast<const char*>(pixels_.data()), size_t{h.rows} * width_);
-  // Written aside and renamed, so a start that is killed leaves no half file.
+  h.sum = Mix(kSumSeed, bytes.data() + sizeof h, bytes.size() - sizeof h);
+  std::memcpy(bytes.data(), &h, sizeof h);
+  // Written aside and renamed, so a start that is killed leaves no half file;
+  // two starts on one folder do not write into one another's.
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
+  std::string tmp = path + ".tmp";
+#if defined(__unix__)
+  tmp += std::to_string(::getpid());
+#endif
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !f.flush()) {
+      f.close();
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) std::filesystem::remove(tmp, ec);
