@@ -12,6 +12,7 @@
 #include "bomb/bomb_info.h"
 #include "engine/ui/ui_elements.h"
 #include "support/bomb_template_json.h"
+#include "support/feature_tables.h"
 #include "support/tap_module.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +35,12 @@ struct BombGame {
     dir.Write("config/soft_money.json", R"({"softMoney": [100.0]})");
     dir.Write("config/multipliers.json", R"({"m_LevelMultipliersItems": [{"level": 1, "multipliers": [2]}]})");
     dir.Write("config/gifts.json", R"({"m_GiftsResourcesGroups": []})");
-    for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json"})
+    // The features the game scene boots with, empty or as shipped.
+    dir.Write("config/album.json", R"({"AlbumItemsDatas": []})");
+    dir.Write("config/wheel.json", fw::test::kNoWheelJson);
+    dir.Write("config/post_level_gifts.json", fw::test::kNoGiftsJson);
+    for (const char* table : {"config/workshop.json", "config/cash_machine.json", "config/coefficients.json",
+                              "config/periodic_reward.json"})
       std::filesystem::copy_file(std::string(FW_SOURCE_DIR "/assets/") + table, dir.path() / table);
     std::filesystem::create_directories(dir.path() / "scenes");
     std::filesystem::copy_file(FW_SOURCE_DIR "/assets/scenes/Core.json", dir.path() / "scenes/Core.json");

@@ -28,6 +28,10 @@ measure() {
 }
 
 measure "boot headless (36 frames)" "$SIM" --frames 36 --dt 0.0166667
+# A data folder a start has used keeps what later starts read back (the bomb facts).
+rm -rf "$TMP/data"
+"$SIM" --frames 1 --data-dir "$TMP/data" >/dev/null 2>&1 || true
+KEEP_DATA=1 measure "boot headless, warm (36 frames)" "$SIM" --frames 36 --dt 0.0166667
 if [ -x "$WIN" ]; then
   # The first start of a data folder builds what later starts read back.
   rm -rf "$TMP/data"

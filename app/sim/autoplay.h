@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object_ref.h"
+#include "engine/core/world.h"
 
 namespace fw {
 class AlbumConfig;
@@ -77,6 +78,13 @@ class AutoplayBot {
   void SetAlbumConfig(const AlbumConfig* config) { albumConfig_ = config; }
 
  private:
+  // The one live T, from a list the world keeps of T from the first look on:
+  // the bot looks every step, and a scan of every component grows with play.
+  template <typename T>
+  T* Find() const {
+    world_.IndexType<T>();
+    return world_.FindObjectOfType<T>();
+  }
   bool WorkNextModule(BombGameManager& gm);
   void ReadSteps(BombGameManager& gm);
   void CloseInstructions(BombGameManager& gm);

@@ -37,11 +37,11 @@ const AlbumConfig::AlbumItemsData* AffordableTab(const AlbumConfig& config, cons
 }  // namespace
 
 bool AutoplayBot::VisitAlbum(BombGameManager& gm) {
-  auto* album = world_.FindObjectOfType<AlbumUIManager>();
+  auto* album = Find<AlbumUIManager>();
   User* user = world_.GetService<User>();
   if (!album) {
     // Between bombs only, as the entry button allows.
-    auto* entry = world_.FindObjectOfType<AlbumEntryButton>();
+    auto* entry = Find<AlbumEntryButton>();
     if (!entry || !entry->shown() || !entry->button || !entry->button->interactable || !user || !albumConfig_)
       return false;
     int tab = 0;

@@ -17,7 +17,7 @@
 namespace fw {
 
 bool AutoplayBot::CashStep() {
-  CashMachineCalculation* cash = world_.FindObjectOfType<CashMachineCalculation>();
+  CashMachineCalculation* cash = Find<CashMachineCalculation>();
   if (!cash) return false;
   PassiveIncomePopup* popup = cash->IncomePopup();
   if (!popup) return false;

@@ -24,13 +24,13 @@ bool AutoplayBot::TapUi(GameObject* object) {
 }
 
 bool AutoplayBot::AdOnScreen() const {
-  auto* overlay = world_.FindObjectOfType<sdk::MediationOverlay>();
+  auto* overlay = Find<sdk::MediationOverlay>();
   return overlay && overlay->fullScreen() && overlay->fullScreen()->activeInHierarchy();
 }
 
 void AutoplayBot::MaybeCloseVideo() {
   if (!closesVideoEarly_) return;
-  auto* overlay = world_.FindObjectOfType<sdk::MediationOverlay>();
+  auto* overlay = Find<sdk::MediationOverlay>();
   if (overlay && overlay->closeButton() && TapUi(&overlay->closeButton()->gameObject()))
     closesVideoEarly_ = false;
 }

@@ -27,7 +27,7 @@ bool OnScreen(World& world, GameObject& object) {
 }  // namespace
 
 bool AutoplayBot::PeriodicRewardStep() {
-  if (auto* panel = world_.FindObjectOfType<PeriodicRewardInfoPanel>()) {
+  if (auto* panel = Find<PeriodicRewardInfoPanel>()) {
     markerTries_ = 0;
     // The coins are on their way, or the collect button is still fading in.
     if ((panel->m_flyItemsSpawner && panel->m_flyItemsSpawner->IsPlaying) || panel->IsFading()) return true;
@@ -40,7 +40,7 @@ bool AutoplayBot::PeriodicRewardStep() {
     return true;
   }
   videoTries_ = 0;
-  auto* marker = world_.FindObjectOfType<PeriodicRewardPanel>();
+  auto* marker = Find<PeriodicRewardPanel>();
   GameObject* button = marker ? marker->m_buttonDummy : nullptr;
   if (!button || !button->activeInHierarchy()) {
     markerTries_ = 0;  // that reward is gone

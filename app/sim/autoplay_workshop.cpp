@@ -22,7 +22,7 @@ constexpr int kFirstWorkshopLevel = 4;  // level index
 bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
   ModulesController* mc = world_.GetService<ModulesController>();
   ModuleInstance* workshop = mc ? mc->GetModule("Workshop") : nullptr;
-  WorkshopView* view = world_.FindObjectOfType<WorkshopView>();
+  WorkshopView* view = Find<WorkshopView>();
   if (!workshop || !mc->GetModule("Core") || !view || !view->StatusManager()) return false;
   if (!workshop->IsShown()) {
     const bool waitsForPlay = gm.currentGameState == GameState::Ready && gm.instructionsShown;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <system_error>
 
 #include "engine/backend/sdl_gl/sdl_audio.h"
 #include "engine/log/log.h"
@@ -181,9 +183,20 @@ int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir) {
       }
       Log::Warning("Sound bank: " + error + "; using the built-in sound");
     }
-    // Synthesised when first played: the start does not wait for every sound.
+    // Synthesised beside the start, so neither the start nor the first play
+    // of a sound waits for it (the music alone is a few tens of ms); a sound
+    // played before its clip is ready waits for that clip only.
+    // A system that cannot start one more thread gets the sound made when
+    // first played instead.
     const int rate = audio.sampleRate();
-    audio.AddClipSource(name, [name, rate] { return SynthesizeClip(name, rate); }, rate);
+    std::shared_future<std::vector<std::int16_t>> clip;
+    try {
+      clip = std::async(std::launch::async, [name, rate] { return SynthesizeClip(name, rate); }).share();
+    } catch (const std::system_error&) {
+      audio.AddClipSource(name, [name, rate] { return SynthesizeClip(name, rate); }, rate);
+      continue;
+    }
+    audio.AddClipSource(name, [clip] { return clip.get(); }, rate);
   }
   return fromFiles;
 }

@@ -12,7 +12,8 @@ namespace fw {
 
 void UiParticles::LateUpdate() {
   auto* system = gameObject().GetComponent<ParticleSystem>();
-  const auto& particles = system ? system->particles() : std::vector<ParticleSystem::Particle>{};
+  static const std::vector<ParticleSystem::Particle> kNone;
+  const auto& particles = system ? system->particles() : kNone;  // read in place, not copied
   const int count = std::min(static_cast<int>(particles.size()), std::max(maxShown, 0));
   const glm::vec3 origin = transform().position();
   for (int i = 0; i < count; ++i) {
@@ -37,7 +38,9 @@ void UiParticles::LateUpdate() {
     image->color = system->ColorOf(p);
     image->gameObject().SetActive(true);
   }
-  for (size_t i = count; i < images_.size(); ++i)
+  // Only the dots shown last frame can be showing: the rest were hidden then.
+  const size_t shownBefore = std::min(static_cast<size_t>(std::max(shown_, 0)), images_.size());
+  for (size_t i = count; i < shownBefore; ++i)
     if (UiImage* image = images_[i].get()) image->gameObject().SetActive(false);
   shown_ = count;
 }

@@ -405,7 +405,9 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
   for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
     std::vector<std::string> bombErrors;
-    auto facts = CollectBombInfos(world_, assets_, config_.levelBombs, &bombErrors);
+    // Kept in the data folder: a start builds no bomb before it is played.
+    const std::string factsCache = options_.dataDir.empty() ? std::string() : options_.dataDir + "/cache/bomb_facts.json";
+    auto facts = ReadBombInfos(world_, assets_, config_.levelBombs, &bombErrors, factsCache);
     for (const auto& e : bombErrors) AddLoadErrors(found, e);
     Append(found, ValidateGameConfig(config_, facts));
     configLoaded_ = !HasFaults(found);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/world.h"
@@ -101,9 +102,29 @@ TEST_F(CoinsPanelTest, TheSparkleIsShownOnTheInterfaceWhereItsParticlesAre) {
   ASSERT_EQ(static_cast<int>(images.size()), fx->particleCount());
   const auto* rect = images[0]->gameObject().GetComponent<RectTransform>();
   EXPECT_EQ(rect->anchoredPosition, glm::vec2(fx->particles()[0].position - origin) * shown->unitsPerWorldUnit);
-  for (int i = 0; i < 20; ++i) world.Frame(kDt);  // the burst dies out: nothing left on screen
+  // Exactly the live particles have a dot on screen, frame after frame, as
+  // the burst dies out and as a smaller one follows.
+  auto dotsOn = [&] {
+    int on = 0;
+    for (UiImage* image : fx->gameObject().GetComponentsInChildren<UiImage>(true)) on += image->gameObject().activeSelf();
+    return on;
+  };
+  for (int i = 0; i < 20; ++i) {
+    world.Frame(kDt);
+    EXPECT_EQ(dotsOn(), fx->particleCount());
+  }
   EXPECT_EQ(shown->shownCount(), 0);
   EXPECT_FALSE(images[0]->gameObject().activeSelf());
+  fx->burst = 2;
+  coins->SetValue(2600);
+  int most = 0;
+  for (int i = 0; i < 20; ++i) {
+    world.Frame(kDt);
+    most = std::max(most, fx->particleCount());
+    EXPECT_EQ(dotsOn(), fx->particleCount());
+    EXPECT_EQ(shown->shownCount(), fx->particleCount());
+  }
+  EXPECT_GT(most, 0);
 }
 
 TEST_F(CoinsPanelTest, AHiddenCounterShowsANewBalanceAtOnce) {

@@ -16,6 +16,7 @@
 #include "engine/backend/sdl_gl/sdl_input.h"
 #include "engine/backend/sdl_gl/text_layout.h"
 #include "engine/json/utf8.h"
+#include "support/refuse_threads.h"
 #include "support/temp_dir.h"
 #include "window/sound_bank.h"
 
@@ -138,9 +139,58 @@ TEST_F(FontTest, GlyphsLieInsideTheAtlasAndCarryInk) {
   }
 }
 
+// A set prepared at once (its fields rasterised by several workers) gives the
+// very atlas the same glyphs make asked for one by one, repeats and glyphs
+// already there included.
+TEST_F(FontTest, APreparedSetIsTheAtlasOfItsGlyphsMadeOneByOne) {
+  std::string set = "Defuse the bomb! 0123456789 失误 请稍后重试 WWW";
+  for (char c = 33; c < 127; ++c) set += c;
+  FontAtlas together, alone;
+  ASSERT_TRUE(together.Load(nullptr));
+  ASSERT_TRUE(alone.Load(nullptr));
+  together.Get(FontFace::Bold, U'Q');
+  alone.Get(FontFace::Bold, U'Q');
+  together.Prepare(FontFace::Bold, set);
+  together.Prepare(FontFace::Regular, set);
+  for (FontFace face : {FontFace::Bold, FontFace::Regular})
+    for (char32_t cp : Utf32(set)) alone.Get(face, cp);
+  EXPECT_EQ(together.width(), alone.width());
+  EXPECT_EQ(together.height(), alone.height());
+  EXPECT_TRUE(together.pixels() == alone.pixels());
+  for (FontFace face : {FontFace::Bold, FontFace::Regular})
+    for (char32_t cp : Utf32(set)) {
+      const Glyph& a = together.Get(face, cp);
+      const Glyph& b = alone.Get(face, cp);
+      EXPECT_TRUE(a.atlasMin == b.atlasMin && a.atlasMax == b.atlasMax && a.offset == b.offset &&
+                  a.size == b.size && a.advance == b.advance && a.drawable == b.drawable)
+          << "U+" << std::hex << static_cast<unsigned>(cp);
+    }
+}
+
+// A system that refuses to start the workers still gets every glyph of the
+// set, made on the calling thread, instead of ending the program.
+bool PreparedWithoutWorkersMatches(const std::string& set) {
+  FontAtlas together, alone;
+  bool ok = together.Load(nullptr) && alone.Load(nullptr);
+  for (char32_t cp : Utf32(set)) alone.Get(FontFace::Bold, cp);
+  ok = ok && test::RefuseNewThreads();
+  together.Prepare(FontFace::Bold, set);
+  ok = ok && together.pixels() == alone.pixels();
+  for (char32_t cp : Utf32(set))
+    ok = ok && together.Get(FontFace::Bold, cp).atlasMin == alone.Get(FontFace::Bold, cp).atlasMin;
+  return ok;
+}
+
+TEST_F(FontTest, APreparedSetIsWholeWhenNoWorkerCanStart) {
+  std::string set = "Defuse the bomb! 0123456789 失误";
+  for (char c = 33; c < 127; ++c) set += c;
+  EXPECT_EXIT(std::_Exit(PreparedWithoutWorkersMatches(set) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 // The atlas kept in the data folder gives back the same glyphs and pixels;
-// a file for other fonts or glyphs, or a damaged one, is refused and the atlas
-// stays empty so that the caller rasterises afresh.
+// a file for other fonts or glyphs, or a damaged one (cut short or changed
+// in place), is refused and the atlas stays empty so that the caller
+// rasterises afresh.
 TEST_F(FontTest, KeptAtlasComesBackWholeAndOnlyForItsKey) {
   test::TempDir dir;
   const std::string file = (dir.path() / "cache" / "glyph_atlas.bin").string();
@@ -173,6 +223,15 @@ TEST_F(FontTest, KeptAtlasComesBackWholeAndOnlyForItsKey) {
   ASSERT_TRUE(other.Load(nullptr));
   EXPECT_FALSE(other.ReadCache(file, other.CacheKey("set B")));
   const auto size = std::filesystem::file_size(file);
+  {
+    // One pixel changed in place.
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekg(static_cast<std::streamoff>(size) - 100);
+    const char was = static_cast<char>(f.get());
+    f.seekp(static_cast<std::streamoff>(size) - 100);
+    f.put(static_cast<char>(~was));
+  }
+  EXPECT_FALSE(other.ReadCache(file, key));
   std::filesystem::resize_file(file, size - 7);
   EXPECT_FALSE(other.ReadCache(file, key));
   std::filesystem::remove(file);

@@ -3,6 +3,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/audio/audio_output.h"
 #include "engine/backend/sdl_gl/renderer.h"
 #include "engine/backend/sdl_gl/sdl_input.h"
@@ -10,6 +13,8 @@
 #include "engine/backend/sdl_gl/sdl_window.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
+#include "engine/camera/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "window/window_fixture.h"
 
@@ -92,6 +97,53 @@ TEST_F(RunnerTest, ParticlesAreDrawnAsBillboardsUntilCleared) {
   const sdl_gl::Image without = Shot();
   EXPECT_EQ(game->renderer().stats().particles, 0);
   EXPECT_EQ(magenta(without), 0);
+}
+
+TEST_F(RunnerTest, AFrameRepeatingTheBackgroundAloneIsNotDrawnAgainButAnyChangeIs) {
+  Open(360, 640);  // the boot scene: its camera and nothing to draw
+  World& w = game->world();
+  sdl_gl::Renderer& r = game->renderer();
+  Camera* camera = Camera::main(w);
+  ASSERT_NE(camera, nullptr);
+  r.Redraw();
+  ASSERT_TRUE(r.RenderChanged(w, 360, 640));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  GameObject* box = nullptr;
+  const std::vector<Case> cases{
+      {"the same frame", [] {}, false},
+      {"another size", [&] { r.RenderChanged(w, 360, 641); }, true},  // back at 360 x 640 below
+      {"another background colour", [&] { camera->backgroundColor = {0.9f, 0.2f, 0.2f, 1.f}; }, true},
+      {"the same again", [] {}, false},
+      // An overlay camera draws no background: the window's own colour shows.
+      {"the camera made an overlay", [&] { camera->overlay = true; }, true},
+      {"the camera a plain one again", [&] { camera->overlay = false; }, true},
+      {"an expose or a capture", [&] { r.Redraw(); }, true},
+      {"a mesh in view",
+       [&] {
+         box = w.CreateObject("Box");
+         box->AddComponent<MeshRenderer>();
+       },
+       true},
+      {"the mesh still there", [] {}, true},
+      {"the mesh gone", [&] { box->SetActive(false); }, true},
+      {"the background alone once more", [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(r.RenderChanged(w, 360, 640), c.drawn);
+  }
+
+  // Frames that were not drawn again leave the shown picture; a capture
+  // draws its frame whatever the last one was.
+  Frames(3);
+  const sdl_gl::Image shot = Shot();
+  const std::uint8_t* px = shot.At(180, 320);
+  EXPECT_GT(px[0], px[2]);  // the red background, not a stale or empty buffer
 }
 
 }  // namespace

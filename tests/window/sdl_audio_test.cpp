@@ -13,6 +13,7 @@
 #include "engine/backend/sdl_gl/sdl_audio.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "support/refuse_threads.h"
 #include "window/sound_bank.h"
 
 namespace fw::sdl_gl {
@@ -60,6 +61,30 @@ TEST(SdlAudioTest, AClipSourceIsMadeWhenFirstPlayedAndOnlyOnce) {
   audio.Update(world);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(audio.voiceCount(), 2);
+}
+
+// The bank makes its sounds on workers; a system that refuses to start them
+// gets each sound made when first played instead of ending the program.
+bool BankSoundsWithoutWorkers() {
+  SdlAudio audio;  // the device's own thread starts first
+  bool ok = audio.available() && test::RefuseNewThreads();
+  ok = ok && LoadSoundBank(audio, "/nonexistent") == 0;
+  World world;
+  world.SetService<AudioOutput>(&audio);
+  auto* source = world.CreateObject("s")->AddComponent<AudioSource>();
+  // Each sound is made as it is played, and starts.
+  for (const std::string& name : SoundBankClipNames()) {
+    Mix_HaltChannel(-1);
+    audio.Update(world);
+    source->PlayOneShot(name);
+    ok = ok && audio.voiceCount() == 1;
+  }
+  return ok;
+}
+
+TEST(SdlAudioTest, TheBankSoundsWhenNoWorkerCanStart) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  EXPECT_EXIT(std::_Exit(BankSoundsWithoutWorkers() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SdlAudioTest, SourcesSoundLoopFollowTheirVolumeAndStop) {

@@ -62,8 +62,16 @@ void AnimationClip::Sample(Transform& root, float seconds) const {
   // Euler channels of one object are gathered and set together, so that a
   // rotation read back in another Euler form never feeds the next key.
   std::vector<std::pair<Transform*, glm::vec3>> rotations;
+  // The curves of one object come together (its x, y and z): the path is
+  // looked up once for them.
+  const std::string* foundPath = nullptr;
+  Transform* found = nullptr;
   for (const AnimationCurve& curve : curves) {
-    Transform* t = curve.path.empty() ? &root : root.Find(curve.path);
+    if (!curve.path.empty() && (!foundPath || *foundPath != curve.path)) {
+      found = root.Find(curve.path);
+      foundPath = &curve.path;
+    }
+    Transform* t = curve.path.empty() ? &root : found;
     const Target target = Parse(curve.property);
     if (!t || target.channel == Channel::Unknown) continue;
     const float v = curve.Evaluate(seconds);
@@ -89,6 +97,7 @@ void AnimationClip::Sample(Transform& root, float seconds) const {
       case Channel::Active:
         // The animator's own object stays on: switching it off would stop the clip.
         if (t != &root) t->gameObject().SetActive(v > 0.5f);
+        foundPath = nullptr;  // what that runs may change the tree
         break;
       case Channel::Alpha:
         if (auto* group = t->gameObject().GetComponent<CanvasGroup>()) group->alpha = v;

@@ -4,10 +4,18 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#if defined(__unix__)
+#include <unistd.h>
+#endif
 
 #include "engine/json/utf8.h"
 #include "engine/log/log.h"
@@ -55,7 +63,8 @@ std::uint64_t Mix(std::uint64_t h, const void* data, size_t n) {
   return h;
 }
 
-constexpr char kCacheMagic[8] = {'F', 'W', 'A', 'T', 'L', 'A', 'S', '1'};
+constexpr char kCacheMagic[8] = {'F', 'W', 'A', 'T', 'L', 'A', 'S', '2'};
+constexpr std::uint64_t kSumSeed = 0x9e3779b97f4a7c15ull;
 
 // One glyph as stored in the cache file.
 struct CachedGlyph {
@@ -71,6 +80,9 @@ struct CacheHeader {
   std::int32_t width, height, shelfX, shelfY, shelfH;
   std::uint32_t glyphs;
   std::uint32_t rows;  // pixel rows stored; the rest are blank
+  // Of everything after the header: a file damaged in place (a pixel or a
+  // glyph's number) is refused rather than drawn.
+  std::uint64_t sum;
 };
 
 // Seven segments: a top, b top right, c bottom right, d bottom, e bottom left,
@@ -145,7 +157,7 @@ bool FontAtlas::ReadCache(const std::string& path, std::uint64_t key) {
                         h.rows <= static_cast<std::uint32_t>(h.height) && h.glyphs <= 1u << 20;
   if (!headerOk) return false;
   const size_t want = sizeof h + size_t{h.glyphs} * sizeof(CachedGlyph) + size_t{h.rows} * h.width;
-  if (bytes.size() != want) return false;
+  if (bytes.size() != want || Mix(kSumSeed, bytes.data() + sizeof h, bytes.size() - sizeof h) != h.sum) return false;
   Reset();
   width_ = h.width;
   height_ = h.height;
@@ -208,13 +220,23 @@ bool FontAtlas::WriteCache(const std::string& path, std::uint64_t key) const {
     bytes.append(reinterpret_cast<const char*>(&c), sizeof c);
   }
   bytes.append(reinterpret_cast<const char*>(pixels_.data()), size_t{h.rows} * width_);
-  // Written aside and renamed, so a start that is killed leaves no half file.
+  h.sum = Mix(kSumSeed, bytes.data() + sizeof h, bytes.size() - sizeof h);
+  std::memcpy(bytes.data(), &h, sizeof h);
+  // Written aside and renamed, so a start that is killed leaves no half file;
+  // two starts on one folder do not write into one another's.
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
+  std::string tmp = path + ".tmp";
+#if defined(__unix__)
+  tmp += std::to_string(::getpid());
+#endif
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+    if (!f || !f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !f.flush()) {
+      f.close();
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) std::filesystem::remove(tmp, ec);
@@ -269,6 +291,9 @@ const Glyph& FontAtlas::Get(FontFace face, char32_t cp) {
 }
 
 void FontAtlas::Prepare(FontFace face, std::string_view s) {
+  // The glyphs not made yet, in the order they are asked for.
+  std::vector<char32_t> missing;
+  std::set<char32_t> seen;
   for (std::size_t i = 0; i < s.size();) {
     char32_t cp = 0;
     std::size_t n = utf8::Decode(s, i, cp);
@@ -276,9 +301,38 @@ void FontAtlas::Prepare(FontFace face, std::string_view s) {
       cp = 0xFFFD;
       n = 1;
     }
-    Get(face, cp);
+    if (!glyphs_.count({static_cast<int>(face), cp}) && seen.insert(cp).second) missing.push_back(cp);
     i += n;
   }
+  if (face == FontFace::Segments || missing.size() < 8) {
+    for (char32_t cp : missing) Get(face, cp);
+    return;
+  }
+  // Rasterising the distance fields is the slow part and needs only the
+  // fonts: it is shared among a few workers, and the glyphs are then placed
+  // one by one in the order asked, so the atlas comes out as if made alone.
+  // Each glyph is taken from one counter, so a worker the system refuses to
+  // start leaves its share to the others (the calling thread is one of them)
+  // and nothing is left undrawn.
+  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<Drawn> drawn(missing.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < missing.size(); k = next++) drawn[k] = Draw(face, missing[k]);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  for (size_t w = 1; w < workers; ++w) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  for (size_t k = 0; k < missing.size(); ++k)
+    glyphs_.emplace(std::make_pair(static_cast<int>(face), missing[k]), Settle(drawn[k]));
 }
 
 float FontAtlas::Kerning(FontFace face, char32_t a, char32_t b) {
@@ -294,11 +348,15 @@ float FontAtlas::Kerning(FontFace face, char32_t a, char32_t b) {
 
 Glyph FontAtlas::Make(FontFace face, char32_t cp) {
   if (face == FontFace::Segments) return MakeSegmentGlyph(cp);
+  return Settle(Draw(face, cp));
+}
+
+FontAtlas::Drawn FontAtlas::Draw(FontFace face, char32_t cp) const {
   // The face itself, then the CJK face behind it.
-  Font* chosen = nullptr;
+  const Font* chosen = nullptr;
   int index = 0;
   for (int k : {face == FontFace::Regular ? 1 : 0, 2}) {
-    Font* f = k < static_cast<int>(fonts_.size()) ? fonts_[k].get() : nullptr;
+    const Font* f = k < static_cast<int>(fonts_.size()) ? fonts_[k].get() : nullptr;
     if (!f) continue;
     if (int g = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp))) {
       chosen = f;
@@ -306,29 +364,36 @@ Glyph FontAtlas::Make(FontFace face, char32_t cp) {
       break;
     }
   }
-  Glyph g;
+  Drawn d;
+  Glyph& g = d.glyph;
   if (!chosen) {
     // No font has it: advance like a space so the rest of the line stays put.
     g.advance = kBaseSize * 0.3f;
-    return g;
+    return d;
   }
   g.covered = true;
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(&chosen->info, index, &adv, &lsb);
   g.advance = static_cast<float>(adv) * chosen->scale;
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&chosen->info, chosen->scale, index, kPadding, 128,
-                                         kDistanceScale, &w, &h, &xoff, &yoff);
-  if (!sdf) return g;  // a blank glyph such as a space
+  int xoff = 0, yoff = 0;
+  d.sdf = stbtt_GetGlyphSDF(&chosen->info, chosen->scale, index, kPadding, 128, kDistanceScale, &d.w, &d.h,
+                            &xoff, &yoff);
+  if (!d.sdf) return d;  // a blank glyph such as a space
   g.drawable = true;
-  g.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
-  g.size = {static_cast<float>(w), static_cast<float>(h)};
+  g.offset = {static_cast<float>(xoff), static_cast<float>(-(yoff + d.h))};
+  g.size = {static_cast<float>(d.w), static_cast<float>(d.h)};
+  return d;
+}
+
+Glyph FontAtlas::Settle(Drawn d) {
+  Glyph g = d.glyph;
+  if (!d.sdf) return g;
   int x = 0, y = 0;
-  if (Place(w, h, &x, &y))
-    Blit(sdf, w, h, x, y, &g);
+  if (Place(d.w, d.h, &x, &y))
+    Blit(d.sdf, d.w, d.h, x, y, &g);
   else
     g.drawable = false;
-  stbtt_FreeSDF(sdf, nullptr);
+  stbtt_FreeSDF(d.sdf, nullptr);
   return g;
 }
 

@@ -75,6 +75,15 @@ class FontAtlas {
 
  private:
   struct Font;
+  // A glyph's metrics and distance field before it has a place in the atlas:
+  // made from the fonts alone, so several can be made at once.
+  struct Drawn {
+    Glyph glyph;
+    unsigned char* sdf = nullptr;  // stbtt's, freed by Settle
+    int w = 0, h = 0;
+  };
+  Drawn Draw(FontFace face, char32_t cp) const;
+  Glyph Settle(Drawn d);  // places and copies the field, in the order glyphs are asked for
   Glyph Make(FontFace face, char32_t cp);
   Glyph MakeSegmentGlyph(char32_t cp);
   bool Place(int w, int h, int* x, int* y);

@@ -264,6 +264,33 @@ void Renderer::Render(World& world, int width, int height) {
   glBindVertexArray(0);
 }
 
+bool Renderer::BackgroundOnly(World& world) {
+  world.IndexType<MeshRenderer>();
+  world.IndexType<TextMesh>();
+  world.IndexType<ParticleSystem>();
+  return !world.FindObjectOfType<MeshRenderer>() && !world.FindObjectOfType<TextMesh>() &&
+         !world.FindObjectOfType<ParticleSystem>() && CollectUiElements(world).empty();
+}
+
+bool Renderer::RenderChanged(World& world, int width, int height) {
+  if (!ready_ || width <= 0 || height <= 0) return false;
+  BackgroundFrame now;
+  if (BackgroundOnly(world)) {
+    // The camera whose background Render draws: an overlay camera draws none.
+    const Camera* camera = Camera::main(world);
+    if (camera && camera->overlay) camera = nullptr;
+    now = {.valid = true,
+           .camera = camera != nullptr,
+           .colour = camera ? glm::vec3(camera->backgroundColor) : glm::vec3(0.f),
+           .width = width,
+           .height = height};
+    if (shown_.valid && now == shown_) return false;
+  }
+  Render(world, width, height);
+  shown_ = now;
+  return true;
+}
+
 void Renderer::DrawBackground(const Camera* camera, int width, int height) {
   const glm::vec3 bg = camera ? glm::vec3(camera->backgroundColor) : glm::vec3(0.17f, 0.23f, 0.33f);
   glDisable(GL_DEPTH_TEST);

@@ -48,6 +48,14 @@ class Renderer {
 
   // Draws into the current framebuffer of `width` x `height` pixels.
   void Render(World& world, int width, int height);
+  // As Render, for a window that keeps showing its last frame: a frame that
+  // would only repeat the last one drawn here (the background alone, of the
+  // same colour and size, as under a loading camera) is not drawn again and
+  // false is returned, so that the caller need not present it.
+  bool RenderChanged(World& world, int width, int height);
+  // The next RenderChanged draws whatever it finds (after an expose, or for
+  // a capture of the frame).
+  void Redraw() { shown_.valid = false; }
 
   const RenderStats& stats() const { return stats_; }
   FontAtlas& fonts() { return fonts_; }
@@ -65,6 +73,18 @@ class Renderer {
   struct TextVertex {
     float x, y, z, u, v;
   };
+
+  // What the last frame RenderChanged drew showed, when it was the
+  // background alone.
+  struct BackgroundFrame {
+    bool valid = false;
+    bool camera = false;
+    glm::vec3 colour{0.f};
+    int width = 0, height = 0;
+    bool operator==(const BackgroundFrame&) const = default;
+  };
+  BackgroundFrame shown_;
+  bool BackgroundOnly(World& world);
 
   GpuMesh* Mesh(const std::string& shape, const glm::vec3& scale, float cornerRadius);
   void FreeMesh(GpuMesh& m);

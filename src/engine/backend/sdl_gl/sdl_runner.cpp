@@ -22,7 +22,7 @@ SdlRunner::SdlRunner(World& world, SdlWindow& window, Renderer& renderer, SdlAud
   world_.screen().Resize(d.x, d.y);
   renderHook_ = world_.AddFrameHook(FrameSlot::Render, [this](float) {
     const glm::ivec2 size = window_.drawableSize();
-    renderer_.Render(world_, size.x, size.y);
+    drawn_ = renderer_.RenderChanged(world_, size.x, size.y);
   });
   lastCounter_ = SDL_GetPerformanceCounter();
 }
@@ -58,6 +58,7 @@ void SdlRunner::HandleWindowEvent(int event) {
       unfocused_ = false;
       Application::Of(world_).SetFocused(true);
       break;
+    case SDL_WINDOWEVENT_EXPOSED: renderer_.Redraw(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: {
       const glm::ivec2 d = window_.drawableSize();
@@ -70,18 +71,27 @@ void SdlRunner::HandleWindowEvent(int event) {
   SetPaused(minimised_ || unfocused_);
 }
 
-void SdlRunner::ApplyFramePacing() {
+void SdlRunner::ApplyFramePacing(bool swapped) {
   const Time& t = world_.time();
   if (t.vSyncCount != appliedVSync_) {
     if (!window_.SetSwapInterval(std::max(t.vSyncCount, 0)) && t.vSyncCount > 0)
       Log::Debug("Window: the driver keeps its own swap interval");
     appliedVSync_ = t.vSyncCount;
   }
-  if (fixedDt_ > 0.f || t.vSyncCount > 0 || t.targetFrameRate <= 0) return;
+  if (fixedDt_ > 0.f) return;
+  // A synchronised swap waits for the display; a frame not presented waits
+  // as long as one would have.
+  double period = 0.0;
+  if (t.vSyncCount > 0) {
+    if (swapped) return;
+    period = t.vSyncCount / 60.0;
+  } else {
+    if (t.targetFrameRate <= 0) return;
+    period = 1.0 / t.targetFrameRate;
+  }
   // Wait out the rest of this frame's share of a second.
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-  const double period = 1.0 / t.targetFrameRate;
   if (nextFrameAt_ <= 0.0 || now - nextFrameAt_ > period) nextFrameAt_ = now;
   nextFrameAt_ += period;
   const double wait = nextFrameAt_ - now;
@@ -128,14 +138,18 @@ bool SdlRunner::Step() {
     dt = std::clamp(dt, 0.f, world_.time().maximumDeltaTime);
   }
   lastCounter_ = now;
+  if (capture_) renderer_.Redraw();
+  drawn_ = false;
   world_.Frame(dt);
   if (audio_) audio_->Update(world_);
   if (capture_) {
     captured_ = window_.ReadPixels();
     capture_ = false;
   }
-  window_.Swap();
-  ApplyFramePacing();
+  // A frame that repeats the one on screen is not presented: the window
+  // keeps showing it.
+  if (drawn_) window_.Swap();
+  ApplyFramePacing(drawn_);
   return true;
 }
 

@@ -48,7 +48,7 @@ class SdlRunner {
  private:
   void HandleWindowEvent(int event);
   void SetPaused(bool paused);
-  void ApplyFramePacing();
+  void ApplyFramePacing(bool swapped);
 
   World& world_;
   SdlWindow& window_;
@@ -63,6 +63,7 @@ class SdlRunner {
   bool unfocused_ = false;
   bool quit_ = false;
   bool capture_ = false;
+  bool drawn_ = false;  // this step drew a frame to present
   Image captured_;
   int appliedVSync_ = -1;
   double nextFrameAt_ = 0.0;
