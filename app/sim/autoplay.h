@@ -71,6 +71,7 @@ class AutoplayBot {
   // Presses on the wheel and the gift window that ask for a rewarded video.
   int featureVideoPresses() const { return featureVideoPresses_; }
   int albumUnlocks() const { return albumUnlocks_; }
+  int consentAccepts() const { return consentAccepts_; }
   void CountTap() { ++taps_; }
   // The album's tabs, for knowing when an unlock is affordable (none: no visits).
   void SetAlbumConfig(const AlbumConfig* config) { albumConfig_ = config; }
@@ -87,6 +88,10 @@ class AutoplayBot {
   // Closes the video of a revive early when the bot chose so (it pays nothing).
   void MaybeCloseVideo();
   bool TapUi(GameObject* object);
+  // The privacy consent dialog (autoplay_consent.cpp): true while it is up.
+  bool AnswerConsent();
+  bool readTerms_ = false;
+  int consentAccepts_ = 0;
   // The album (autoplay_album.cpp): true while the bot is busy there.
   bool VisitAlbum(BombGameManager& gm);
   const AlbumConfig* albumConfig_ = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/assets/engine_components.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
+#include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/ui/ui_elements.h"
 #include "bomb/bomb_components.h"
@@ -22,7 +23,9 @@
 #include "modules/modules_components.h"
 #include "periodic_reward/periodic_reward_components.h"
 #include "periodic_reward/periodic_reward_view.h"
+#include "screens/menu_screen.h"
 #include "screens/result_panels.h"
+#include "screens/settings_panel.h"
 #include "screens/screen_components.h"
 #include "gifts/gifts_components.h"
 #include "gifts/gifts_manager.h"
@@ -97,6 +100,15 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   assets_.layers().Add("UI3D", 9);  // prize models shown over the interface
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
+  // The desktop has no vibrator to feel: each request goes to the log.
+  vibrator_.logRequests = true;
+  world_.SetService<UrlOpener>(&urlOpener_);
+  world_.SetService<Localization>(&localization_);
+  privacyPolicy_ = std::make_unique<PrivacyPolicy>(
+      world_, options_.settings ? options_.settings->GetString(kDocumentUrlSetting, kDefaultDocumentUrl)
+                                : std::string(kDefaultDocumentUrl));
+  world_.SetService<PrivacyPolicy>(privacyPolicy_.get());
+  InstallSimulatedSafeArea();
   world_.SetService<PointerOverUi>(&pointerOverUi_);
   // Presses on buttons and panels belong to the interface, not to the bomb.
   pointerOverUi_.tester = [this](glm::vec2 p) { return UiRaycast(world_, p) != nullptr; };
@@ -130,6 +142,14 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
                                   EquipItemAlbumCommand::Factory{&storage_, &user_, &world_.signals()}});
     } else if (auto* victory = ComponentCast<ResultVictoryUIManager>(&c)) {
       if (!config_.wheel.configs.empty()) victory->m_WheelGiftConfig = config_.wheel.configs.front();
+    } else if (auto* menu = ComponentCast<MenuScreen>(&c)) {
+      menu->Initialize(saveUserFactory_);
+    } else if (auto* settingsPanel = ComponentCast<SettingsPanel>(&c)) {
+      settingsPanel->Initialize(&user_, saveUserFactory_);
+    } else if (auto* dialog = ComponentCast<InGameDialog>(&c)) {
+      // The game's own dialog stands in for the platform's.
+      dialog_ = dialog->ref<InGameDialog>();
+      world_.SetService<PlatformDialog>(dialog);
     } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
     } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
@@ -182,8 +202,41 @@ GameApp::~GameApp() {
   world_.DestroyAllObjects();
   if (adNetworkHook_) world_.RemoveFrameHook(adNetworkHook_);
   world_.componentAwaking.Remove(awakingToken_);
+  if (safeAreaHook_) world_.RemoveFrameHook(safeAreaHook_);
   world_.SetService<ColourCue>(nullptr);
+  world_.SetService<PlatformDialog>(nullptr);
+  world_.SetService<PrivacyPolicy>(nullptr);
+  world_.SetService<UrlOpener>(nullptr);
+  world_.SetService<Localization>(nullptr);
   world_.SetSceneSource(nullptr);
+}
+
+bool GameApp::ReadLocalization(std::vector<std::string>* errors) {
+  const std::filesystem::path path = std::filesystem::path(assets_.assetsDir()) / kLocalizationTable;
+  // Without a table every text shows as its term.
+  if (!std::filesystem::exists(path)) return true;
+  JsonParseResult parsed = ParseJsonFile(path);
+  std::string error = parsed.error;
+  if (parsed.ok() && localization_.Load(parsed.value, path.string(), &error)) return true;
+  errors->push_back(error);
+  return false;
+}
+
+void GameApp::InstallSimulatedSafeArea() {
+  if (!options_.settings) return;
+  const auto inset = [this](const char* side) {
+    const double v = options_.settings->GetNumber(std::string(kSafeAreaSetting) + "." + side, 0.0);
+    return v > 0.0 && v < 100000.0 ? static_cast<float>(v) : 0.f;
+  };
+  const float top = inset("top"), bottom = inset("bottom"), left = inset("left"), right = inset("right");
+  if (top == 0.f && bottom == 0.f && left == 0.f && right == 0.f) return;
+  // Each frame, as a phone reports it: the window may have changed size.
+  safeAreaHook_ = world_.AddFrameHook(FrameSlot::PlatformCallbacks, [this, top, bottom, left, right](float) {
+    Screen& s = world_.screen();
+    const float w = std::max(0.f, static_cast<float>(s.width) - left - right);
+    const float h = std::max(0.f, static_cast<float>(s.height) - top - bottom);
+    s.safeArea = {std::min(left, static_cast<float>(s.width)), std::min(bottom, static_cast<float>(s.height)), w, h};
+  });
 }
 
 PeriodicRewardServices GameApp::periodicRewardServices() {
@@ -309,6 +362,7 @@ bool GameApp::LoadConfiguration(std::vector<std::string>* errors) {
   std::vector<std::string> loadErrors;
   configLoaded_ = LoadGameConfigData(assets_, &config_, &loadErrors);
   configLoaded_ = ReadPeriodicRewardConfig(&periodicRewardConfig_, &loadErrors) && configLoaded_;
+  configLoaded_ = ReadLocalization(&loadErrors) && configLoaded_;
   for (const auto& e : loadErrors) found.push_back(DataFaultFromText(e));
   if (configLoaded_) {
     std::vector<std::string> bombErrors;
@@ -347,7 +401,13 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     using K = SettingKind::Kind;
     Append(out, CheckSettingKinds(*options_.settings, settingsFile,
                                   {{"start_scene", K::String}, {"ads.*", K::String}, {"ad_network", K::Object},
-                                   {std::string(ColourCue::kSettingsPath), K::Bool}}));
+                                   {std::string(ColourCue::kSettingsPath), K::Bool},
+                                   {kDocumentUrlSetting, K::String},
+                                   {std::string(kSafeAreaSetting) + ".*", K::Number}}));
+    if (const Json* url = options_.settings->Find(kDocumentUrlSetting);
+        url && url->is_string() && !UrlOpener::IsSafeHttpsUrl(url->get<std::string>()))
+      out.push_back(DataFault(settingsFile, kDocumentUrlSetting,
+                              "must be an https:// address without spaces or quotes; the game opens no other kind"));
     const std::string start = options_.settings->GetString("start_scene", kStartScene);
     if (options_.settings->Find("start_scene") && options_.settings->Find("start_scene")->is_string() &&
         !sceneExists(start))
@@ -386,6 +446,9 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     if (ReadPeriodicRewardConfig(&rewards, &rewardErrors))
       periodicRewardConfig_ = std::move(rewards);
     for (const auto& e : rewardErrors) out.push_back(DataFaultFromText(e));
+    std::vector<std::string> textErrors;
+    ReadLocalization(&textErrors);
+    for (const auto& e : textErrors) out.push_back(DataFaultFromText(e));
   }
 
   // Every template, scene and view list is built asleep under this holder

@@ -11,7 +11,9 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/core/object_ref.h"
+#include "engine/platform/url_opener.h"
 #include "engine/platform/vibrator.h"
+#include "engine/text/localization.h"
 #include "engine/ui/pointer_over_ui.h"
 #include "album/album_module.h"
 #include "bomb/colour_cue.h"
@@ -27,6 +29,8 @@
 #include "meta/ui/view.h"
 #include "meta/ui/view_factory.h"
 #include "remote_config/remote_config_values.h"
+#include "screens/in_game_dialog.h"
+#include "screens/privacy_policy.h"
 #include "album/equip_item.h"
 #include "periodic_reward/periodic_reward.h"
 #include "periodic_reward/periodic_reward_commands.h"
@@ -69,6 +73,11 @@ class GameApp {
   static constexpr const char* kStartScene = "Boot";
   // The bomb game's own scene (registers "Core"); tests start it directly.
   static constexpr const char* kGameScene = "Core";
+  // The one document both privacy links open.
+  static constexpr const char* kDocumentUrlSetting = "documents.terms_url";
+  static constexpr const char* kDefaultDocumentUrl = "https://fuseworks.example/terms";
+  static constexpr const char* kSafeAreaSetting = "display.safe_area_insets";
+  static constexpr const char* kLocalizationTable = "config/localization.json";
 
   GameApp(World& world, std::string assetsDir, GameAppOptions options = {});
   ~GameApp();
@@ -121,6 +130,9 @@ class GameApp {
   const ShowPeriodicRewardCommand::Factory& showPeriodicRewardCommandFactory() const { return showPeriodicRewardFactory_; }
   RemoteConfigValues& remoteConfig() { return remote_; }
   Vibrator& vibrator() { return vibrator_; }
+  UrlOpener& urlOpener() { return urlOpener_; }
+  Localization& localization() { return localization_; }
+  PrivacyPolicy& privacyPolicy() { return *privacyPolicy_; }
   PointerOverUi& pointerOverUi() { return pointerOverUi_; }
   // The player's colour-cue preference (default from the settings).
   ColourCue& colourCue() { return colourCue_; }
@@ -131,6 +143,11 @@ class GameApp {
 
  private:
   PeriodicRewardServices periodicRewardServices();
+  // Insets in pixels from the settings ("display.safe_area_insets.top", ...),
+  // as a phone with a notch would report them.
+  void InstallSimulatedSafeArea();
+  // config/localization.json; false with the located fault in `errors`.
+  bool ReadLocalization(std::vector<std::string>* errors);
   bool ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<std::string>* errors) const;
 
   World& world_;
@@ -174,6 +191,11 @@ class GameApp {
   InitPeriodicRewardCommand::Factory initPeriodicRewardFactory_;
   RemoteConfigValues remote_;
   Vibrator vibrator_;
+  UrlOpener urlOpener_;  // the desktop's: it logs and keeps what it would open
+  Localization localization_;
+  std::unique_ptr<PrivacyPolicy> privacyPolicy_;
+  Ref<InGameDialog> dialog_;  // the scene's dialog, the platform's two-button dialog here
+  World::HookId safeAreaHook_ = 0;
   PointerOverUi pointerOverUi_;
   ColourCue colourCue_;
   CustomViewFactory viewFactory_;

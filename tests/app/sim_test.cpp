@@ -73,6 +73,11 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
   std::ifstream r(report);
   auto j = nlohmann::json::parse(r);
   EXPECT_GT(counted["sublevel_complete"], 0);
+  // The first start asks for the consent once; the bot reads the terms, then accepts.
+  EXPECT_EQ(counted["gdpr_popup_show"], 1);
+  EXPECT_EQ(counted["gdpr_popup_terms"], 1);
+  EXPECT_EQ(counted["gdpr_popup_accept"], 1);
+  EXPECT_EQ(j["consent_accepts"], 1);
   using Counts = std::map<std::string, int>;
   EXPECT_EQ(j["events"].get<Counts>(), counted);
   // Every event of this run went out through the app-usage back-end only.
@@ -320,6 +325,8 @@ TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
   // Every visit but perhaps the one the run ended in went back to play.
   EXPECT_GE(j["events"].value("play_button_tap", 0), visits - 1);
   EXPECT_GE(j["levels_completed"].get<int>(), 2);
+  // From level index 4 the lobby itself opens the workshop after each level.
+  EXPECT_GE(visits, j["levels_completed"].get<int>());
 }
 
 // After a run the simulator says in plain words what happened.
