@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "ads/ad_manager.h"
 #include "ads/ads_installer.h"
@@ -215,9 +217,13 @@ bool GameApp::ReadLocalization(std::vector<std::string>* errors) {
   const std::filesystem::path path = std::filesystem::path(assets_.assetsDir()) / kLocalizationTable;
   // Without a table every text shows as its term.
   if (!std::filesystem::exists(path)) return true;
-  JsonParseResult parsed = ParseJsonFile(path);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  // Named as every data file is: from the assets folder.
+  JsonParseResult parsed = ParseJson(text.str(), kLocalizationTable);
   std::string error = parsed.error;
-  if (parsed.ok() && localization_.Load(parsed.value, path.string(), &error)) return true;
+  if (parsed.ok() && localization_.Load(parsed.value, kLocalizationTable, &error)) return true;
   errors->push_back(error);
   return false;
 }

@@ -495,6 +495,12 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: settings.json: ads.bundle_id: expected a string, got a number"},
       {"settings.json", R"("fill": 0.9)", R"("fill": 1.5)", 3,
        "error: settings.json: ad_network.rewarded.fill: expected 0..1"},
+      {"settings.json", R"("terms_url": "https://fuseworks.example/terms")",
+       R"("terms_url": "http://fuseworks.example/terms")", 3,
+       "error: settings.json: documents.terms_url: must be an https:// address without spaces or quotes; the game "
+       "opens no other kind"},
+      {"config/localization.json", R"("Accept": "Accept")", R"("Accept": 1)", 3,
+       "error: config/localization.json: terms.Accept must be a text, not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + ": " + c.to);

@@ -66,13 +66,26 @@ TEST_F(ConsentTest, WhilePendingEveryLevelStartAsksAgainAndTheDialogHoldsPresses
     Frames(1);
   }
   EXPECT_EQ(gm().currentGameState, GameState::Ready);  // the press went to the dialog
+  // The tutorial level takes presses over the interface, but not while the dialog asks.
+  prefs.SetInt("tutorial", 0);
+  Boot(/*tutorial=*/true);
+  ASSERT_TRUE(gm().CheckIsTutorialLevel());
+  ASSERT_TRUE(dialog().IsShowing());
+  if (gm().instructionsShown) gm().OnInstructionsClick();
+  for (int i = 0; i < 3; ++i) {
+    runner->script().Tap({20.f, 400.f});
+    runner->UntilScriptIdle();
+    Frames(1);
+  }
+  EXPECT_EQ(gm().currentGameState, GameState::Ready);
+  const int shows = EventCount("gdpr_popup_show");
   gm().RestartGame(false);
   EXPECT_TRUE(dialog().IsShowing());
-  EXPECT_EQ(EventCount("gdpr_popup_show"), 2);
+  EXPECT_EQ(EventCount("gdpr_popup_show"), shows + 1);
   // A stored value other than 1 is no consent.
   prefs.SetInt(PrivacyPolicy::kAcceptedKey, 7);
   gm().RestartGame(false);
-  EXPECT_EQ(EventCount("gdpr_popup_show"), 3);
+  EXPECT_EQ(EventCount("gdpr_popup_show"), shows + 2);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "meta/user.h"
+#include "engine/platform/vibrator.h"
+#include "screens/haptic.h"
 #include "screens/menu_screen.h"
 #include "screens/settings_panel.h"
 #include "screens/ui_screen_safe_area.h"
@@ -67,6 +69,23 @@ TEST(SafeAreaTest, TheRectangleFitsWhenMadeAndAgainWhenTheScreenChanges) {
   r = rect->Place({{0.f, 0.f}, {1080.f, 1920.f}});
   EXPECT_NEAR(r.max().y, 1920.f, 0.01f);
   EXPECT_NEAR(r.min.y, 0.f, 0.01f);
+}
+
+TEST(HapticTest, RequestsPassToTheVibratorAndARepeatOutsideThePatternPlaysOnce) {
+  World world;
+  Vibrator vibrator;
+  world.SetService<Vibrator>(&vibrator);
+  Haptic::Vibrate(world, 25L);
+  Haptic::Vibrate(world, 0L);  // nothing to feel
+  Haptic::Vibrate(world, {0, 40, 60}, 2);
+  Haptic::Vibrate(world, {0, 40}, 5);
+  Haptic::Cancel(world);
+  EXPECT_EQ(vibrator.requests(),
+            (std::vector<std::string>{"25", "pattern 0,40,60 repeat 2", "pattern 0,40 repeat -1", "cancel"}));
+  EXPECT_TRUE(Haptic::HasVibrator(world));
+  world.SetService<Vibrator>(nullptr);
+  Haptic::Vibrate(world, 25L);  // no vibrator: nothing happens
+  EXPECT_FALSE(Haptic::HasVibrator(world));
 }
 
 class SettingsTest : public GameFixture {
