@@ -110,6 +110,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       world_, options_.settings ? options_.settings->GetString(kDocumentUrlSetting, kDefaultDocumentUrl)
                                 : std::string(kDefaultDocumentUrl));
   world_.SetService<PrivacyPolicy>(privacyPolicy_.get());
+  world_.SetService<PlatformDialog>(&sceneDialog_);
   InstallSimulatedSafeArea();
   world_.SetService<PointerOverUi>(&pointerOverUi_);
   // Presses on buttons and panels belong to the interface, not to the bomb.
@@ -150,8 +151,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       settingsPanel->Initialize(&user_, saveUserFactory_);
     } else if (auto* dialog = ComponentCast<InGameDialog>(&c)) {
       // The game's own dialog stands in for the platform's.
-      dialog_ = dialog->ref<InGameDialog>();
-      world_.SetService<PlatformDialog>(dialog);
+      sceneDialog_.dialog = dialog->ref<InGameDialog>();
     } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
     } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
@@ -226,6 +226,14 @@ bool GameApp::ReadLocalization(std::vector<std::string>* errors) {
   if (parsed.ok() && localization_.Load(parsed.value, kLocalizationTable, &error)) return true;
   errors->push_back(error);
   return false;
+}
+
+void GameApp::SceneDialog::Show(const DialogRequest& request, std::function<void(DialogResult)> onResult) {
+  if (InGameDialog* d = dialog.get()) {
+    d->Show(request, std::move(onResult));
+    return;
+  }
+  Log::Warningf("no dialog in the scene to ask '{}' with; not asked", request.title);
 }
 
 void GameApp::InstallSimulatedSafeArea() {

@@ -194,7 +194,15 @@ class GameApp {
   UrlOpener urlOpener_;  // the desktop's: it logs and keeps what it would open
   Localization localization_;
   std::unique_ptr<PrivacyPolicy> privacyPolicy_;
-  Ref<InGameDialog> dialog_;  // the scene's dialog, the platform's two-button dialog here
+  // The platform's two-button dialog here is the scene's own, reached
+  // through a handle: the scene may go while the game runs on.
+  class SceneDialog final : public PlatformDialog {
+   public:
+    void Show(const DialogRequest& request, std::function<void(DialogResult)> onResult) override;
+    bool IsShowing() const override { return dialog && dialog->IsShowing(); }
+    Ref<InGameDialog> dialog;
+  };
+  SceneDialog sceneDialog_;
   World::HookId safeAreaHook_ = 0;
   PointerOverUi pointerOverUi_;
   ColourCue colourCue_;
