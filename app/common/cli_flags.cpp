@@ -58,6 +58,8 @@ void AddPlayerStartFlags(CLI::App& app, PlayerStart* start) {
                "remove the player's saved game from the data folder before starting");
   app.add_flag("--skip-tutorial", start->skipTutorial,
                "store the first-run tutorial as done (its hints do not show; the cash machine opens)");
+  app.add_flag("--accept-consent", start->acceptConsent,
+               "store the privacy consent as given (its dialog does not ask at level starts)");
 }
 
 }  // namespace fw

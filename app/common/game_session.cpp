@@ -14,7 +14,7 @@ namespace {
 
 bool ApplyLevel(const SessionOptions& o, IPreferences& prefs, const std::string& dataDir, std::string* error);
 
-// --reset-data, then --level, then --skip-tutorial: all before the game reads anything.
+// --reset-data, then --level, then --skip-tutorial and --accept-consent: all before the game reads anything.
 bool ApplyPlayerStart(const SessionOptions& o, IPreferences& prefs, const std::string& dataDir,
                       std::string* error) {
   if (o.start.resetData) {
@@ -26,6 +26,10 @@ bool ApplyPlayerStart(const SessionOptions& o, IPreferences& prefs, const std::s
   if (o.start.skipTutorial) {
     // After the --level check, which takes any stored key for a saved game.
     prefs.SetInt(kTutorialKey, std::max(prefs.GetInt(kTutorialKey, 0), kTutorialDoneStep));
+    prefs.Save();
+  }
+  if (o.start.acceptConsent) {
+    prefs.SetInt(kConsentKey, 1);
     prefs.Save();
   }
   return true;

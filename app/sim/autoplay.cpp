@@ -60,6 +60,7 @@ void AutoplayBot::Step() {
     return;
   }
 
+  if (AnswerConsent()) return;
   if (TutorialStep()) return;
   if (WorkshopStep(*gm)) return;
   if (VisitAlbum(*gm)) return;
@@ -112,8 +113,8 @@ void AutoplayBot::CloseInstructions(BombGameManager& gm) {
   PointerHandler* area = gm.instructionsPanel ? gm.instructionsPanel->instructionsTouchScreen : nullptr;
   UiRect r;
   if (area && area->isActiveAndEnabled() && UiScreenRect(area->gameObject(), &r)) {
-    // Low on the screen, below the list, where a thumb rests.
-    runner_.script().Tap({r.center().x, r.min.y + r.size.y * 0.08f});
+    // Low on the screen, below the list and above the banner, where a thumb rests.
+    runner_.script().Tap({r.center().x, r.min.y + r.size.y * 0.16f});
     ++taps_;
   } else {
     gm.OnInstructionsClick();

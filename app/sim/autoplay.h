@@ -73,6 +73,7 @@ class AutoplayBot {
   int featureVideoPresses() const { return featureVideoPresses_; }
   int albumUnlocks() const { return albumUnlocks_; }
   int tutorialPresses() const { return tutorialPresses_; }
+  int consentAccepts() const { return consentAccepts_; }
   void CountTap() { ++taps_; }
   // The album's tabs, for knowing when an unlock is affordable (none: no visits).
   void SetAlbumConfig(const AlbumConfig* config) { albumConfig_ = config; }
@@ -96,6 +97,10 @@ class AutoplayBot {
   // Closes the video of a revive early when the bot chose so (it pays nothing).
   void MaybeCloseVideo();
   bool TapUi(GameObject* object);
+  // The privacy consent dialog (autoplay_consent.cpp): true while it is up.
+  bool AnswerConsent();
+  bool readTerms_ = false;
+  int consentAccepts_ = 0;
   // The album (autoplay_album.cpp): true while the bot is busy there.
   bool VisitAlbum(BombGameManager& gm);
   const AlbumConfig* albumConfig_ = nullptr;

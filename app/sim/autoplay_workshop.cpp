@@ -1,8 +1,8 @@
-// The bot in the workshop: from the fifth level on, when a level waits for
-// its first press, it goes into the workshop once, buys with coins what it
-// can afford (cheapest first, one press at a time, as a person would), and
-// presses play. Until the lobby opens the workshop itself, the bot opens it
-// as the menu's workshop button does.
+// The bot in the workshop: from the fifth level on the lobby opens the
+// workshop after each level; the bot buys with coins what it can afford
+// (cheapest first, one press at a time, as a person would), and presses
+// play. Where the lobby started the level instead (a return from the
+// album), it goes in once per level as the menu's workshop button does.
 #include <optional>
 
 #include "engine/core/world.h"
@@ -27,12 +27,15 @@ bool AutoplayBot::WorkshopStep(BombGameManager& gm) {
   if (!workshop->IsShown()) {
     const bool waitsForPlay = gm.currentGameState == GameState::Ready && gm.instructionsShown;
     if (!waitsForPlay || gm.currentLevel < kFirstWorkshopLevel || workshopLevel_ == gm.currentLevel) return false;
-    workshopLevel_ = gm.currentLevel;
     gm.OnClickShop();
-    ++workshopVisits_;
     return true;
   }
-  // Inside: wait for the glide in to end.
+  // Inside (the lobby may have opened it): one visit per level.
+  if (workshopLevel_ != gm.currentLevel) {
+    workshopLevel_ = gm.currentLevel;
+    ++workshopVisits_;
+  }
+  // Wait for the glide in to end.
   if (!view->IsShowed().Value() || view->IsTransitionRunning()) return true;
   // A reward chest waiting to be collected comes before shopping and play.
   if (PeriodicRewardStep()) return true;

@@ -271,6 +271,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   if (bot) report["wheel_gift_video_presses"] = bot->featureVideoPresses();
   if (bot) report["no_thanks_presses"] = bot->noThanksPresses();
   if (bot) report["workshop_visits"] = bot->workshopVisits();
+  if (bot) report["consent_accepts"] = bot->consentAccepts();
   if (bot) report["workshop_upgrades"] = bot->workshopUpgrades();
   if (bot) report["album_unlocks"] = bot->albumUnlocks();
   if (bot) report["tutorial_presses"] = bot->tutorialPresses();

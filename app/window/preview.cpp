@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
+#include "screens/menu_screen.h"
+#include "screens/settings_panel.h"
 #include "workshop/character.h"
 
 namespace fw::window {
@@ -15,7 +17,7 @@ namespace fw::window {
 const std::vector<std::string>& PreviewNames() {
   static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
                                                  "interstitial", "banner", "workshop", "cashbox",
-                                                 "characters"};
+                                                 "characters", "menu", "settings"};
   return names;
 }
 
@@ -44,6 +46,16 @@ void InstallPreview(GameApp& game, const std::string& what) {
     } else if (what == "banner") {
       if (!ads) return;
       ads->ShowBanner();
+    } else if (what == "menu") {
+      // The lobby as it shows between levels, held on screen.
+      gm->HideGameUI(false);
+      gm->HideInstructionsPanel();
+      gm->ShowLobbyUI(true);
+      if (gm->menuScreen) gm->menuScreen->ToggleStartStartScreen(gm->currentLevel >= gm->m_minStartLevelsCount, false);
+    } else if (what == "settings") {
+      SettingsPanel* panel = world.FindObjectOfType<SettingsPanel>();
+      if (!panel) return;
+      panel->ShowPanel();
     } else if (what == "workshop" || what == "cashbox" || what == "characters") {
       ModulesController& mc = game.modulesController();
       if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;

@@ -72,7 +72,8 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
                  "fixed frame step in seconds (default: measured; 1/60 for screenshots)")
       ->check(CLI::Range(0.0001, 0.25));
   app.add_option("--preview", o->preview,
-                 "show a state at once: offer, result, victory, rewarded, interstitial, banner or workshop")
+                 "show a state at once: offer, result, victory, rewarded, interstitial, banner, workshop, cashbox, "
+                 "characters, menu or settings")
       ->check(CLI::IsMember(PreviewNames()));
   bool mute = false;
   app.add_flag("--mute", mute, "no sound");

@@ -14,7 +14,7 @@
 #include "engine/core/checked.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "engine/platform/vibrator.h"
+#include "engine/platform/platform_dialog.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/pointer_over_ui.h"
 #include "frame/modules_controller.h"
@@ -31,7 +31,9 @@
 #include "meta/currency.h"
 #include "meta/user.h"
 #include "remote_config/remote_config_values.h"
+#include "screens/haptic.h"
 #include "screens/menu_screen.h"
+#include "screens/privacy_policy.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/extra_life_window.h"
 #include "screens/rate_us.h"
@@ -120,12 +122,19 @@ void BombGameManager::Awake() {
 }
 
 void BombGameManager::OnEnable() {
+  ShowLobbyUI(true);
   if (menuScreen) menuScreen->ToggleStartStartScreen(currentLevel >= m_minStartLevelsCount, IsCanShowBonusTimeRv());
+  m_isShopShowed = false;
   if (services_.modulesController) {
     ModulesController& mc = *services_.modulesController;
     mc.OnModuleShowEvent.Replace(moduleShownToken_, [this](ModuleInstance* m) { OnModuleShow(m); });
-    ModuleInstance* workshop = mc.GetModule("Workshop");
-    m_isShopShowed = workshop && workshop->IsShowed;
+    if (ModuleInstance* workshop = mc.GetModule("Workshop")) {
+      m_isShopShowed = workshop->IsShowed;
+      // Back from the workshop or the album: the lobby sets the level up
+      // again and play starts. The first activation comes before Start, which
+      // enters the lobby itself.
+      if (started_) StartMenuRoutine(0.1f, false);
+    }
   }
 }
 
@@ -142,11 +151,13 @@ void BombGameManager::Start() {
     maxRankConfigLevelsBombPackage.SetBombsArray(pools.configLevelsBombs);
   }
   BindSecondChanceWindow();
+  started_ = true;
   SetLobbyState(true, true);
 }
 
 void BombGameManager::OnDestroy() {
   _disposables.Dispose();
+  StopWaitingForAppLaunchInterstitial();
   if (workshopViewObject_ && m_workshopView) m_workshopView->OnStartHideAnim.Remove(workshopHideToken_);
   if (services_.modulesController) services_.modulesController->OnModuleShowEvent.Remove(moduleShownToken_);
   if (world().GetService<BombGameManager>() == this) {
@@ -161,9 +172,14 @@ void BombGameManager::Update() {
   const Input& input = world().input();
   if (input.GetMouseButton(0) || input.touchCount() > 0) m_lastTouchTime = static_cast<float>(world().time().time);
 
+  // Turning sound off in the settings silences the music at once.
+  if (SoundOn() != musicSoundOn_) SetMusicVolume(musicFactor_);
+
   if (round.state == GameState::Ready) {
     if (round.SkipReadyFrame()) return;
     if (!input.GetMouseButtonDown(0)) return;
+    // A dialog up holds every press, the tutorial level's too.
+    if (const PlatformDialog* dialog = world().GetService<PlatformDialog>(); dialog && dialog->IsShowing()) return;
     if (IsPointerOverUI() && !CheckIsTutorialLevel()) return;
     round.BeginPlay();
     StopAutoshowTutor();
@@ -277,10 +293,9 @@ bool BombGameManager::IsSolved(const ModuleClass* module) const {
   return index >= 0 && round.solved.count(index) > 0;
 }
 
-void BombGameManager::SetLobbyState(bool, bool) {
-  // The workshop side of the lobby comes later; for now every level starts at once.
+void BombGameManager::SetLobbyState(bool toWorkshop, bool firstCall) {
   Log::Debug("Set lobby state");
-  if (gameScreen) gameScreen->DisableScreen(false);
+  HideGameUI(false);
   if (m_ResultUIScreen) m_ResultUIScreen->Hide();
   if (m_CoinsPanelView) m_CoinsPanelView->Show();
   DestroyCurrentBomb();
@@ -289,7 +304,79 @@ void BombGameManager::SetLobbyState(bool, bool) {
   _playerOverallProgress = ReadProgress();
   if (static_cast<int>(ranksXP.size()) - 1 < _playerOverallProgress) isMaxRank = true;
   SetupGame(_playerOverallProgress);
-  StartGame(currentLevel, true);
+  ModulesController* mc = services_.modulesController;
+  // Without a workshop there is nowhere to go but play.
+  const bool hasWorkshop = mc && mc->IsRegistered("Workshop");
+  if (currentLevel < m_minStartLevelsCount) {
+    if (hasWorkshop) mc->HideModule("Workshop");
+    StartGame(_playerOverallProgress, true);
+    if (prefs().GetInt(kFirstLaunchKey, 0) == 0) prefs().SetInt(kFirstLaunchKey, 1);
+    return;
+  }
+  if (!toWorkshop || !hasWorkshop) {
+    if (m_CoinsPanelView) m_CoinsPanelView->ShowCoinsBar();
+    if (hasWorkshop) mc->HideModule("Workshop");
+    StartGame(_playerOverallProgress, false);
+    return;
+  }
+  OnClickShop();
+  if (!firstCall) return;
+  const AdManager* ads = AdManager::Instance(world());
+  const TolmarAdsConfig adsConfig = ads ? ads->tolmarAdsConfig : TolmarAdsConfig{};
+  const TolmarAdsAnalytics* hub = TolmarAdsAnalytics::Instance(world());
+  const int session = hub ? hub->SessionId() : 0;
+  if (!IsCanShowInterstitial() || !adsConfig.showInterOnAppStart || session < adsConfig.showInterOnStartAfterSession)
+    return;
+  if (RequestAppLaunchInterstitial()) return;
+  // Shown once one is ready, while the player is still in the workshop.
+  if (AdManager* manager = AdManager::Instance(world()); manager && interReadyToken_ == 0)
+    interReadyToken_ = manager->OnInterstitialAdReadyEvent.Add([this] { OnStartSessionInterstitialAdReady(); });
+}
+
+bool BombGameManager::RequestAppLaunchInterstitial() {
+  TolmarAdsManager* tolmar = TolmarAdsManager::Instance(world());
+  if (!tolmar) return false;
+  interstitialRequests.push_back("app_launch");
+  return tolmar->ShowInterstitialStartSession(nullptr, nullptr, "app_launch");
+}
+
+void BombGameManager::OnStartSessionInterstitialAdReady() {
+  StopWaitingForAppLaunchInterstitial();
+  RequestAppLaunchInterstitial();
+}
+
+void BombGameManager::StopWaitingForAppLaunchInterstitial() {
+  if (interReadyToken_ == 0) return;
+  if (AdManager* manager = AdManager::Instance(world())) manager->OnInterstitialAdReadyEvent.Remove(interReadyToken_);
+  interReadyToken_ = 0;
+}
+
+void BombGameManager::OnPlayButtonClikedMenu() {
+  if (services_.modulesController && services_.modulesController->IsRegistered("Workshop"))
+    services_.modulesController->HideModule("Workshop");
+  StartGame(_playerOverallProgress, true);
+}
+
+void BombGameManager::ShowLobbyUI(bool isAnimate) {
+  if (menuScreen) {
+    const Config& c = config();
+    menuScreen->SetScreen(
+        services_.user, c.m_bonusTimePercent, c.m_bonusTimeDurationMonutes, [this] { OnPlayButtonClikedMenu(); },
+        [this] { OnClickShop(); }, static_cast<int>(bombs.size()), currentLevel, isAnimate);
+  }
+  if (AdManager* ads = AdManager::Instance(world())) ads->ShowBanner();
+}
+
+void BombGameManager::HideLobbyUI(bool isAnimate) {
+  if (menuScreen) menuScreen->DisableScreen(isAnimate);
+}
+
+void BombGameManager::ShowGameUI(bool isAnimate, bool selectTimer) {
+  if (gameScreen) gameScreen->SetScreen([this] { OnInstructionsClick(); }, isAnimate, selectTimer);
+}
+
+void BombGameManager::HideGameUI(bool isAnimate) {
+  if (gameScreen) gameScreen->DisableScreen(isAnimate);
 }
 
 void BombGameManager::SetupGame(int levelId) {
@@ -300,6 +387,7 @@ void BombGameManager::SetupGame(int levelId) {
   SetBombPackage(levelId);
   currentBombAmount = static_cast<int>(bombs.size());
   if (static_cast<int>(ranksXP.size()) - 1 < currentLevel) isMaxRank = true;
+  if (PrivacyPolicy* consent = PrivacyPolicy::Of(world())) consent->TryShowGdprPopup(true);
   SetupNextBomb(CurrentLevelProgression(), true);
 }
 
@@ -333,11 +421,9 @@ void BombGameManager::SetBombPackage(int levelId) {
 }
 
 void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
-  if (menuScreen) {
-    menuScreen->DisableScreen(isAnimate);
-    menuScreen->ToggleStartStartScreen(false, false);
-  }
-  if (gameScreen) gameScreen->SetScreen([this] { OnInstructionsClick(); }, isAnimate, selectTimer);
+  HideLobbyUI(isAnimate);
+  if (menuScreen) menuScreen->ToggleStartStartScreen(false, false);
+  ShowGameUI(isAnimate, selectTimer);
   if (showInstructionButton)
     if (auto* button = showInstructionButton->GetComponent<UiButton>()) {
       button->onClick.Clear();
@@ -630,7 +716,7 @@ Animator* BombGameManager::ClockAnimator() const {
 
 void BombGameManager::Vibrate(int milliseconds) {
   if (services_.user && !services_.user->UserModel().VibrationEnabled) return;
-  if (auto* vib = world().GetService<Vibrator>()) vib->Vibrate(milliseconds);
+  Haptic::Vibrate(world(), milliseconds);
 }
 
 void BombGameManager::Countdown() {
@@ -823,6 +909,8 @@ void BombGameManager::OnModuleShow(ModuleInstance* module) {
 }
 
 void BombGameManager::OnWorkshopViewStartHideAnim() {
+  // The app-launch interstitial is for the workshop only.
+  StopWaitingForAppLaunchInterstitial();
   if (!m_isShopShowed) return;
   m_isShopShowed = false;
   ScaleBombByCamera(m_targBombShopScale, m_curBombOrigScale, GetWorkshopView());
@@ -1096,7 +1184,7 @@ void BombGameManager::EndCurrentLevel() {
   SetupNextBomb(CurrentLevelProgression(), true);
   StartNextBomb(CurrentLevelProgression(), true);
   const bool selectTimer = services_.config && InRange(services_.config->config.SelectTimerLevelsRange(), currentLevel);
-  if (gameScreen) gameScreen->SetScreen([this] { OnInstructionsClick(); }, true, selectTimer);
+  ShowGameUI(true, selectTimer);
   if (m_CoinsPanelView) m_CoinsPanelView->Hide();
   if (CurrentLevelProgression() == 0) SendEvent("level_start", {{"level", currentLevel}});
 }
@@ -1194,7 +1282,9 @@ void BombGameManager::PlayClip(const std::string& clip) {
 }
 
 void BombGameManager::SetMusicVolume(float factor) {
-  if (musicAudioSource) musicAudioSource->volume = SoundOn() ? musicDefaultVolume * factor : 0.f;
+  musicFactor_ = factor;
+  musicSoundOn_ = SoundOn();
+  if (musicAudioSource) musicAudioSource->volume = musicSoundOn_ ? musicDefaultVolume * factor : 0.f;
 }
 
 void BombGameManager::SendEvent(const std::string& name, const nlohmann::ordered_json& params) {

@@ -206,6 +206,8 @@ class BombGameManager : public Component, public RoundView {
   static constexpr const char* kLevelProgressionKey = "currentLevelProgression";
   static constexpr const char* kAttemptsKey = "attemptsCounter";
   static constexpr const char* kRevivesKey = "reviveCounter";
+  // 1 once the lobby has started play directly for the first time.
+  static constexpr const char* kFirstLaunchKey = "FirstLaunch";
   int playerOverallProgress() const { return _playerOverallProgress; }
   int ReviveCounter();
   void SetReviveCounter(int v);
@@ -292,6 +294,16 @@ class BombGameManager : public Component, public RoundView {
   // The menu's workshop button: the game's module gives way to the workshop,
   // with the coins on screen.
   void OnClickShop();
+  // The menu's play area: the workshop gives way to the level.
+  void OnPlayButtonClikedMenu();
+  // An interstitial became ready while the app-launch one waits for it.
+  void OnStartSessionInterstitialAdReady();
+  // True while the app-launch interstitial waits for one to become ready.
+  bool waitsForAppLaunchInterstitial() const { return interReadyToken_ != 0; }
+  void ShowLobbyUI(bool isAnimate);
+  void HideLobbyUI(bool isAnimate);
+  void ShowGameUI(bool isAnimate, bool selectTimer);
+  void HideGameUI(bool isAnimate);
   // (Re)starts the way to the lobby after `delay` seconds.
   void StartMenuRoutine(float delay, bool goToWorkshop);
   bool menuRoutinePending() const { return IsRunning(menuRoutine_); }
@@ -356,6 +368,8 @@ class BombGameManager : public Component, public RoundView {
   int ReadProgress();
   void PlayClip(const std::string& clip);
   void SetMusicVolume(float factor);
+  float musicFactor_ = 1.f;   // the share of the music's volume last set
+  bool musicSoundOn_ = true;  // the sound setting the music volume was set for
   void SendEvent(const std::string& name, const nlohmann::ordered_json& params = nlohmann::ordered_json::object());
   bool SoundOn() const;
   IPreferences& prefs() const;
@@ -380,6 +394,11 @@ class BombGameManager : public Component, public RoundView {
   Event<>::Token multiplierToken_ = 0;
   Event<>::Token noThanksToken_ = 0;
   RoutineHandle menuRoutine_;
+  Event<>::Token interReadyToken_ = 0;
+  void StopWaitingForAppLaunchInterstitial();
+  // Asks for the app-launch interstitial; false when none could be shown yet.
+  bool RequestAppLaunchInterstitial();
+  bool started_ = false;  // Start has run: later activations are returns to the game
   RoutineHandle gameOverHide_;
   void ShowClock(float seconds);
   // The clock's read-out, found once: the clock is shown every frame.

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/ui/ui_text.h"
 
 namespace fw {
@@ -50,6 +51,14 @@ std::string Localization::Get(std::string_view term, std::string_view fallback) 
   if (auto it = t->second.find(language_); it != t->second.end()) return it->second;
   if (auto it = t->second.find(defaultLanguage_); it != t->second.end()) return it->second;
   return std::string(fallback);
+}
+
+std::string Localization::In(World& world, std::string_view term) {
+  Localization* table = Of(world);
+  if (table && table->Has(term)) return table->Get(term, term);
+  if (table && table->reported_.insert(std::string(term)).second)
+    Log::Warningf("{}: no text for '{}'; it shows as written", kFile, term);
+  return std::string(term);
 }
 
 void LocalizedText::Refresh() {

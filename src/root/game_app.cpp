@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "ads/ad_manager.h"
 #include "ads/ads_components.h"
@@ -15,6 +17,7 @@
 #include "engine/assets/engine_components.h"
 #include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
+#include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/ui/ui_elements.h"
 #include "bomb/bomb_components.h"
@@ -26,7 +29,9 @@
 #include "modules/modules_components.h"
 #include "periodic_reward/periodic_reward_components.h"
 #include "periodic_reward/periodic_reward_view.h"
+#include "screens/menu_screen.h"
 #include "screens/result_panels.h"
+#include "screens/settings_panel.h"
 #include "screens/screen_components.h"
 #include "gifts/gifts_components.h"
 #include "gifts/gifts_remote_config.h"
@@ -108,6 +113,15 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   assets_.layers().Add("UI3D", 9);  // prize models shown over the interface
   world_.SetSceneSource(&sceneSource_);
   world_.SetService<Vibrator>(&vibrator_);
+  // The desktop has no vibrator to feel: each request goes to the log.
+  vibrator_.logRequests = true;
+  world_.SetService<UrlOpener>(&urlOpener_);
+  privacyPolicy_ = std::make_unique<PrivacyPolicy>(
+      world_, options_.settings ? options_.settings->GetString(kDocumentUrlSetting, kDefaultDocumentUrl)
+                                : std::string(kDefaultDocumentUrl));
+  world_.SetService<PrivacyPolicy>(privacyPolicy_.get());
+  world_.SetService<PlatformDialog>(&sceneDialog_);
+  InstallSimulatedSafeArea();
   world_.SetService<PointerOverUi>(&pointerOverUi_);
   // Presses on buttons and panels belong to the interface, not to the bomb.
   pointerOverUi_.tester = [this](glm::vec2 p) { return UiRaycast(world_, p) != nullptr; };
@@ -148,6 +162,13 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       // The fetch gives up after the settings' timeout; the boot waits a little longer, so a
       // failed fetch still updates the assets with the values activated before.
       if (remoteService_) waiter->m_timeout = static_cast<float>(remoteTimeoutSeconds_ + 1.0);
+    } else if (auto* menu = ComponentCast<MenuScreen>(&c)) {
+      menu->Initialize(saveUserFactory_);
+    } else if (auto* settingsPanel = ComponentCast<SettingsPanel>(&c)) {
+      settingsPanel->Initialize(&user_, saveUserFactory_);
+    } else if (auto* dialog = ComponentCast<InGameDialog>(&c)) {
+      // The game's own dialog stands in for the platform's.
+      sceneDialog_.dialog = dialog->ref<InGameDialog>();
     } else if (auto* registrar = ComponentCast<ModuleRegistrar>(&c)) {
       registrar->Initialize(&modules_);
     } else if (auto* meta = ComponentCast<LoadingMeta>(&c)) {
@@ -203,9 +224,38 @@ GameApp::~GameApp() {
   if (adNetworkHook_) world_.RemoveFrameHook(adNetworkHook_);
   if (remoteHook_) world_.RemoveFrameHook(remoteHook_);
   world_.componentAwaking.Remove(awakingToken_);
+  if (safeAreaHook_) world_.RemoveFrameHook(safeAreaHook_);
   world_.SetService<ColourCue>(nullptr);
+  world_.SetService<PlatformDialog>(nullptr);
+  world_.SetService<PrivacyPolicy>(nullptr);
+  world_.SetService<UrlOpener>(nullptr);
   world_.SetService<Localization>(nullptr);
   world_.SetSceneSource(nullptr);
+}
+
+void GameApp::SceneDialog::Show(const DialogRequest& request, std::function<void(DialogResult)> onResult) {
+  if (InGameDialog* d = dialog.get()) {
+    d->Show(request, std::move(onResult));
+    return;
+  }
+  Log::Warningf("no dialog in the scene to ask '{}' with; not asked", request.title);
+}
+
+void GameApp::InstallSimulatedSafeArea() {
+  if (!options_.settings) return;
+  const auto inset = [this](const char* side) {
+    const double v = options_.settings->GetNumber(std::string(kSafeAreaSetting) + "." + side, 0.0);
+    return v > 0.0 && v < 100000.0 ? static_cast<float>(v) : 0.f;
+  };
+  const float top = inset("top"), bottom = inset("bottom"), left = inset("left"), right = inset("right");
+  if (top == 0.f && bottom == 0.f && left == 0.f && right == 0.f) return;
+  // Each frame, as a phone reports it: the window may have changed size.
+  safeAreaHook_ = world_.AddFrameHook(FrameSlot::PlatformCallbacks, [this, top, bottom, left, right](float) {
+    Screen& s = world_.screen();
+    const float w = std::max(0.f, static_cast<float>(s.width) - left - right);
+    const float h = std::max(0.f, static_cast<float>(s.height) - top - bottom);
+    s.safeArea = {std::min(left, static_cast<float>(s.width)), std::min(bottom, static_cast<float>(s.height)), w, h};
+  });
 }
 
 PeriodicRewardServices GameApp::periodicRewardServices() {
@@ -443,11 +493,17 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
     Append(out, CheckSettingKinds(*options_.settings, settingsFile,
                                   {{"start_scene", K::String}, {"ads.*", K::String}, {"ad_network", K::Object},
                                    {"remote_config.source", K::String}, {"remote_config.timeout_seconds", K::Number},
-                                   {std::string(ColourCue::kSettingsPath), K::Bool}}));
+                                   {std::string(ColourCue::kSettingsPath), K::Bool},
+                                   {kDocumentUrlSetting, K::String},
+                                   {std::string(kSafeAreaSetting) + ".*", K::Number}}));
     if (const Json* t = options_.settings->Find("remote_config.timeout_seconds");
         t && t->is_number() && !(t->get<double>() > 0.0 && t->get<double>() <= 600.0))
       out.push_back(DataFault(settingsFile, "remote_config.timeout_seconds",
                               fmt::format("{}: seconds above 0, at most 600", t->dump())));
+    if (const Json* url = options_.settings->Find(kDocumentUrlSetting);
+        url && url->is_string() && !UrlOpener::IsSafeHttpsUrl(url->get<std::string>()))
+      out.push_back(DataFault(settingsFile, kDocumentUrlSetting,
+                              "must be an https:// address without spaces or quotes; the game opens no other kind"));
     const std::string start = options_.settings->GetString("start_scene", kStartScene);
     if (options_.settings->Find("start_scene") && options_.settings->Find("start_scene")->is_string() &&
         !sceneExists(start))

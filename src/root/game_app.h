@@ -11,6 +11,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/core/object_ref.h"
+#include "engine/platform/url_opener.h"
 #include "engine/platform/vibrator.h"
 #include "engine/ui/pointer_over_ui.h"
 #include "album/album_module.h"
@@ -29,6 +30,8 @@
 #include "meta/ui/view_factory.h"
 #include "remote_config/firebase_manager.h"
 #include "remote_config/remote_config_values.h"
+#include "screens/in_game_dialog.h"
+#include "screens/privacy_policy.h"
 #include "album/equip_item.h"
 #include "periodic_reward/periodic_reward.h"
 #include "periodic_reward/periodic_reward_commands.h"
@@ -72,6 +75,10 @@ class GameApp {
   static constexpr const char* kStartScene = "Boot";
   // The bomb game's own scene (registers "Core"); tests start it directly.
   static constexpr const char* kGameScene = "Core";
+  // The one document both privacy links open.
+  static constexpr const char* kDocumentUrlSetting = "documents.terms_url";
+  static constexpr const char* kDefaultDocumentUrl = "https://fuseworks.example/terms";
+  static constexpr const char* kSafeAreaSetting = "display.safe_area_insets";
 
   GameApp(World& world, std::string assetsDir, GameAppOptions options = {});
   ~GameApp();
@@ -131,6 +138,8 @@ class GameApp {
   sdk::RemoteConfigService* remoteConfigService(std::string* error = nullptr);
   FirebaseConfigsManager& remoteConfigAssets() { return remoteAssets_; }
   Vibrator& vibrator() { return vibrator_; }
+  UrlOpener& urlOpener() { return urlOpener_; }
+  PrivacyPolicy& privacyPolicy() { return *privacyPolicy_; }
   PointerOverUi& pointerOverUi() { return pointerOverUi_; }
   // The player's colour-cue preference (default from the settings).
   ColourCue& colourCue() { return colourCue_; }
@@ -141,6 +150,9 @@ class GameApp {
 
  private:
   PeriodicRewardServices periodicRewardServices();
+  // Insets in pixels from the settings ("display.safe_area_insets.top", ...),
+  // as a phone with a notch would report them.
+  void InstallSimulatedSafeArea();
   bool ReadPeriodicRewardConfig(PeriodicRewardConfig* out, std::vector<std::string>* errors) const;
 
   World& world_;
@@ -192,6 +204,18 @@ class GameApp {
   FirebaseConfigsManager remoteAssets_;
   std::vector<std::unique_ptr<FirebaseConfig>> remoteConfigs_;
   Vibrator vibrator_;
+  UrlOpener urlOpener_;  // the desktop's: it logs and keeps what it would open
+  std::unique_ptr<PrivacyPolicy> privacyPolicy_;
+  // The platform's two-button dialog here is the scene's own, reached
+  // through a handle: the scene may go while the game runs on.
+  class SceneDialog final : public PlatformDialog {
+   public:
+    void Show(const DialogRequest& request, std::function<void(DialogResult)> onResult) override;
+    bool IsShowing() const override { return dialog && dialog->IsShowing(); }
+    Ref<InGameDialog> dialog;
+  };
+  SceneDialog sceneDialog_;
+  World::HookId safeAreaHook_ = 0;
   PointerOverUi pointerOverUi_;
   ColourCue colourCue_;
   CustomViewFactory viewFactory_;

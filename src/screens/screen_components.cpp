@@ -3,7 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_button.h"
+#include "meta/coins_panel_view.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_slider.h"
@@ -12,7 +15,11 @@
 #include "gifts/gifts_manager.h"
 #include "wheel/fortune_wheel.h"
 #include "screens/extra_life_window.h"
+#include "screens/default_screen.h"
+#include "screens/in_game_dialog.h"
 #include "screens/menu_screen.h"
+#include "screens/settings_panel.h"
+#include "screens/ui_screen_safe_area.h"
 #include "screens/progression_bar_ui_helper.h"
 #include "screens/result_panels.h"
 #include "screens/result_ui_screen.h"
@@ -21,7 +28,58 @@
 namespace fw {
 
 void RegisterScreensComponents(ComponentRegistry& registry) {
-  registry.Register<MenuScreen>().Field("tutorial", &MenuScreen::tutorial);
+  registry.Register<DefaultScreen>()
+      .Field("camera", &DefaultScreen::camera)
+      .Field("mainScreen", &DefaultScreen::mainScreen)
+      .Field("elements", &DefaultScreen::elements);
+  registry.Register<MenuScreen>()
+      .Field("camera", &MenuScreen::camera)
+      .Field("mainScreen", &MenuScreen::mainScreen)
+      .Field("elements", &MenuScreen::elements)
+      .Field("playButton", &MenuScreen::playButton)
+      .Field("m_GiftShopButton", &MenuScreen::m_GiftShopButton)
+      .Field("m_GiftShopButtonAnimator", &MenuScreen::m_GiftShopButtonAnimator)
+      .Field("m_rvBonusTimeButton", &MenuScreen::m_rvBonusTimeButton)
+      .Field("m_rvBonusTimeButtonAnimator", &MenuScreen::m_rvBonusTimeButtonAnimator)
+      .Field("screenAnimator", &MenuScreen::screenAnimator)
+      .Field("m_CoinsPanelView", &MenuScreen::m_CoinsPanelView)
+      .Field("greenPoint", &MenuScreen::greenPoint)
+      .Field("redPoint", &MenuScreen::redPoint)
+      .Field("m_ProgressionBarUIHelper", &MenuScreen::m_ProgressionBarUIHelper)
+      .Field("levelText", &MenuScreen::levelText)
+      .Field("levelTerm", &MenuScreen::levelTerm)
+      .Field("tutorial", &MenuScreen::tutorial);
+  registry.Register<ToggleButton>()
+      .Field("IsEnable", &ToggleButton::IsEnable)
+      .Field("m_enable", &ToggleButton::m_enable)
+      .Field("m_disable", &ToggleButton::m_disable)
+      .Field("button", &ToggleButton::button);
+  registry.Register<SettingsPanel>()
+      .Field("panel", &SettingsPanel::panel)
+      .Field("m_soundButton", &SettingsPanel::m_soundButton)
+      .Field("m_vibrateButton", &SettingsPanel::m_vibrateButton)
+      .Field("m_colourCueButton", &SettingsPanel::m_colourCueButton)
+      .Field("m_privacyButton", &SettingsPanel::m_privacyButton)
+      .Field("m_termsButton", &SettingsPanel::m_termsButton)
+      .Field("m_closeButton", &SettingsPanel::m_closeButton);
+  registry.Register<ShowSettingsScreenButton>()
+      .Field("m_settingsPanel", &ShowSettingsScreenButton::m_settingsPanel)
+      .Field("button", &ShowSettingsScreenButton::button);
+  registry.Register<UIScreenSafeArea>()
+      .Field("canvasScaler", &UIScreenSafeArea::canvasScaler)
+      .Field("target", &UIScreenSafeArea::target)
+      .Field("m_LeftSide", &UIScreenSafeArea::m_LeftSide)
+      .Field("m_RightSide", &UIScreenSafeArea::m_RightSide)
+      .Field("m_UpSide", &UIScreenSafeArea::m_UpSide)
+      .Field("m_BottomSide", &UIScreenSafeArea::m_BottomSide);
+  registry.Register<InGameDialog>()
+      .Field("panel", &InGameDialog::panel)
+      .Field("titleText", &InGameDialog::titleText)
+      .Field("messageText", &InGameDialog::messageText)
+      .Field("yesButton", &InGameDialog::yesButton)
+      .Field("yesText", &InGameDialog::yesText)
+      .Field("noButton", &InGameDialog::noButton)
+      .Field("noText", &InGameDialog::noText);
   registry.Register<ProgressionBarSegment>()
       .Field("m_defusedIcon", &ProgressionBarSegment::m_defusedIcon)
       .Field("m_defusedSprite", &ProgressionBarSegment::m_defusedSprite)

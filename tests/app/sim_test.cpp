@@ -80,6 +80,11 @@ TEST(SimTest, EventsOutHoldsEveryEventTheReportCountsAndTheBackEndsKeepTheirOutb
   std::ifstream r(report);
   auto j = nlohmann::json::parse(r);
   EXPECT_GT(counted["sublevel_complete"], 0);
+  // The first start asks for the consent once; the bot reads the terms, then accepts.
+  EXPECT_EQ(counted["gdpr_popup_show"], 1);
+  EXPECT_EQ(counted["gdpr_popup_terms"], 1);
+  EXPECT_EQ(counted["gdpr_popup_accept"], 1);
+  EXPECT_EQ(j["consent_accepts"], 1);
   using Counts = std::map<std::string, int>;
   EXPECT_EQ(j["events"].get<Counts>(), counted);
   EXPECT_EQ(counted["sessions_start_1"], 1);
@@ -131,9 +136,10 @@ TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
   const std::string report = dir.str() + "/r.json";
-  // (Seed 5: a course with an early-closed video now that won levels also open gift windows and wheels.)
+  // (Seed 6: a course with an early-closed video, a gift or wheel video and a periodic reward, now that the
+  // first run also answers the consent and plays the tutorial.)
   Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
-                       "--seed", "5", "--data-dir", dir.str() + "/data", "--report", report});
+                       "--seed", "6", "--data-dir", dir.str() + "/data", "--report", report});
   ASSERT_EQ(o.code, 0) << o.err;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in);
@@ -143,10 +149,12 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
   EXPECT_GE(offers, 2);
   EXPECT_GE(revives, 1);
   EXPECT_LT(revives, offers);  // some offers were declined
-  // Videos also pay result multipliers, wheel spins and gifts; every video started either paid or was closed.
+  // Videos also pay result multipliers, wheel spins, gifts and the periodic reward; every video started
+  // either paid or was closed.
   const int otherVideos = ads.value("rewarded_show", 0) - revives;
   EXPECT_GE(otherVideos, 0);
-  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>());
+  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>() +
+                             j["periodic_reward_taps"].get<int>());
   EXPECT_GE(ads.value("rewarded_closed", 0), 1);
   // (One may still be playing when the run ends.)
   const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
@@ -332,6 +340,8 @@ TEST(SimTest, AutoplayVisitsTheWorkshopUpgradesAndComesBack) {
   // Every visit but perhaps the one the run ended in went back to play.
   EXPECT_GE(j["events"].value("play_button_tap", 0), visits - 1);
   EXPECT_GE(j["levels_completed"].get<int>(), 2);
+  // From level index 4 the lobby itself opens the workshop after each level.
+  EXPECT_GE(visits, j["levels_completed"].get<int>());
 }
 
 // A first run without --skip-tutorial: the bot is guided as a new player is,
@@ -527,6 +537,12 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: settings.json: ads.bundle_id: expected a string, got a number"},
       {"settings.json", R"("fill": 0.9)", R"("fill": 1.5)", 3,
        "error: settings.json: ad_network.rewarded.fill: expected 0..1"},
+      {"settings.json", R"("terms_url": "https://fuseworks.example/terms")",
+       R"("terms_url": "http://fuseworks.example/terms")", 3,
+       "error: settings.json: documents.terms_url: must be an https:// address without spaces or quotes; the game "
+       "opens no other kind"},
+      {"config/localization.json", R"("Accept": { "en": "Accept" })", R"("Accept": { "en": 1 })", 3,
+       "error: config/localization.json: terms.Accept.en: must be a text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + ": " + c.to);

@@ -31,6 +31,7 @@ TEST_F(GameAnalyticsTest, EventsCarryTheLevelTheBombAndTheMirroredCoins) {
   // (event, level_number, stage_number) in the order sent.
   std::vector<std::tuple<std::string, std::string, std::string>> seen;
   for (const auto& e : events) {
+    if (e.name.rfind("banner_", 0) == 0) continue;  // the lobby's banner loads meanwhile
     EXPECT_EQ(e.mask, AnalyticsType::AppMetrica) << e.name;
     EXPECT_EQ(e.params["coins"], e.name == "level_start" && seen.empty() ? "40" : "1235") << e.name;
     seen.emplace_back(e.name, e.params["level_number"], e.params["stage_number"]);

@@ -329,7 +329,7 @@ TEST_F(InstructionsFlowTest, APressOnTheTouchAreaClosesTheListAndTheNextPressSta
   EXPECT_FLOAT_EQ(gm().m_TimeLeft, before);
   UiRect area;
   ASSERT_TRUE(UiScreenRect(panel().instructionsTouchScreen->gameObject(), &area));
-  runner->script().Tap({area.center().x, area.min.y + 20.f});
+  runner->script().Tap({area.center().x, area.min.y + 300.f});  // above the banner
   runner->UntilScriptIdle();
   Frames(1);
   EXPECT_FALSE(PanelShown());

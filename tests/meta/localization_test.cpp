@@ -36,7 +36,13 @@ TEST(LocalizationTest, TextsComeInThePlayersLanguageWithTheDefaultsAndTheDrawnTe
   unknown->AddComponent<LocalizedText>()->term = "missing";
   unknown->SetActive(true);
   EXPECT_EQ(unknown->GetComponent<UiText>()->text, "AS DRAWN");
+
+  // Texts asked for by term show their term when the table lacks it, and
+  // when there is no table at all.
+  EXPECT_EQ(Localization::In(world, "hi"), "HELLO");
+  EXPECT_EQ(Localization::In(world, "Terms of Use"), "Terms of Use");
   world.SetService<Localization>(nullptr);
+  EXPECT_EQ(Localization::In(world, "hi"), "hi");
 }
 
 TEST(LocalizationTest, ABrokenTableIsRefusedNamingTheFileAndTerm) {

@@ -50,6 +50,7 @@ void GameFixture::WriteAssets(const std::vector<BombSpec>& bombs, const std::vec
 void GameFixture::Boot(bool tutorial) {
   Reset();
   if (!tutorial) prefs.SetInt("tutorial", 1);
+  if (consentGiven) prefs.SetInt("IsGdprAccepted", 1);
   world = std::make_unique<World>(WorldServices{.clock = &clock, .random = &random, .preferences = &prefs});
   app = std::make_unique<GameApp>(*world, dir.str());
   RegisterTapModule(app->registry());
@@ -76,7 +77,8 @@ ModuleClass* GameFixture::Module(int index) { return gm().currentBomb->_modules.
 void GameFixture::EnterPlay() {
   if (gm().instructionsShown) gm().OnInstructionsClick();
   for (int i = 0; i < 10 && gm().currentGameState != GameState::Play; ++i) {
-    runner->script().Tap({20.f, 20.f});
+    // Low on the left edge: clear of the bomb, the lobby's banner and the buttons.
+    runner->script().Tap({20.f, 400.f});
     runner->UntilScriptIdle();
     Frames(1);
   }

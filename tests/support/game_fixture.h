@@ -42,6 +42,8 @@ class GameFixture : public ::testing::Test {
   // set, runs on the new app before its scene loads.
   void Boot(bool tutorial = false);
   std::function<void(GameApp&)> beforeBoot;
+  // The privacy consent is stored as given before each boot unless cleared.
+  bool consentGiven = true;
 
   BombGameManager& gm() { return *app->manager(); }
   void Frames(int n) { runner->Frames(n); }

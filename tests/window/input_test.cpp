@@ -52,7 +52,8 @@ TEST_P(WindowTapTest, TapsCloseTheInstructionsStartPlayAndCutTheFirstWireThrough
   EXPECT_FALSE(gm->instructionsShown);
   EXPECT_EQ(gm->currentGameState, GameState::Ready);
   // The first press on the screen starts play.
-  for (int i = 0; i < 5 && gm->currentGameState != GameState::Play; ++i) Tap({20.f, 20.f});
+  // On the left edge, beside the bomb: the corners hold the settings button and the banner.
+  for (int i = 0; i < 5 && gm->currentGameState != GameState::Play; ++i) Tap({10.f, 320.f});
   ASSERT_EQ(gm->currentGameState, GameState::Play);
   Frames(1);
 

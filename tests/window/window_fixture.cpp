@@ -20,6 +20,8 @@ void WindowFixture::OpenWith(int width, int height, float fixedDt) {
   o.width = width;
   o.height = height;
   o.fixedDt = fixedDt;
+  // The pictures are of the game, not of the consent dialog a first start asks with.
+  o.start.acceptConsent = true;
   std::string error;
   game = window::WindowGame::Open(o, &error);
   ASSERT_TRUE(game) << error;
