@@ -22,6 +22,14 @@ namespace fw {
 class FrameTimers;
 class IClock;
 
+// True for an item of class T itself, not of a subclass.
+template <typename T>
+bool IsExactly(const IItem* item) {
+  if (!item) return false;
+  const IItem& object = *item;  // typeid of a named reference reads the dynamic type without a warning
+  return typeid(object) == typeid(T);
+}
+
 class User : public IPersistence {
  public:
   // Bonus time reads `clock` and watches its end on `timers`.
@@ -42,7 +50,7 @@ class User : public IPersistence {
   template <typename T>
   std::shared_ptr<T> GetItem() const {
     for (const auto& item : UserModel().Items)
-      if (item && typeid(*item) == typeid(T)) return std::static_pointer_cast<T>(item);
+      if (IsExactly<T>(item.get())) return std::static_pointer_cast<T>(item);
     return nullptr;
   }
   std::shared_ptr<IItem> GetItem(std::string_view itemId) const;
@@ -50,7 +58,7 @@ class User : public IPersistence {
   std::vector<std::shared_ptr<IItem>> GetItems() const {
     std::vector<std::shared_ptr<IItem>> out;
     for (const auto& item : UserModel().Items)
-      if (item && typeid(*item) == typeid(T)) out.push_back(item);
+      if (IsExactly<T>(item.get())) out.push_back(item);
     return out;
   }
 
