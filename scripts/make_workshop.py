@@ -3,7 +3,7 @@
 
     assets/scenes/Workshop.json            the room, its cameras, spots and interface
     assets/templates/workshop/*.json       scenery models shown on the spots
-    assets/templates/Models/<id>.json      one figure per character the cash machine hands out
+    assets/templates/Models/<id>.json      one figure per character the cash machine or a prize hands out
 
 Usage:
     scripts/make_workshop.py           write the files
@@ -846,6 +846,13 @@ CHARACTER_LOOKS = [
     ("#8E5BA8", "#F4FBFF", "#2FB67C", "#8D5A3B"),
     ("#2FB67C", "#FF8A3D", "#3D7CC9", "#F0B98A"),
 ]
+# The prizes wear the colours of their figures on the wheel's cards
+# (make_wheel_ui.py): the robot, the chef, the diver.
+PRIZE_LOOKS = {
+    "character_10": ("#4FC3F7", "#FFB300", "#90A4AE", "#B0BEC5"),
+    "character_11": ("#EF5350", "#FFFFFF", "#FFFFFF", "#FFE0B2"),
+    "character_12": ("#66BB6A", "#FF7043", "#4DD0E1", "#FFD54F"),
+}
 
 
 # Where the figures wander: points on the floor in view of the level cameras,
@@ -982,7 +989,7 @@ def character_point(x, z, facing, kind):
 
 
 def character(name, index):
-    body, apron, cap, skin = CHARACTER_LOOKS[index % len(CHARACTER_LOOKS)]
+    body, apron, cap, skin = PRIZE_LOOKS.get(name, CHARACTER_LOOKS[index % len(CHARACTER_LOOKS)])
     eye = "#1E2A3A"
     head = node("Head", position=[0, 0.27, 0], children=[
         part("Face", "sphere", skin, [0, 0, 0], [0.13, 0.12, 0.12]),
@@ -1041,6 +1048,8 @@ def character(name, index):
 
 
 def character_ids():
+    """The cash machine's characters, then the gift catalogue's (the wheel's
+    and the gift box's prizes), which walk the room once won."""
     with open(os.path.join(ASSETS, "config", "cash_machine.json"), encoding="utf-8") as f:
         levels = json.load(f)["Levels"]
     ids = []
@@ -1048,6 +1057,13 @@ def character_ids():
         item = row.get("m_characterItem")
         if item and item.get("m_id") and item["m_id"] not in ids:
             ids.append(item["m_id"])
+    with open(os.path.join(ASSETS, "config", "gifts.json"), encoding="utf-8") as f:
+        groups = json.load(f)["m_GiftsResourcesGroups"]
+    for group in groups:
+        for data in group.get("giftResourcesDatas", []):
+            gift = data.get("giftConfig", {})
+            if gift.get("type") == "CharacterGiftConfig" and gift.get("m_id") and gift["m_id"] not in ids:
+                ids.append(gift["m_id"])
     return ids
 
 
@@ -1140,9 +1156,8 @@ def main(argv):
         for p in broken:
             print("  " + p)
         return 1
-    # Scenery the tables no longer make is stale too. Models/ is shared with
-    # the characters other features hand out: only the ones written here are ours.
-    stale = sync(ASSETS, files, check, ("templates/workshop",))
+    # Scenery and figures the tables no longer make are stale too.
+    stale = sync(ASSETS, files, check, ("templates/workshop", "templates/Models"))
     return report_stale(stale, "make_workshop.py", check)
 
 

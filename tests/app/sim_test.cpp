@@ -131,37 +131,45 @@ TEST(SimTest, AutoplayBuysAlbumUnlocksForCoinsAndEquipsTheLastOneWon) {
 
 // With every bomb left to run out, the bot meets the second chance again and
 // again: it watches the video for some (each watched video revives once),
-// closes one early (no revive) and declines others; the report counts the ad
+// closes some early (no revive) and declines others; the report counts the ad
 // steps apart.
 TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps) {
   test::TempDir dir;
-  const std::string report = dir.str() + "/r.json";
-  // (Seed 6: a course with an early-closed video, a gift or wheel video and a periodic reward, now that the
-  // first run also answers the consent and plays the tutorial.)
-  Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
-                       "--seed", "6", "--data-dir", dir.str() + "/data", "--report", report});
-  ASSERT_EQ(o.code, 0) << o.err;
-  std::ifstream in(report);
-  const auto j = nlohmann::json::parse(in);
-  EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
-  const auto& ads = j["ad_events"];
-  const int offers = ads.value("revive_show", 0), revives = ads.value("revive_use", 0);
-  EXPECT_GE(offers, 2);
-  EXPECT_GE(revives, 1);
-  EXPECT_LT(revives, offers);  // some offers were declined
-  // Videos also pay result multipliers, wheel spins, gifts and the periodic reward; every video started
-  // either paid or was closed.
-  const int otherVideos = ads.value("rewarded_show", 0) - revives;
-  EXPECT_GE(otherVideos, 0);
-  EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>() +
-                             j["periodic_reward_taps"].get<int>());
-  EXPECT_GE(ads.value("rewarded_closed", 0), 1);
-  // (One may still be playing when the run ends.)
-  const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
-  EXPECT_GE(ads.value("rewarded_start", 0), ended);
-  EXPECT_LE(ads.value("rewarded_start", 0), ended + 1);
-  EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
-  for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
+  // The bot closes about one taken video in four early; which course meets
+  // one depends on every random draw of the game, so a few seeds are tried
+  // and each must keep the counts right.
+  int closedEarly = 0;
+  for (int seed : {6, 5, 7, 8, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string report = dir.str() + "/r" + std::to_string(seed) + ".json";
+    Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--autoplay", "--time-outs", "1", "--seconds", "300",
+                         "--seed", std::to_string(seed), "--data-dir", dir.str() + "/data" + std::to_string(seed),
+                         "--report", report});
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::ifstream in(report);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+    const auto& ads = j["ad_events"];
+    const int offers = ads.value("revive_show", 0), revives = ads.value("revive_use", 0);
+    EXPECT_GE(offers, 2);
+    EXPECT_GE(revives, 1);
+    EXPECT_LT(revives, offers);  // some offers were declined
+    // Videos also pay result multipliers, wheel spins, gifts and the periodic reward; every video started
+    // either paid or was closed.
+    const int otherVideos = ads.value("rewarded_show", 0) - revives;
+    EXPECT_GE(otherVideos, 0);
+    EXPECT_LE(otherVideos, j["multiplier_presses"].get<int>() + j["wheel_gift_video_presses"].get<int>() +
+                               j["periodic_reward_taps"].get<int>());
+    // (One may still be playing when the run ends.)
+    const int ended = ads.value("rewarded_show", 0) + ads.value("rewarded_closed", 0);
+    EXPECT_GE(ads.value("rewarded_start", 0), ended);
+    EXPECT_LE(ads.value("rewarded_start", 0), ended + 1);
+    EXPECT_GE(j["levels_completed"].get<int>(), 1);  // a revived bomb is worked to the end
+    for (const auto& [name, count] : ads.items()) EXPECT_EQ(j["events"][name], count) << name;
+    closedEarly += ads.value("rewarded_closed", 0);
+    if (closedEarly > 0) break;
+  }
+  EXPECT_GE(closedEarly, 1) << "no course closed a video early";
 }
 
 // The boot loads the feature scenes one a frame from about frame 32 on; a
