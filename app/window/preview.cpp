@@ -11,6 +11,7 @@
 #include "screens/menu_screen.h"
 #include "screens/settings_panel.h"
 #include "workshop/character.h"
+#include "workshop/workshop_view.h"
 
 namespace fw::window {
 
@@ -28,7 +29,11 @@ void InstallPreview(GameApp& game, const std::string& what) {
     if (*done) return;
     BombGameManager* gm = game.manager();
     if (!gm || !gm->m_CurrentBombObject) return;
-    if (gm->currentGameState != GameState::Ready && gm->currentGameState != GameState::Play) return;
+    // From level index 4 a start opens the room itself, without a level set up.
+    const bool roomPreview = what == "workshop" || what == "cashbox" || what == "characters";
+    const ModuleInstance* room = game.modulesController().GetModule("Workshop");
+    const bool inRoom = roomPreview && room && room->IsShowed;
+    if (gm->currentGameState != GameState::Ready && gm->currentGameState != GameState::Play && !inRoom) return;
     AdManager* ads = AdManager::Instance(world);
     if (what == "offer") {
       gm->TimeOver();
@@ -63,21 +68,28 @@ void InstallPreview(GameApp& game, const std::string& what) {
         // An hour away: the cash machine offers what the room earned meanwhile.
         game.workshop().Data().StartProduceTime -= std::chrono::hours(1);
       } else if (what == "characters") {
-        // Every figure the cash machine's levels hand out.
+        // Every figure the cash machine's levels and the prizes hand out.
+        auto own = [&game](const CharacterGiftConfig& gift) {
+          if (game.user().GetItem(gift.m_id)) return;
+          const CharacterItem& tpl = *gift.characterItem;
+          auto item = std::make_shared<CharacterItem>();
+          item->m_incomeValue = tpl.m_incomeValue;
+          item->m_incomePeriod = tpl.m_incomePeriod;
+          item->characterRare = tpl.characterRare;
+          item->SetId(gift.m_id);
+          item->SetValue(1);
+          game.user().AddItem(item);
+        };
         for (const auto& row : game.config().workshop.cashMachine.Levels)
-          if (row.m_characterItem && !game.user().GetItem(row.m_characterItem->m_id)) {
-            const CharacterItem& tpl = *row.m_characterItem->characterItem;
-            auto item = std::make_shared<CharacterItem>();
-            item->m_incomeValue = tpl.m_incomeValue;
-            item->m_incomePeriod = tpl.m_incomePeriod;
-            item->characterRare = tpl.characterRare;
-            item->SetId(row.m_characterItem->m_id);
-            item->SetValue(1);
-            game.user().AddItem(item);
-          }
+          if (row.m_characterItem) own(*row.m_characterItem);
+        for (const auto& group : game.config().gifts.GiftsResourcesGroups())
+          for (const auto& data : group.giftResourcesDatas)
+            if (auto* gift = dynamic_cast<const CharacterGiftConfig*>(data.giftConfig.get())) own(*gift);
+        // From level index 4 the lobby has opened the room already: it hands them out now.
+        if (auto* view = world.FindObjectOfType<WorkshopView>()) view->AddCharacters();
       }
       // As the menu's workshop button does it.
-      gm->OnClickShop();
+      if (!inRoom) gm->OnClickShop();
     }
     *done = true;
   });
