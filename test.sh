@@ -9,8 +9,11 @@ cd "$(dirname "$0")"
 BUILD_DIR=${FW_TEST_BUILD_DIR:-build-test}
 JOBS=${FW_JOBS:-$(nproc)}
 
+# Line tables are all a sanitizer report or a backtrace needs; full debug
+# information made the build about a sixth slower (configure a Debug build of
+# your own for a debugger).
 cmake -S . -B "$BUILD_DIR" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
