@@ -41,8 +41,8 @@ class BombFactsCacheTest : public ::testing::Test {
     WriteBomb("bombs/a", {.sublevel = 0, .modules = 3, .modulesToSolve = 2});
     WriteBomb("bombs/b", {.sublevel = 1, .modules = 2, .modulesToSolve = 1, .crateModules = 1, .blocked = {1}});
   }
-  void WriteBomb(const std::string& name, const test::BombSpec& spec) {
-    dir_.Write("templates/" + name + ".json", test::BombTemplateJson(spec));
+  void WriteBomb(const std::string& name, const test::BombSpec& bomb) {
+    dir_.Write("templates/" + name + ".json", test::BombTemplateJson(bomb));
   }
   std::string Text() const {
     std::ifstream f(cache_);
