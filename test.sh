@@ -9,10 +9,22 @@ cd "$(dirname "$0")"
 BUILD_DIR=${FW_TEST_BUILD_DIR:-build-test}
 JOBS=${FW_JOBS:-$(nproc)}
 
+# clang builds this about twice as fast as GCC with the sanitizers on, and lets
+# the fuzz targets share the build (the game is compiled once); GCC remains for
+# machines without clang (the fuzz run is skipped there).
+CXX_TEST=""
+for c in clang++-14 clang++; do
+  if command -v "$c" >/dev/null 2>&1; then CXX_TEST=$c; break; fi
+done
+COMPILER_ARGS=()
+if [ -n "$CXX_TEST" ]; then
+  COMPILER_ARGS=(-DCMAKE_CXX_COMPILER="$CXX_TEST" -DFW_FUZZ=ON)
+fi
+
 # Line tables are all a sanitizer report or a backtrace needs; full debug
 # information made the build about a sixth slower (configure a Debug build of
 # your own for a debugger).
-cmake -S . -B "$BUILD_DIR" -G Ninja \
+cmake -S . -B "$BUILD_DIR" -G Ninja "${COMPILER_ARGS[@]}" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
@@ -21,9 +33,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
 
-# The full run also fuzzes every untrusted input briefly (clang only) and soaks
-# the autoplay under the sanitizers; scripts/fuzz.sh and scripts/soak.sh run longer.
+# The full run also fuzzes every untrusted input briefly (clang only, with the
+# test build's targets) and soaks the autoplay under the sanitizers;
+# scripts/fuzz.sh and scripts/soak.sh run longer.
 if [ $# -eq 0 ]; then
-  ./scripts/fuzz.sh "${FW_FUZZ_SECONDS:-20}"
+  FW_FUZZ_BUILD_DIR=$BUILD_DIR ./scripts/fuzz.sh "${FW_FUZZ_SECONDS:-20}"
   ./scripts/soak.sh 900 300
 fi

@@ -25,9 +25,13 @@ if [ -z "$CXX_FUZZ" ]; then
   exit 0
 fi
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DFW_FUZZ=ON -DFW_TESTS=OFF -DFW_BENCH=OFF -DFW_WINDOW=OFF >/dev/null
+# A folder that already builds the fuzz targets (./test.sh's sanitized build)
+# is used as it is; otherwise a build of their own, optimised.
+if ! grep -q "^FW_FUZZ:BOOL=ON$" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+    -DFW_FUZZ=ON -DFW_TESTS=OFF -DFW_BENCH=OFF -DFW_WINDOW=OFF >/dev/null
+fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${TARGETS[@]}" fuseworks-sim
 
 # Seeds: the public JSON parser suite and the shipped data, rebuilt each run;

@@ -241,7 +241,7 @@ void GiftsManager::OnGiftOpened() {
       // One equipped item per kind: the new one takes the place of its kind's.
       std::string old;
       for (const auto& e : user->UserModel().EquippedItems)
-        if (e && typeid(*e) == typeid(*item) && e->Id() && *e->Id() != id) old = *e->Id();
+        if (e && SameKind(*e, *item) && e->Id() && *e->Id() != id) old = *e->Id();
       if (services_.equip) {
         services_.equip.Create(old, id)->Execute();  // saves the player at once
       } else {

@@ -67,7 +67,7 @@ void User::AddItemImpl(std::shared_ptr<IItem> addItem) {
 
 std::shared_ptr<IItem> User::GetEquippedItem(std::type_index type) const {
   for (const auto& item : UserModel().EquippedItems)
-    if (item && std::type_index(typeid(*item)) == type) return item;
+    if (item && KindOf(*item) == type) return item;
   return nullptr;
 }
 

@@ -30,6 +30,10 @@ bool IsExactly(const IItem* item) {
   return typeid(object) == typeid(T);
 }
 
+// The class of an item, for one-per-kind rules (equipped items).
+inline std::type_index KindOf(const IItem& item) { return std::type_index(typeid(item)); }
+inline bool SameKind(const IItem& a, const IItem& b) { return typeid(a) == typeid(b); }
+
 class User : public IPersistence {
  public:
   // Bonus time reads `clock` and watches its end on `timers`.

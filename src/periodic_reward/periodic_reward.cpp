@@ -42,7 +42,10 @@ void ReadRange(const JsonFieldReader& row, std::string_view member, Index2D* out
   if (!range) return;
   range->RejectUnknown({"Min", "Max"});
   Index2D r;
-  if (!range->Required("Min", r.Min) | !range->Required("Max", r.Max)) return;
+  // Both are read, so one run reports both when both are missing.
+  const bool hasMin = range->Required("Min", r.Min);
+  const bool hasMax = range->Required("Max", r.Max);
+  if (!hasMin || !hasMax) return;
   if (r.Min < 0) range->ErrorAt("Min", fmt::format("{} is negative; seconds and coins start at 0", r.Min));
   if (r.Max < r.Min)
     range->ErrorAt("Max", fmt::format("{} is below Min {}; the range draws from Min up to Max", r.Max, r.Min));

@@ -62,6 +62,7 @@ class MenuScreen : public DefaultScreen, public CallJournal {
   // `bonusTimePercent` and `bonusTimeMinutes` are the level tuning's bonus time.
   void SetScreen(User* user, float bonusTimePercent, double bonusTimeMinutes, std::function<void()> play,
                  std::function<void()> goToShop, int bombsCount, int level, bool isAnimate);
+  using DefaultScreen::DisableScreen;
   void DisableScreen(bool isAnimate);
   void ToggleStartStartScreen(bool isCanGoToWorkShop, bool canShowBonusTime);
   void UpdateWorkshopButtonState();

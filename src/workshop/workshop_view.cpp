@@ -421,7 +421,7 @@ void WorkshopView::EquipItem(const std::shared_ptr<IItem>& giftItem) {
   if (!giftItem || !services_.user) return;
   std::shared_ptr<IItem> owned = services_.user->GetItem(giftItem->Id().value_or(""));
   if (!owned) return;
-  std::shared_ptr<IItem> equipped = services_.user->GetEquippedItem(std::type_index(typeid(*owned)));
+  std::shared_ptr<IItem> equipped = services_.user->GetEquippedItem(KindOf(*owned));
   if (!services_.equipItemAlbumCommandFactory) {
     Log::Error("WorkshopView: no equip command to equip the new character");
     return;

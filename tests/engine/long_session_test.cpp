@@ -68,10 +68,10 @@ TEST(LongSessionTest, ReplacedAndRemovedHandlersDoNotPileUp) {
 
   // Removing during an emission still spares the handlers still to come.
   Event<> e;
-  Event<>::Token first = 0, second = 0;
+  Event<>::Token first = 0;
   int secondCalls = 0;
   first = e.Add([&] { e.Remove(first); });
-  second = e.Add([&] { ++secondCalls; });
+  e.Add([&] { ++secondCalls; });
   e();
   e();
   EXPECT_EQ(secondCalls, 2);

@@ -230,7 +230,10 @@ class Observable {
             if (down.IsStopped()) break;
             subscriptions->Add(sources[i].Subscribe(
                 [gather, i]([[maybe_unused]] const T& v) {
-                  if constexpr (!std::is_same_v<T, Unit>) gather->last[i] = v;
+                  if constexpr (!std::is_same_v<T, Unit>)
+                    gather->last[i] = v;
+                  else
+                    static_cast<void>(i);
                 },
                 [gather, finish] {
                   if (--gather->remaining == 0) finish();

@@ -23,7 +23,7 @@ class NotificationPanelPresenter : public AbstractPresenter {
 
  private:
   IView* view_ = nullptr;
-  User* user_ = nullptr;
+  [[maybe_unused]] User* user_ = nullptr;
 };
 
 class NotificationPanelView : public PanelView {
