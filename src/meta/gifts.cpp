@@ -75,6 +75,18 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
         continue;
       }
       const Json& cfg = data["giftConfig"];
+      // Every kind of gift shows the same icons.
+      auto add = [&](std::shared_ptr<GiftConfig> gift) {
+        GiftResourcesData entry;
+        entry.giftConfig = std::move(gift);
+        entry.giftIconSprite = data.value("giftIconSprite", std::string());
+        entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
+        if (entry.giftIconSprite.empty()) {
+          fault(dw + ".giftIconSprite", "every gift needs an icon");
+          return;
+        }
+        outGroup.giftResourcesDatas.push_back(std::move(entry));
+      };
       const std::string type = cfg.contains("type") && cfg["type"].is_string() ? cfg["type"].get<std::string>() : "";
       if (type != "CoinsGiftConfig") {
         const TypeReader* reader = nullptr;
@@ -87,16 +99,7 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
         Json rest = cfg;
         rest.erase("type");
         auto gift = (*reader)(rest, std::string(file) + ": " + dw + ".giftConfig", errors);
-        if (!gift) continue;
-        GiftResourcesData entry;
-        entry.giftConfig = gift;
-        entry.giftIconSprite = data.value("giftIconSprite", std::string());
-        entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
-        if (entry.giftIconSprite.empty()) {
-          fault(dw + ".giftIconSprite", "every gift needs an icon");
-          continue;
-        }
-        outGroup.giftResourcesDatas.push_back(std::move(entry));
+        if (gift) add(std::move(gift));
         continue;
       }
       auto coins = std::make_shared<CoinsGiftConfig>();
@@ -112,15 +115,7 @@ bool GiftsResources::Read(const Json& j, std::string_view file, GiftsResources* 
         continue;
       }
       coins->m_value = cfg["m_value"].get<double>();
-      GiftResourcesData entry;
-      entry.giftConfig = coins;
-      entry.giftIconSprite = data.value("giftIconSprite", std::string());
-      entry.giftSmallIconSprite = data.value("giftSmallIconSprite", std::string());
-      if (entry.giftIconSprite.empty()) {
-        fault(dw + ".giftIconSprite", "every gift needs an icon");
-        continue;
-      }
-      outGroup.giftResourcesDatas.push_back(std::move(entry));
+      add(std::move(coins));
     }
     read.m_GiftsResourcesGroups.push_back(std::move(outGroup));
   }

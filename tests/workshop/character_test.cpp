@@ -106,7 +106,9 @@ TEST_F(CharacterTest, TheMeshCoversTheFloorAroundTheTableAndPointsWithinOneUnit)
     SCOPED_TRACE(c.p.x + c.p.y);
     const auto q = nav.SamplePosition(c.p, 1.f);
     EXPECT_EQ(q.has_value(), c.found);
-    if (q) EXPECT_LE(glm::length(*q - c.p), 1.f);
+    if (q) {
+      EXPECT_LE(glm::length(*q - c.p), 1.f);
+    }
   }
   // The table stands in the way: the path goes round it.
   std::vector<glm::vec3> corners;
