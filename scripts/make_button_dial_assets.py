@@ -205,10 +205,10 @@ def keypad():
          "confirmButton": ref("confirm"), "clearButton": ref("clear")},
     ], children=[
         plate("#546E7A"),
-        shape("Screen", "box", "#0B1A10", [-0.06, 0.17, -0.045], [0.3, 0.09, 0.01]),
-        text("Display", "", [-0.06, 0.17, -0.052], 0.06, color="#76FF03", id="display"),
+        shape("Screen", "box", "#0B1A10", [-0.085, 0.17, -0.045], [0.25, 0.09, 0.01]),
+        text("Display", "", [-0.085, 0.17, -0.052], 0.06, color="#76FF03", id="display"),
         # The sticky note is the code: its digits alone, large enough to read.
-        shape("Note", "box", "#FFF59D", [0.17, 0.17, -0.045], [0.17, 0.1, 0.005], rot=[0, 0, 5]),
+        shape("Note", "box", "#FFF59D", [0.17, 0.17, -0.045], [0.18, 0.1, 0.005], rot=[0, 0, 5]),
         text("Clue", "", [0.17, 0.17, -0.05], 0.06, color="#263238", id="clue"),
         node("Buttons", id="keys", children=keys),
         key("Confirm", "confirm", [0.14, 0.03, -0.04], (0.16, 0.1), "OK", "#66BB6A"),

@@ -70,7 +70,18 @@ std::string Localization::NextLanguage() const {
 
 const std::string& Localization::Shown(const std::string& text) const {
   const auto t = terms_.find(text);
-  if (t == terms_.end()) return text;
+  if (t == terms_.end()) {
+    // A term with a note in brackets after it (a colour and the letter the
+    // bomb shows for it, "RED (R)"): the term in the player's words, the
+    // note as it stands.
+    const size_t open = text.rfind(" (");
+    if (language_ == defaultLanguage_ || open == std::string::npos || text.back() != ')') return text;
+    const auto head = terms_.find(text.substr(0, open));
+    if (head == terms_.end()) return text;
+    const auto it = head->second.find(language_);
+    if (it == head->second.end()) return text;
+    return composed_.try_emplace(language_ + '\n' + text, it->second + text.substr(open)).first->second;
+  }
   if (auto it = t->second.find(language_); it != t->second.end()) return it->second;
   if (auto it = t->second.find(defaultLanguage_); it != t->second.end()) return it->second;
   return text;

@@ -69,6 +69,9 @@ class Localization : public TextTranslator {
   std::vector<std::string> languages_;
   std::map<std::string, std::map<std::string, std::string>> terms_;
   mutable std::set<std::string, std::less<>> reported_;
+  // Texts made of a term and a note, by language and text: drawn every frame,
+  // made once.
+  mutable std::map<std::string, std::string> composed_;
   int revision_ = 0;
 };
 

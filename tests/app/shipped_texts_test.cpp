@@ -74,12 +74,29 @@ std::vector<std::string> ShippedFiles(const std::string& under) {
   return out;
 }
 
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The texts a template shows: those of its text components, a bomb's tip, the
+// colour cue's name (its letter in brackets stays) and the module names the
+// instructions write in capitals.
 void ForEachText(const Json& node, const std::function<void(const std::string&)>& f) {
   if (node.is_object()) {
     const auto type = node.find("type");
     if (type != node.end() && type->is_string() && (*type == "UiText" || *type == "TextMesh")) {
       const auto text = node.find("text");
       if (text != node.end() && text->is_string()) f(text->get<std::string>());
+    }
+    for (const auto& [k, v] : node.items()) {
+      if (!v.is_string() || v.get<std::string>().empty()) continue;
+      const std::string text = v.get<std::string>();
+      if (k == "extraInstructions") f(text);
+      if (k == "colourCue") f(text.substr(0, text.rfind(" (")));
+      if (k == "label" || k == "switchLabel" || k == "pressureLabel" || k == "colorName" || k == "instructionsName")
+        f(Upper(text));
     }
     for (const auto& [k, v] : node.items()) ForEachText(v, f);
   } else if (node.is_array()) {

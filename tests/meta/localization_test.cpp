@@ -65,6 +65,9 @@ TEST(LocalizationTest, TheLanguageStepsRoundTheTablesLanguagesAndEachChangeIsCou
   EXPECT_EQ(table.NextLanguage(), "zh");
   table.SetLanguage(table.NextLanguage());
   EXPECT_EQ(table.Shown("失误 "), "失误 ");
+  EXPECT_EQ(table.Shown("hi (H)"), "你好 (H)");  // a term with a note keeps the note
+  EXPECT_EQ(table.Shown("hi(H)"), "hi(H)");
+  EXPECT_EQ(table.Shown("bye (B)"), "bye (B)");
   table.SetLanguage(table.NextLanguage());
   EXPECT_EQ(table.language(), "de");
   EXPECT_EQ(table.Shown("失误 "), "Mistake!");  // no German text: the table's own
