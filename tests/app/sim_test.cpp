@@ -549,7 +549,7 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        R"("terms_url": "http://fuseworks.example/terms")", 3,
        "error: settings.json: documents.terms_url: must be an https:// address without spaces or quotes; the game "
        "opens no other kind"},
-      {"config/localization.json", R"("Accept": { "en": "Accept",)", R"("Accept": { "en": 1,)", 3,
+      {"config/localization.json", R"("Accept": { "en": "ACCEPT",)", R"("Accept": { "en": 1,)", 3,
        "error: config/localization.json: terms.Accept.en: must be a text"},
   };
   for (const Case& c : cases) {
