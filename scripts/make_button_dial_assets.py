@@ -55,8 +55,14 @@ def shape(name, kind, color, pos, scale, rot=None, id=None, active=None, **extra
     return node(name, id=id, pos=pos, rot=rot, scale=scale, comps=[mesh(kind, color, **extra)], active=active)
 
 
+# The smallest line height of a label on a module: 19 px on a 720x1280 phone
+# from the game's camera (the shipped-texts test measures every bomb).
+LABEL_MIN = 0.06
+
+
 def text(name, value, pos, size, color=WHITE, id=None):
-    return node(name, id=id, pos=pos, comps=[{"type": "TextMesh", "text": value, "color": color, "characterSize": size}])
+    return node(name, id=id, pos=pos, comps=[{"type": "TextMesh", "text": value, "color": color,
+                                              "characterSize": max(size, LABEL_MIN)}])
 
 
 def sparks(id, color=WHITE, rot=None, burst=24):
@@ -172,7 +178,7 @@ def covered_button(color, name):
         shape("Up", "cylinder", c, [0, -0.02, -0.1], [0.2, 0.1, 0.2], rot=FACE_UP, id="up"),
         with_child(shape("Pressed", "cylinder", c, [0, -0.02, -0.07], [0.2, 0.03, 0.2], rot=FACE_UP, id="pressed",
                          active=False), sparks("sparks", c, rot=SPARKS_UNDER_FACE_UP)),
-        text("Name", name, [0, 0.22, -0.045], 0.04, color="#212121"),
+        text("Name", name.upper(), [0, 0.22, -0.045], 0.04, color="#212121"),
         node("Cover Hinge", id="hinge", pos=[0, 0.16, -0.17], comps=[hinge_open_clip(100.0)], children=[
             shape("Cover", "box", [1.0, 0.35, 0.3, 0.5], [0, -0.18, 0], [0.36, 0.36, 0.02])]),
     ])
@@ -199,11 +205,11 @@ def keypad():
          "confirmButton": ref("confirm"), "clearButton": ref("clear")},
     ], children=[
         plate("#546E7A"),
-        shape("Screen", "box", "#0B1A10", [-0.06, 0.17, -0.045], [0.3, 0.09, 0.01]),
-        text("Display", "", [-0.06, 0.17, -0.052], 0.06, color="#76FF03", id="display"),
-        shape("Note", "box", "#FFF59D", [0.17, 0.16, -0.045], [0.15, 0.11, 0.005], rot=[0, 0, 5]),
-        text("Note Title", "CODE", [0.17, 0.195, -0.05], 0.022, color="#5D4037"),
-        text("Clue", "", [0.17, 0.15, -0.05], 0.04, color="#263238", id="clue"),
+        shape("Screen", "box", "#0B1A10", [-0.085, 0.17, -0.045], [0.25, 0.09, 0.01]),
+        text("Display", "", [-0.085, 0.17, -0.052], 0.06, color="#76FF03", id="display"),
+        # The sticky note is the code: its digits alone, large enough to read.
+        shape("Note", "box", "#FFF59D", [0.17, 0.17, -0.045], [0.18, 0.1, 0.005], rot=[0, 0, 5]),
+        text("Clue", "", [0.17, 0.17, -0.05], 0.06, color="#263238", id="clue"),
         node("Buttons", id="keys", children=keys),
         key("Confirm", "confirm", [0.14, 0.03, -0.04], (0.16, 0.1), "OK", "#66BB6A"),
         key("Clear", "clear", [0.14, -0.1, -0.04], (0.16, 0.1), "C", "#EF5350"),
@@ -233,11 +239,19 @@ def key_button():
 
 def clock():
     import math
+    # Twelve readable numbers do not fit the dial: 12, 3, 6 and 9 are written,
+    # the other hours are ticks, as on a wall clock.
     numbers = []
     for h in range(1, 13):
         a = math.radians(h * 30)
-        numbers.append(text(f"Hour {h}", str(h), [round(0.14 * math.sin(a), 4), round(0.06 + 0.14 * math.cos(a), 4),
-                                                  -0.062], 0.03, color="#263238"))
+        if h % 3 == 0:
+            numbers.append(text(f"Hour {h}", str(h), [round(0.125 * math.sin(a), 4),
+                                                      round(0.06 + 0.125 * math.cos(a), 4), -0.062],
+                                LABEL_MIN, color="#263238"))
+        else:
+            numbers.append(shape(f"Tick {h}", "box", "#263238", [round(0.15 * math.sin(a), 4),
+                                                                  round(0.06 + 0.15 * math.cos(a), 4), -0.062],
+                                 [0.012, 0.035, 0.004], rot=[0, 0, -h * 30]))
     button = lambda name, id, x, label, color, cap_id: node(name, id=id, pos=[x, -0.2, -0.04], comps=[
         collider([0, 0, -0.03], [0.14, 0.08, 0.06])], children=[
         shape("Cap", "rounded_box", color, [0, 0, -0.02], [0.14, 0.07, 0.04], id=cap_id),

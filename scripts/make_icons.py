@@ -138,9 +138,11 @@ ICONS = {
               (circle(.5, .5, .05), hexc("#E8413A"))],
     "covered_button": button("#E8413A")[:2] + [(rect(.10, .10, .90, .90, .10), hexc("#BFE3FF", .45)),
                                                (rect(.10, .10, .90, .22, .06), hexc("#9FCBEA", .9))],
-    # The caption names the colour: the picture stays neutral.
-    "hold_button": button("#E6E8EC") + [(arc(.5, .52, .47, .05, 20, 160), hexc("#F4C531")),
-                                        (arc(.5, .52, .47, .05, 200, 340), hexc("#F4C531"))],
+    # As on the bomb: a square cap in its dark ring under the hold bar, part
+    # filled. The caption names the colour: the picture stays neutral.
+    "hold_button": [(rect(.12, .06, .88, .20, .04), DARK), (rect(.16, .10, .60, .16, .02), hexc("#76FF03")),
+                    (rect(.18, .28, .82, .92, .12), DARK), (rect(.26, .36, .74, .84, .09), hexc("#E6E8EC")),
+                    (circle(.40, .50, .08), SHINE)],
     "key_button": [(rect(.14, .14, .86, .86, .12), DARK), (rect(.22, .20, .78, .76, .10), hexc("#E0E4EA")),
                    (circle(.5, .42, .08), DARK), (rect(.47, .42, .53, .62), DARK)],
     "keypad": [(rect(.10, .06, .90, .94, .08), DARK)] + [

@@ -181,7 +181,7 @@ def wheel_group():
         item_template("Coins Item", "CoinsItem", True, base),
         item_template("Character Item", "CharacterWheelItem", False, base),
         button("Spin Button", (560, 170), (0, -520), "#2FB457", "SPIN!", 72, spin_extra),
-        button("Close Button", (110, 110), (400, 600), "#8A94A6", "X", 64, active=False, anim=appear_anim()),
+        button("Close Button", (120, 120), (400, 600), "#8A94A6", "X", 64, active=False, anim=appear_anim()),
         node("Reward Card", [rect((760, 760), (0, 60)), image("#1B2440", 60),
                              {"type": "Animator", "clips": [{"name": "Show", "length": 0.3, "curves": [
                                  {"property": "localScale.x", "keys": [[0, 0.4], [0.2, 1.1], [0.3, 1]]},

@@ -706,10 +706,10 @@ def tutorial_hints():
     # The first upgrade, then the cash machine on a later visit; the popup it
     # opens draws over them.
     return [
-        tutorial_hint("tutorialUpgrade", 3, "tutorial_upgrade_workshop", "UPGRADE YOUR WORKSHOP", 0.5,
+        tutorial_hint("tutorialUpgrade", 3, "UPGRADE YOUR WORKSHOP", "UPGRADE YOUR WORKSHOP", 0.5,
                       {"m_target": ref("roomButton", "RectTransform"),
                        "m_upgradeWorkshop": ref("roomButton", "UiButton")}),
-        tutorial_hint("tutorialCashbox", 4, "tutorial_cashbox", "YOUR WORKSHOP EARNED COINS! TAP THE CASHBOX", 0.4,
+        tutorial_hint("tutorialCashbox", 4, "YOUR WORKSHOP EARNED COINS! TAP THE CASHBOX", "YOUR WORKSHOP EARNED COINS! TAP THE CASHBOX", 0.4,
                       {"m_target3D": ref("cashMachine"),
                        "m_cashMachine": ref("cashMachine", "CashMachineCalculation")}, pointer_size=300),
     ]
@@ -742,11 +742,11 @@ def income_popup():
             node("Amount x3", [rect([0, 0], [1, 0.5], [-150, 0], [60, 4], pivot=[0.5, 0]),
                                label("0", 44, "#FFF4C2")], id="incomeAmountX3"),
         ]),
-        node("Plain Button", [rect([0.5, 0], [0.5, 0], [460, 110], [0, 60], pivot=[0.5, 0]),
+        node("Plain Button", [rect([0.5, 0], [0.5, 0], [460, 120], [0, 60], pivot=[0.5, 0]),
                               {"type": "CanvasGroup"}, image("#1E2A3A26", radius=55, raycast=True),
                               {"type": "UiButton"}], id="incomePlain", children=[
             node("Label", [fill(), label("COLLECT", 50, INK, outline=False)])]),
-        node("Close", [rect([1, 1], [1, 1], [110, 110], [-20, -20], pivot=[1, 1]), {"type": "UiButton"}],
+        node("Close", [rect([1, 1], [1, 1], [120, 120], [-20, -20], pivot=[1, 1]), {"type": "UiButton"}],
              id="incomeClose", children=[
             node("Back", [fill(), image("#1E2A3A", radius=55, raycast=True)], id="incomeCloseBack"),
             node("Center", [rect([0.5, 0.5], [0.5, 0.5], [64, 64]), image("#34465E", radius=32)],

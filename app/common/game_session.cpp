@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "common/asset_lookup.h"
+#include "engine/platform/device_region.h"
 #include "game/level_start.h"
 
 namespace fw {
@@ -105,7 +106,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
   s->world_ = std::make_unique<World>(WorldServices{
       .clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
   s->game_ = std::make_unique<GameApp>(*s->world_, s->assetsDir_,
-                                       GameAppOptions{.dataDir = s->dataDir_, .settings = &s->settings_});
+                                       GameAppOptions{.dataDir = s->dataDir_,
+                                                      .settings = &s->settings_,
+                                                      .deviceLanguage = DeviceLanguageCode()});
   return s;
 }
 

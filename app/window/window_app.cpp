@@ -21,6 +21,7 @@
 #include "engine/backend/sdl_gl/sdl_window.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "meta/localization.h"
 #include "root/game_app.h"
 #include "window/fault_screen.h"
 #include "window/preview.h"
@@ -190,6 +191,7 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assets
   renderer_ = std::make_unique<sdl_gl::Renderer>();
   renderer_->SetAssetsDir(assetsDir);
   renderer_->SetCacheDir(dataDir);
+  renderer_->SetTextGlyphs(Localization::CharactersOfFile(assetsDir + "/" + Localization::kFile));
   if (!renderer_->Init(window_->gles(), &why)) {
     if (error) *error = why;
     return false;

@@ -129,6 +129,7 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
   world_.SetService<User>(&user_);
   world_.SetService<ColourCue>(&colourCue_);
   world_.SetService<Localization>(&localization_);
+  world_.SetService<TextTranslator>(&localization_);
   world_.SetService<AssetLibrary>(&assets_);  // components copy template objects through it
   // Objects built from data get their services before they wake.
   awakingToken_ = world_.componentAwaking.Add([this](Component& c) {
@@ -230,6 +231,7 @@ GameApp::~GameApp() {
   world_.SetService<PrivacyPolicy>(nullptr);
   world_.SetService<UrlOpener>(nullptr);
   world_.SetService<Localization>(nullptr);
+  world_.SetService<TextTranslator>(nullptr);
   world_.SetSceneSource(nullptr);
 }
 
@@ -297,6 +299,7 @@ bool GameApp::ReadLocalization(std::vector<std::string>* errors) {
   Localization table;
   if (!Localization::Read(j, Localization::kFile, &table, errors)) return false;
   localization_ = std::move(table);
+  localization_.ChooseLanguage(world_.preferences().GetString(Localization::kPreferenceKey), options_.deviceLanguage);
   return true;
 }
 

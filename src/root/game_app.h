@@ -66,6 +66,9 @@ struct GameAppOptions {
   std::string dataDir;
   // SDK keys and identifiers; null: the shipped defaults.
   const Settings* settings = nullptr;
+  // The device's language ("zh"); the texts follow it unless the player
+  // chose another in the settings. Empty: the table's own language.
+  std::string deviceLanguage;
 };
 
 class GameApp {

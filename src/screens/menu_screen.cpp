@@ -34,6 +34,18 @@ WorkshopDots WorkshopButtonDots(bool cashMachineOpenable, bool canUpgrade) {
   return {cashMachineOpenable && !canUpgrade, canUpgrade};
 }
 
+void MenuScreen::ShowLevelText() {
+  if (!levelText) return;
+  levelText->text = WithNumber(Localization::In(world(), levelTerm), level_ + 1);
+  const Localization* table = Localization::Of(world());
+  levelTextRevision_ = table ? table->revision() : -1;
+}
+
+void MenuScreen::Update() {
+  const Localization* table = Localization::Of(world());
+  if (shown_ && table && table->revision() != levelTextRevision_) ShowLevelText();
+}
+
 void MenuScreen::Awake() {
   // Hidden until the controller shows the lobby.
   for (GameObject* e : elements)
@@ -65,7 +77,7 @@ void MenuScreen::SetScreen(User* user, float bonusTimePercent, double bonusTimeM
     screenAnimator->keepAnimatorStateOnDisable = true;
     screenAnimator->SetTrigger(isAnimate ? "show_appearance" : "show_appearance_force");
   }
-  if (levelText) levelText->text = WithNumber(Localization::In(world(), levelTerm), level + 1);
+  ShowLevelText();
   if (m_ProgressionBarUIHelper) {
     m_ProgressionBarUIHelper->SetupRankBar(bombsCount, level);
     m_ProgressionBarUIHelper->ResetAllSublevels();

@@ -77,8 +77,11 @@ class MenuScreen : public DefaultScreen, public CallJournal {
 
  protected:
   void Awake() override;
+  // A change of language in the settings writes the level text again.
+  void Update() override;
 
  private:
+  void ShowLevelText();
   CashMachineCalculation* CashMachine();
   WorkshopView* Workshop();
   std::function<void()> m_goToShopAction;
@@ -91,6 +94,7 @@ class MenuScreen : public DefaultScreen, public CallJournal {
   double bonusTimeMinutes_ = 0.0;
   bool shown_ = false;
   int level_ = 0;
+  int levelTextRevision_ = -1;  // the table's language revision the level text was made in
   Event<>::Token shopToken_ = 0, bonusToken_ = 0;
 };
 

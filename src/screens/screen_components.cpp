@@ -59,6 +59,7 @@ void RegisterScreensComponents(ComponentRegistry& registry) {
       .Field("m_soundButton", &SettingsPanel::m_soundButton)
       .Field("m_vibrateButton", &SettingsPanel::m_vibrateButton)
       .Field("m_colourCueButton", &SettingsPanel::m_colourCueButton)
+      .Field("m_languageButton", &SettingsPanel::m_languageButton)
       .Field("m_privacyButton", &SettingsPanel::m_privacyButton)
       .Field("m_termsButton", &SettingsPanel::m_termsButton)
       .Field("m_closeButton", &SettingsPanel::m_closeButton);

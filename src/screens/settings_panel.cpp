@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/url_opener.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/ui_button.h"
+#include "meta/localization.h"
 #include "meta/user.h"
 #include "screens/haptic.h"
 #include "screens/privacy_policy.h"
@@ -45,6 +47,7 @@ void SettingsPanel::Awake() {
   if (m_privacyButton) m_privacyButton->onClick.Replace(privacyToken_, [this] { ShowPrivacyPolicy(); });
   if (m_termsButton) m_termsButton->onClick.Replace(termsToken_, [this] { ShowTermsOfUse(); });
   if (m_closeButton) m_closeButton->onClick.Replace(closeToken_, [this] { HidePanel(); });
+  if (m_languageButton) m_languageButton->onClick.Replace(languageToken_, [this] { NextLanguage(); });
 }
 
 GameObject* SettingsPanel::Panel() { return panel ? panel : &gameObject(); }
@@ -96,6 +99,13 @@ void SettingsPanel::VibrationButtonToggle(bool isEnabled) {
 
 void SettingsPanel::ColourCueToggle(bool isEnabled) {
   if (ColourCue* cue = world().GetService<ColourCue>()) cue->Set(isEnabled);
+}
+
+void SettingsPanel::NextLanguage() {
+  Localization* table = Localization::Of(world());
+  if (!table) return;
+  table->SetLanguage(table->NextLanguage());
+  world().preferences().SetString(Localization::kPreferenceKey, table->language());
 }
 
 void SettingsPanel::Vibration() {

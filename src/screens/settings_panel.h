@@ -1,6 +1,7 @@
 #pragma once
 // The settings: sound, vibration and the colour names on the bomb, each a
-// two-state button saved as soon as it changes, and the links to the
+// two-state button saved as soon as it changes; the language, a button that
+// steps through the texts' languages (kept, and shown at once); and the links to the
 // privacy and terms documents. The panel listens to its toggles only while
 // it is shown. The buttons it binds are its own children, so they go with it.
 #include "engine/core/component.h"
@@ -42,6 +43,7 @@ class SettingsPanel : public Component {
   ToggleButton* m_soundButton = nullptr;
   ToggleButton* m_vibrateButton = nullptr;
   ToggleButton* m_colourCueButton = nullptr;  // the colour names on the bomb
+  UiButton* m_languageButton = nullptr;
   UiButton* m_privacyButton = nullptr;
   UiButton* m_termsButton = nullptr;
   UiButton* m_closeButton = nullptr;
@@ -53,6 +55,8 @@ class SettingsPanel : public Component {
   void SoundButtonToggle(bool isEnabled);
   void VibrationButtonToggle(bool isEnabled);
   void ColourCueToggle(bool isEnabled);
+  // The next language of the texts, kept as the player's choice.
+  void NextLanguage();
   // A short buzz, when vibration is on.
   void Vibration();
   void ShowPrivacyPolicy();
@@ -68,7 +72,7 @@ class SettingsPanel : public Component {
   User* m_user = nullptr;
   SaveUserCommand::Factory m_saveUser;
   Event<bool>::Token soundToken_ = 0, vibrateToken_ = 0, cueToken_ = 0;
-  Event<>::Token privacyToken_ = 0, termsToken_ = 0, closeToken_ = 0;
+  Event<>::Token privacyToken_ = 0, termsToken_ = 0, closeToken_ = 0, languageToken_ = 0;
 };
 
 class ShowSettingsScreenButton : public Component {

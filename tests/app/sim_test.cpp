@@ -482,9 +482,9 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        "error: config/workshop.json: Levels[4].m_level: level 6 where level 5 belongs: rows must run 1, 2, 3 ... "
        "without gaps"},
       {"config/levels.json", "", R"({"levels": []})", 3, "error: config/levels.json: levels: the level list is empty"},
-      {"config/localization.json", R"("tutorial_cut_wire": { "en": )", R"("tutorial_cut_wire": { "de": )", 3,
-       "error: config/localization.json: terms.tutorial_cut_wire: has no text in en"},
-      {"scenes/Workshop.json", R"("term": "tutorial_cashbox")", R"("term": "tutorial_cashbx")", 0,
+      {"config/localization.json", R"("TAP THE WIRE TO CUT IT": { "en": )", R"("TAP THE WIRE TO CUT IT": { "de": )", 3,
+       "error: config/localization.json: terms.TAP THE WIRE TO CUT IT: has no text in en"},
+      {"scenes/Workshop.json", R"("term": "YOUR WORKSHOP EARNED COINS! TAP THE CASHBOX")", R"("term": "tutorial_cashbx")", 0,
        "warning: scenes/Workshop.json: object 'Workshop/Workshop UI/Tutorial Hint 4/Caption/Text' component "
        "'LocalizedText' field 'term': 'tutorial_cashbx' is not in config/localization.json; the text stays as drawn"},
       {"config/levels.json", "\"sub_levels\": [\n        0,", "\"sub_levels\": [\n        77,", 3,
@@ -549,7 +549,7 @@ TEST(SimTest, ValidateNamesTheFileAndEntryOfEachBrokenValue) {
        R"("terms_url": "http://fuseworks.example/terms")", 3,
        "error: settings.json: documents.terms_url: must be an https:// address without spaces or quotes; the game "
        "opens no other kind"},
-      {"config/localization.json", R"("Accept": { "en": "Accept" })", R"("Accept": { "en": 1 })", 3,
+      {"config/localization.json", R"("Accept": { "en": "ACCEPT",)", R"("Accept": { "en": 1,)", 3,
        "error: config/localization.json: terms.Accept.en: must be a text"},
   };
   for (const Case& c : cases) {

@@ -47,6 +47,15 @@ TEST(DeviceRegionTest, TheRegionIsTheLocalesTwoLetterCountryInLowerCase) {
   for (const Case& c : cases) EXPECT_EQ(RegionFromLocale(c.locale), c.region) << c.locale;
 }
 
+TEST(DeviceRegionTest, TheLanguageIsTheLocalesLanguageInLowerCase) {
+  struct Case {
+    const char* locale;
+    const char* language;
+  } cases[] = {{"zh_CN.UTF-8", "zh"}, {"pt-BR", "pt"}, {"en", "en"}, {"DE_de@euro", "de"}, {"fil_PH", "fil"},
+               {"C", ""},             {"POSIX", ""},   {"C.UTF-8", ""}, {"", ""},       {"e1_US", ""}};
+  for (const Case& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
 TEST(VibratorTest, PatternsAndCancelsAreKeptAsTheyWereAsked) {
   Vibrator v;
   v.Vibrate(25);

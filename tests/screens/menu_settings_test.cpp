@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/platform/url_opener.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_translator.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_text.h"
+#include "meta/localization.h"
 #include "meta/user.h"
 #include "engine/platform/vibrator.h"
 #include "screens/haptic.h"
@@ -160,6 +164,39 @@ TEST_F(SettingsTest, BothDocumentLinksOpenTheOneDocumentAndTheColourNamesFollowT
   EXPECT_EQ(panel().m_colourCueButton->IsEnable, cue);
   panel().m_colourCueButton->button->Click();
   EXPECT_EQ(app->colourCue().On(), !cue);
+}
+
+// The language button steps through the table's languages: the texts change
+// on the spot, the choice is kept and the next start speaks it too.
+TEST_F(SettingsTest, TheLanguageButtonChangesEveryTextAtOnceAndTheChoiceOutlivesARestart) {
+  std::filesystem::copy_file(FW_SOURCE_DIR "/assets/config/localization.json", dir.path() / "config/localization.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  Boot();
+  Frames(5);
+  ASSERT_EQ(app->localization().language(), "en");
+  auto shown = [&](const std::string& text) { return TextTranslator::ShownIn(*world, text); };
+  EXPECT_EQ(shown("失误 "), "Mistake!");
+  gm().ShowLobbyUI(false);  // the lobby, as between levels
+  auto* menu = world->FindObjectOfType<MenuScreen>(true);
+  ASSERT_TRUE(menu && menu->levelText && menu->IsShown());
+  EXPECT_EQ(menu->levelText->text, "LEVEL 1");
+
+  panel().ShowPanel();
+  ASSERT_NE(panel().m_languageButton, nullptr);
+  panel().m_languageButton->Click();
+  EXPECT_EQ(app->localization().language(), "zh");
+  EXPECT_EQ(prefs.GetString(Localization::kPreferenceKey), "zh");
+  EXPECT_EQ(shown("失误 "), "失误 ");
+  EXPECT_EQ(shown("SOUND"), "声音");
+  Frames(1);
+  EXPECT_EQ(menu->levelText->text, "第 1 关");  // made from its term again
+
+  Boot();  // the stored choice holds over the device's language
+  EXPECT_EQ(app->localization().language(), "zh");
+  panel().ShowPanel();
+  panel().m_languageButton->Click();  // round to English again
+  EXPECT_EQ(app->localization().language(), "en");
+  EXPECT_EQ(prefs.GetString(Localization::kPreferenceKey), "en");
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "engine/backend/sdl_gl/procedural_mesh.h"
 #include "engine/backend/sdl_gl/sdl_input.h"
 #include "engine/backend/sdl_gl/text_layout.h"
+#include "engine/json/json.h"
 #include "engine/json/utf8.h"
+#include "meta/localization.h"
 #include "support/refuse_threads.h"
 #include "support/temp_dir.h"
 #include "window/sound_bank.h"
@@ -100,17 +102,35 @@ FontAtlas* FontTest::atlas_ = nullptr;
 bool FontTest::loaded_ = false;
 std::string FontTest::error_;
 
-TEST_F(FontTest, CoversEveryEnglishTextAndTheGamesChineseNotices) {
-  std::string texts = "错误!请稍后重试 失误      不可收集      ";
-  for (char c = 33; c < 127; ++c) texts += c;
+// Every text of the shipped table, in every language, is drawn by the faces
+// the interface and the bomb use: no character falls out as a blank.
+TEST_F(FontTest, CoversEveryTextOfTheShippedTableInEveryLanguage) {
+  const JsonParseResult parsed = ParseJsonFile(FW_SOURCE_DIR "/assets/" + std::string(Localization::kFile));
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  Localization table;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Localization::Read(parsed.value, Localization::kFile, &table, &errors));
+  std::string ascii;
+  for (char c = 33; c < 127; ++c) ascii += c;
   for (FontFace face : {FontFace::Bold, FontFace::Regular}) {
-    const std::u32string cps = Utf32(texts);
-    for (char32_t cp : cps) {
-      if (cp == U' ') continue;
+    for (char32_t cp : Utf32(ascii)) {
       const Glyph& g = atlas_->Get(face, cp);
       EXPECT_TRUE(g.covered && g.drawable) << "U+" << std::hex << static_cast<unsigned>(cp);
       EXPECT_GT(g.advance, 0.f);
     }
+    for (const auto& [term, texts] : table.terms())
+      for (const auto& [language, text] : texts)
+        for (char32_t cp : Utf32(text)) {
+          if (cp == U' ') continue;
+          const Glyph& g = atlas_->Get(face, cp);
+          EXPECT_TRUE(g.covered && g.drawable)
+              << "U+" << std::hex << static_cast<unsigned>(cp) << " of the " << language << " text of '" << term
+              << "' has no glyph in the fonts";
+        }
+    // What the atlas prepares ahead is those characters, not a whole script.
+    const std::u32string ahead = Utf32(table.Characters());
+    EXPECT_LT(ahead.size(), 600u);
+    EXPECT_NE(ahead.find(U'误'), std::u32string::npos);
     EXPECT_TRUE(atlas_->Get(face, U' ').covered);
     EXPECT_FALSE(atlas_->Get(face, U' ').drawable);
     EXPECT_FALSE(atlas_->Get(face, 0xE123).covered);  // private use: no font has it

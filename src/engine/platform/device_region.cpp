@@ -20,12 +20,32 @@ std::string RegionFromLocale(std::string_view locale) {
   return out;
 }
 
-std::string DeviceRegionCode() {
+namespace {
+
+// The first of the locale variables that is set, as the C library reads them.
+std::string_view LocaleVariable() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value && *value) return RegionFromLocale(value);
+    if (value && *value) return value;
   }
   return {};
 }
+
+}  // namespace
+
+std::string DeviceRegionCode() { return RegionFromLocale(LocaleVariable()); }
+
+std::string LanguageFromLocale(std::string_view locale) {
+  locale = locale.substr(0, locale.find_first_of("_-.@"));
+  if (locale.size() < 2 || locale.size() > 3) return {};
+  std::string out;
+  for (char c : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string DeviceLanguageCode() { return LanguageFromLocale(LocaleVariable()); }
 
 }  // namespace fw

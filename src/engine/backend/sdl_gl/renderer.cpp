@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/text_translator.h"
 #include "engine/ui/ui_text.h"
 
 namespace fw::sdl_gl {
@@ -85,14 +86,17 @@ bool Renderer::Init(bool gles, std::string* error) {
   std::string fontError;
   if (!fonts_.Load(&fontError))
     Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
-  // Every English interface text, and the game's own Chinese notices, ready
-  // before the first frame.
+  // Every English interface text and every character of the game's other
+  // languages, ready before the first frame; anything else is made when
+  // first drawn.
   std::string ascii;
   for (char c = 32; c < 127; ++c) ascii += c;
-  const std::pair<FontFace, std::string> glyphSet[] = {
-      {FontFace::Bold, ascii},         {FontFace::Bold, "错误!请稍后重试 失误 不可收集 ✓"},
-      {FontFace::Regular, ascii},      {FontFace::Regular, "错误!请稍后重试 失误 不可收集 ✓"},
-      {FontFace::Segments, "0123456789:-. "}};
+  const std::string beyond = textGlyphs_ + "✓";
+  const std::pair<FontFace, std::string> glyphSet[] = {{FontFace::Bold, ascii},
+                                                       {FontFace::Bold, beyond},
+                                                       {FontFace::Regular, ascii},
+                                                       {FontFace::Regular, beyond},
+                                                       {FontFace::Segments, "0123456789:-. "}};
   // Rasterising the distance fields is most of a start's work: they are kept
   // in the data folder and made again only when the fonts or the set change.
   std::string setText;
@@ -446,7 +450,7 @@ void Renderer::DrawWorldTexts(World& world, const Camera& camera, int layers) {
     style.face = FontFaceByName(tm->font);
     style.size = tm->characterSize;
     style.wrap = false;
-    const TextLayout layout = LayoutText(fonts_, tm->text, style, UiRect{});
+    const TextLayout layout = LayoutText(fonts_, TextTranslator::ShownIn(world, tm->text), style, UiRect{});
     textVertices_.clear();
     AppendQuads(layout.quads, textVertices_);
     DrawText(viewProjection * tm->transform().localToWorldMatrix(), tm->color, glm::vec4(0.f), 0.f);
@@ -568,7 +572,7 @@ void Renderer::DrawUi(World& world, int width, int height) {
       style.alignment = t.alignment;
       style.wrap = t.wrap;
       style.lineSpacing = t.lineSpacing;
-      const TextLayout layout = LayoutText(fonts_, t.text, style, e.screenRect);
+      const TextLayout layout = LayoutText(fonts_, TextTranslator::ShownIn(world, t.text), style, e.screenRect);
       textVertices_.clear();
       AppendQuads(layout.quads, textVertices_);
       // Outline width as a fraction of the line height, in distance-field units.

@@ -45,6 +45,9 @@ class Renderer {
   void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
   // Where Init keeps the glyph atlas between starts (none when empty).
   void SetCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
+  // Characters beyond ASCII that the game's texts use (its Chinese texts),
+  // rasterised ahead with the rest; set before Init.
+  void SetTextGlyphs(std::string utf8) { textGlyphs_ = std::move(utf8); }
 
   // Draws into the current framebuffer of `width` x `height` pixels.
   void Render(World& world, int width, int height);
@@ -117,6 +120,7 @@ class Renderer {
   std::vector<float> particleVertices_;
   std::string assetsDir_ = "assets";
   std::string cacheDir_;
+  std::string textGlyphs_;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
 };
