@@ -158,7 +158,10 @@ TEST(SimKillTest, KillingRealPlayNeverDamagesTheSavedGameOrTakesProgressBack) {
         {"--autoplay", "--seconds", "3600", "--seed", std::to_string(1000 + round), "--data-dir", data}, log);
     ASSERT_GT(pid, 0);
     const int delay = delayUs(rng);
-    std::this_thread::sleep_for(std::chrono::microseconds(round % 10 == 9 ? 4000000 : delay));
+    // Every tenth run plays on for a while, longer while nothing has been
+    // completed yet (a loaded machine boots slowly under the sanitizers).
+    const int longRun = last == 0 ? 10000000 : 4000000;
+    std::this_thread::sleep_for(std::chrono::microseconds(round % 10 == 9 ? longRun : delay));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
