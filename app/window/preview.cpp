@@ -18,7 +18,7 @@ namespace fw::window {
 const std::vector<std::string>& PreviewNames() {
   static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
                                                  "interstitial", "banner", "workshop", "cashbox",
-                                                 "characters", "menu", "settings"};
+                                                 "characters", "menu", "settings", "wrong", "defused"};
   return names;
 }
 
@@ -37,6 +37,10 @@ void InstallPreview(GameApp& game, const std::string& what) {
     AdManager* ads = AdManager::Instance(world);
     if (what == "offer") {
       gm->TimeOver();
+    } else if (what == "wrong") {
+      gm->FailedStep();
+    } else if (what == "defused") {
+      gm->CompleteCurrentLevel(0.f);
     } else if (what == "result") {
       gm->GameOver();
     } else if (what == "victory") {
