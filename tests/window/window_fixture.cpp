@@ -35,8 +35,11 @@ void WindowFixture::Frames(int n) {
 void WindowFixture::UntilBomb() {
   for (int i = 0; i < 600; ++i) {
     BombGameManager* gm = game->game().manager();
-    // The bomb is on screen once the boot's splash has faded off it.
-    if (gm && gm->currentBomb && !game->world().FindObjectOfType<SplashScreen>(true)) return;
+    if (gm && gm->currentBomb) {
+      // The boot's splash may still be fading over the game: these pictures are of the game.
+      WithoutSplash();
+      return;
+    }
     Frames(1);
   }
   FAIL() << "no bomb after 10 s of boot";
