@@ -63,7 +63,7 @@ def wire(colour):
             {"type": "BoxCollider", "center": [0, 0, -0.02], "size": [0.14, 0.5, 0.12]},
             {"type": "WireScript", "label": f"Cut the {colour} wire", "instructionImage": "icons/wire",
              "normalVersionMesh": {"ref": "intact"}, "cutVersionMesh": {"ref": "cut"},
-             "color": hexc, "colorName": colour},
+             "sparkParticles": {"ref": "sparks"}, "color": hexc, "colorName": colour},
         ],
         children=[
             node("Socket", [mesh("box", "#5C6670")], position=[0, 0, 0.02], scale=[0.12, 0.54, 0.02]),
@@ -73,6 +73,12 @@ def wire(colour):
                  rotation=FACE_UP, scale=[0.1, 0.04, 0.1]),
             node("Intact", [mesh("capsule", hexc)], id="intact", position=[0, 0, -0.04],
                  scale=[0.05, 0.44, 0.05]),
+            # Sparks where the cutter bites, thrown towards the player.
+            node("Sparks", [{"type": "ParticleSystem", "startColor": "#FFD54F", "duration": 0.1,
+                             "burst": 22, "emissionRate": 0.0, "startLifetime": 0.35, "startSpeed": 1.6,
+                             "startSize": 0.03, "coneAngle": 60, "gravity": [0, -3, 0],
+                             "playOnAwake": False}],
+                 id="sparks", position=[0, 0, -0.1], rotation=[0, 180, 0]),
             node("Cut", id="cut", active=False, children=[
                 node("Upper", [mesh("capsule", hexc)], position=[0.025, 0.13, -0.04],
                      rotation=[0, 0, -14], scale=[0.05, 0.18, 0.05]),

@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "ads/tolmar_ads_manager.h"
 #include "engine/core/world.h"
+#include "frame/loading/splash_screen.h"
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 #include "screens/menu_screen.h"
@@ -18,7 +19,7 @@ namespace fw::window {
 const std::vector<std::string>& PreviewNames() {
   static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
                                                  "interstitial", "banner", "workshop", "cashbox",
-                                                 "characters", "menu", "settings"};
+                                                 "characters", "menu", "settings", "wrong", "defused"};
   return names;
 }
 
@@ -29,6 +30,8 @@ void InstallPreview(GameApp& game, const std::string& what) {
     if (*done) return;
     BombGameManager* gm = game.manager();
     if (!gm || !gm->m_CurrentBombObject) return;
+    // Shown once the boot's splash has gone, so the picture is of the state.
+    if (world.FindObjectOfType<SplashScreen>(true)) return;
     // From level index 4 a start opens the room itself, without a level set up.
     const bool roomPreview = what == "workshop" || what == "cashbox" || what == "characters";
     const ModuleInstance* room = game.modulesController().GetModule("Workshop");
@@ -37,6 +40,11 @@ void InstallPreview(GameApp& game, const std::string& what) {
     AdManager* ads = AdManager::Instance(world);
     if (what == "offer") {
       gm->TimeOver();
+    } else if (what == "wrong") {
+      gm->OnInstructionsClick();  // the bomb in view, as in play
+      gm->FailedStep();
+    } else if (what == "defused") {
+      gm->CompleteCurrentLevel(0.f);
     } else if (what == "result") {
       gm->GameOver();
     } else if (what == "victory") {

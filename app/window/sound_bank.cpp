@@ -55,7 +55,8 @@ double Sine(double f, double t) {
 const std::vector<std::string>& SoundBankClipNames() {
   static const std::vector<std::string> names = {
       "explosion",    "cut_wire",     "bomb_timer",    "reward",   "defused",   "removed",
-      "press_button", "press_keypad", "switch_toggle", "hold_hum", "music_game"};
+      "press_button", "press_keypad", "switch_toggle", "hold_hum", "music_game",   "step_chime",
+      "wrong_buzz"};
   return names;
 }
 
@@ -138,6 +139,22 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
           noise->Next() * Env(t, 0.0002, 0.003) + Sine(2200.0, t) * Env(t, 0.0005, 0.01) * 0.5;
       if (t > 0.035) v += noise->Next() * Env(t - 0.035, 0.0002, 0.004) * 0.7;
       return v * 0.8;
+    });
+  }
+  if (name == "step_chime") {
+    // A right step: two quick bell notes a fifth apart.
+    return Render(0.45, rate, [](double t) {
+      double v = (Sine(1318.5, t) + 0.3 * Sine(2637.0, t)) * Env(t, 0.002, 0.09);
+      if (t > 0.07) v += (Sine(1975.5, t - 0.07) + 0.25 * Sine(3951.0, t - 0.07)) * Env(t - 0.07, 0.002, 0.14);
+      return v * 0.4;
+    });
+  }
+  if (name == "wrong_buzz") {
+    // A wrong step: a low, rough square buzz that drops a little.
+    return Render(0.32, rate, [](double t) {
+      const double f = 140.0 - 30.0 * t / 0.32;
+      const double square = Sine(f, t) > 0.0 ? 1.0 : -1.0;
+      return (square * 0.5 + Sine(f * 1.5, t) * 0.3) * Env(t, 0.004, 0.16) * 0.6;
     });
   }
   if (name == "hold_hum") {

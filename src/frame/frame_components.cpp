@@ -2,7 +2,10 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/camera/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "frame/loading/loading.h"
+#include "frame/loading/splash_screen.h"
 #include "frame/modules_controller.h"
 
 namespace fw {
@@ -17,6 +20,14 @@ void RegisterFrameComponents(ComponentRegistry& registry) {
       .Field("m_name", &LoadingMeta::m_name)
       .Field("m_loadingMode", &LoadingMeta::m_loadingMode)
       .Field("m_scenes", &LoadingMeta::m_scenes);
+  registry.Register<SplashScreen>()
+      .Field("scenes", &SplashScreen::scenes)
+      .Field("bootWait", &SplashScreen::bootWait)
+      .Field("bootShare", &SplashScreen::bootShare)
+      .Field("fadeTime", &SplashScreen::fadeTime)
+      .Field("maxSeconds", &SplashScreen::maxSeconds)
+      .Field("fill", &SplashScreen::fill)
+      .Field("group", &SplashScreen::group);
   registry.Register<ModuleRegistrar>()
       .Field("m_name", &ModuleRegistrar::m_name)
       .Field("m_camera", &ModuleRegistrar::m_camera)

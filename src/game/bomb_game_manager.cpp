@@ -19,6 +19,7 @@
 #include "engine/ui/pointer_over_ui.h"
 #include "frame/modules_controller.h"
 #include "game/bomb_catalogue.h"
+#include "game/bomb_feedback.h"
 #include "bomb/bomb_info.h"
 #include "game/game_screen.h"
 #include "bomb/module_class.h"
@@ -643,6 +644,7 @@ void BombGameManager::OnModuleCompleted(ModuleClass* module) {
       return;
     case ModuleCompletion::Ticked:
     case ModuleCompletion::BombDefused:
+      PlayClip(stepDone);
       if (instructionsPanel) instructionsPanel->ShowInstructionCheckMark(done.step, false);
       if (done.kind == ModuleCompletion::BombDefused) CompleteCurrentLevel(0.5f);
       return;
@@ -748,6 +750,8 @@ void BombGameManager::FailedStep() {
   OnTimePenaltyEvent(step.penalty);
   Vibrate(100);
   ShakeCamera(0.1f, 0.1f);
+  PlayClip(wrongStep);
+  if (feedback) feedback->WrongStep();
   ApplyTimeOut(step.timeOut);
 }
 
@@ -876,7 +880,13 @@ void BombGameManager::GameOver() {
   if (rankBarUI) rankBarUI->SetSegmentColor(0);
   SetReviveCounter(0);
   PlayExplosionSound();
+  if (feedback) feedback->Explode(BombPosition(), m_ResultUIScreen ? m_ResultUIScreen->panel : nullptr);
   InvokeStep(&BombGameManager::ExplodeBomb, 0.5f);
+}
+
+glm::vec3 BombGameManager::BombPosition() {
+  GameObject* bomb = m_CurrentBombObject.get();
+  return bomb && bomb->IsAlive() ? bomb->transform().position() : bombScenePosition;
 }
 
 void BombGameManager::ExplodeBomb() {
@@ -1122,6 +1132,11 @@ void BombGameManager::CompleteLevel() {
   if (_playerOverallProgress > 0) StopAutoshowTutor();
   SetMusicVolume(0.5f);
   PlayVictorySound();
+  // The defused beat: the banner pops and sparkles burst before the bomb slides away.
+  if (feedback)
+    feedback->Defused(defusedPopUpMessage, BombPosition());
+  else if (defusedPopUpMessage)
+    defusedPopUpMessage->SetActive(true);
   if (instructionsPanel) instructionsPanel->ClearInstructions();
   ++currentBombAmount;
   SetCurrentLevelProgression(CurrentLevelProgression() + 1);

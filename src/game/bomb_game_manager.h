@@ -25,6 +25,7 @@
 namespace fw {
 
 class Animator;
+class BombFeedback;
 class MeshRenderer;
 class WorkshopView;
 class AssetLibrary;
@@ -112,6 +113,7 @@ class BombGameManager : public Component, public RoundView {
   ProgressionBarUIHelper* rankBarUI = nullptr;
   GameObject* gameOverObject = nullptr;
   GameObject* defusedPopUpMessage = nullptr;
+  BombFeedback* feedback = nullptr;  // flashes, blast and banner; optional
   GameObject* clockPanel = nullptr;
   GameObject* mainGameWindow = nullptr;
   GameObject* instructionStepsArea = nullptr;
@@ -127,7 +129,8 @@ class BombGameManager : public Component, public RoundView {
   float musicDefaultVolume = 1.f;
   std::string explosion = "explosion", cutWire = "cut_wire", bombTimer = "bomb_timer", reward = "reward",
               defused = "defused", removed = "removed", pressButton = "press_button",
-              pressKeypad = "press_keypad", switchToggle = "switch_toggle";
+              pressKeypad = "press_keypad", switchToggle = "switch_toggle", stepDone = "step_chime",
+              wrongStep = "wrong_buzz";
 
   // ---- level and bomb state ----
   std::vector<std::string> bombs;  // the level's bomb templates, in play order
@@ -274,6 +277,8 @@ class BombGameManager : public Component, public RoundView {
   void RefuseSecondChance();
   void GameOver();
   void ExplodeBomb();
+  // Where the bomb is (or was put, once it is gone): the blast and the sparkles start there.
+  glm::vec3 BombPosition();
   // Shakes the main camera: x and y random in [-intensity, intensity].
   void ShakeCamera(float intensity, float duration);
   bool IsCanShowBonusTimeRv();

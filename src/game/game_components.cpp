@@ -1,12 +1,15 @@
 // Registers the game folder's component types: the controller, the game
-// screen and the camera zoom.
+// screen, the feedback effects and the camera zoom.
 #include "game/game_components.h"
 
 #include "engine/animation/animator.h"
 #include "engine/assets/component_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/bomb_feedback.h"
 #include "game/bomb_game_manager.h"
 #include "game/camera_zoom.h"
 #include "game/game_screen.h"
@@ -48,6 +51,7 @@ void RegisterManager(ComponentRegistry& registry) {
       .Field("m_targetShopBombSize", &T::m_targetShopBombSize)
       .Field("gameOverObject", &T::gameOverObject)
       .Field("defusedPopUpMessage", &T::defusedPopUpMessage)
+      .Field("feedback", &T::feedback)
       .Field("clockPanel", &T::clockPanel)
       .Field("mainGameWindow", &T::mainGameWindow)
       .Field("instructionStepsArea", &T::instructionStepsArea)
@@ -65,7 +69,9 @@ void RegisterManager(ComponentRegistry& registry) {
       .Field("removed", &T::removed)
       .Field("pressButton", &T::pressButton)
       .Field("pressKeypad", &T::pressKeypad)
-      .Field("switchToggle", &T::switchToggle);
+      .Field("switchToggle", &T::switchToggle)
+      .Field("stepDone", &T::stepDone)
+      .Field("wrongStep", &T::wrongStep);
 }
 
 }  // namespace
@@ -82,6 +88,17 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Field("extraLifeWindow", &GameScreen::extraLifeWindow)
       .Field("animator", &GameScreen::animator)
       .Field("elements", &GameScreen::elements);
+  registry.Register<BombFeedback>()
+      .Field("flash", &BombFeedback::flash)
+      .Field("clockText", &BombFeedback::clockText)
+      .Field("blast", &BombFeedback::blast)
+      .Field("smoke", &BombFeedback::smoke)
+      .Field("sparkle", &BombFeedback::sparkle)
+      .Field("wrongColor", &BombFeedback::wrongColor)
+      .Field("blastColor", &BombFeedback::blastColor)
+      .Field("tintColor", &BombFeedback::tintColor)
+      .Field("shakeIntensity", &BombFeedback::shakeIntensity)
+      .Field("shakeDuration", &BombFeedback::shakeDuration);
   registry.Register<CameraZoom>().Field("position", &CameraZoom::position);
 }
 

@@ -18,6 +18,7 @@ void RegisterWireAndPanelModules(ComponentRegistry& registry) {
     ModuleClass::DescribeBase<WireScript>(b);
     b.Field("normalVersionMesh", &WireScript::normalVersionMesh)
         .Field("cutVersionMesh", &WireScript::cutVersionMesh)
+        .Field("sparkParticles", &WireScript::sparkParticles)
         .Field("color", &WireScript::color)
         .Field("colorName", &WireScript::colorName);
   }

@@ -1,6 +1,7 @@
 #include "modules/wire_script.h"
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "bomb/round_view.h"
 
 namespace fw {
@@ -33,6 +34,12 @@ void WireScript::Cut() {
 void WireScript::CutWire() {
   if (normalVersionMesh) normalVersionMesh->SetActive(false);
   if (cutVersionMesh) cutVersionMesh->SetActive(true);
+  if (sparkParticles)
+    if (auto* sparks = sparkParticles->GetComponentInChildren<ParticleSystem>(true)) {
+      sparkParticles->SetActive(true);
+      sparks->Clear();
+      sparks->Play();
+    }
 }
 
 void WireScript::ResetModule() {

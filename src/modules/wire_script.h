@@ -1,5 +1,6 @@
 #pragma once
-// A wire that is cut with the cutter: the intact mesh gives way to the cut one.
+// A wire that is cut with the cutter: the intact mesh gives way to the cut
+// one, with a shower of sparks.
 #include <glm/glm.hpp>
 
 #include <string>
@@ -13,6 +14,7 @@ class WireScript : public ModuleClass {
  public:
   GameObject* normalVersionMesh = nullptr;
   GameObject* cutVersionMesh = nullptr;
+  GameObject* sparkParticles = nullptr;  // a burst where the cutter bites; optional
   glm::vec4 color{1.f};  // as the instructions show it
   std::string colorName;
 

@@ -102,6 +102,14 @@ TEST_F(ShippedModulesTest, ModuleTemplatesCoverEveryVariantAndTakeTapsOnTheirOwn
         const glm::vec4 shown = wire->color;
         EXPECT_EQ(wire->GetColor(), shown) << "the mesh and the instructions disagree";
         EXPECT_FALSE(wire->cutVersionMesh->activeSelf());
+        // A cut throws its sparks.
+        ParticleSystem* sparks =
+            wire->sparkParticles ? wire->sparkParticles->GetComponentInChildren<ParticleSystem>(true) : nullptr;
+        ASSERT_NE(sparks, nullptr) << wire->colorName;
+        EXPECT_FALSE(sparks->isPlaying());
+        wire->CutWire();
+        EXPECT_TRUE(sparks->isPlaying());
+        EXPECT_GT(sparks->particleCount(), 0);
       } else if (auto* holder = dynamic_cast<BatteryRemoveScript*>(module)) {
         batteryCounts.insert(holder->batteriesToRemove);
         for (GameObject* b : holder->battery) EXPECT_NE(b->GetComponent<ObjectVisualRemoval>(), nullptr);

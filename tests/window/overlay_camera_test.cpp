@@ -65,7 +65,8 @@ TEST_F(OverlayCameraTest, DrawsItsLayerOverTheInterfaceWithoutClearingIt) {
   Frames(2);
   const sdl_gl::Image im = Shot();
   EXPECT_TRUE(IsColor(At(im, {135.f, 240.f}), 0, 255, 0));  // the cube over the veil
-  EXPECT_TRUE(IsColor(At(im, {20.f, 20.f}), 255, 0, 0));    // the veil kept around it
+  // The veil kept around it (beside the cube: the bottom edge may hold the ad banner by now).
+  EXPECT_TRUE(IsColor(At(im, {20.f, 240.f}), 255, 0, 0));
 }
 
 TEST_F(OverlayCameraTest, TheSceneCameraLeavesOutTheLayersAnOverlayCameraDraws) {

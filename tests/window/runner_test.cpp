@@ -64,6 +64,7 @@ TEST_F(RunnerTest, LosingTheFocusPausesTheGameMutesItAndLetsGoOfTouches) {
 
 TEST_F(RunnerTest, ParticlesAreDrawnAsBillboardsUntilCleared) {
   Open(360, 640);
+  WithoutSplash();
   World& w = game->world();
   GameObject* o = w.CreateObject("Sparks");
   o->transform().SetPosition({0.f, 1.7f, -1.f});
@@ -101,6 +102,7 @@ TEST_F(RunnerTest, ParticlesAreDrawnAsBillboardsUntilCleared) {
 
 TEST_F(RunnerTest, AFrameRepeatingTheBackgroundAloneIsNotDrawnAgainButAnyChangeIs) {
   Open(360, 640);  // the boot scene: its camera and nothing to draw
+  WithoutSplash();
   World& w = game->world();
   sdl_gl::Renderer& r = game->renderer();
   Camera* camera = Camera::main(w);

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl_gl/sdl_runner.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "frame/loading/splash_screen.h"
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
 
@@ -34,10 +35,23 @@ void WindowFixture::Frames(int n) {
 void WindowFixture::UntilBomb() {
   for (int i = 0; i < 600; ++i) {
     BombGameManager* gm = game->game().manager();
-    if (gm && gm->currentBomb) return;
+    if (gm && gm->currentBomb) {
+      // The boot's splash may still be fading over the game: these pictures are of the game.
+      WithoutSplash();
+      return;
+    }
     Frames(1);
   }
   FAIL() << "no bomb after 10 s of boot";
+}
+
+void WindowFixture::WithoutSplash() {
+  World& w = game->world();
+  while (auto* splash = w.FindObjectOfType<SplashScreen>(true)) {
+    GameObject& o = splash->gameObject();
+    w.Destroy(&o);
+    Frames(1);
+  }
 }
 
 void WindowFixture::CloseInstructions() {

@@ -30,6 +30,9 @@ class WindowFixture : public ::testing::Test {
   // Frames until the boot scenes have handed over to the game and its first
   // bomb is on screen.
   void UntilBomb();
+  // Takes the boot's splash away at once (UntilBomb does it too), for tests
+  // that use the boot scene as a bare stage.
+  void WithoutSplash();
   // Where a world point shows on screen, in engine pixels (origin bottom-left).
   glm::vec2 ScreenPoint(const glm::vec3& world);
   sdl_gl::Image Shot();

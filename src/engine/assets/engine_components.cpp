@@ -14,6 +14,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_fade_in.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_scroll_view.h"
@@ -96,6 +97,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Register<UiFadeIn>().Field("duration", &UiFadeIn::duration);
   registry.Register<CanvasGroup>()
       .Field("alpha", &CanvasGroup::alpha)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
