@@ -67,13 +67,16 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(bool gles, std::string* error) {
+  const std::string kPlainMesh = std::string("#define SHADOWED 0\n") + shaders::kMeshFragment;
+  const std::string kShadowedMesh = std::string("#define SHADOWED 1\n") + shaders::kMeshFragment;
   struct Source {
     GlProgram* program;
     const char* name;
     const char* vs;
     const char* fs;
   } sources[] = {
-      {&meshProgram_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&meshProgram_, "mesh", shaders::kMeshVertex, kPlainMesh.c_str()},
+      {&shadowedMeshProgram_, "shadowed mesh", shaders::kMeshVertex, kShadowedMesh.c_str()},
       {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
       {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
       {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
@@ -387,6 +390,7 @@ bool Renderer::DrawShadowMaps(World& world, int layers) {
   contactMatrix_ = belowViewProjection;
   contactDepth_ = {c.y - 2.f * r, 4.f * r};
   shadowTexel_ = 1.f / static_cast<float>(kShadowSize);
+  shadowSphere_ = glm::vec4(c, r);
 
   // Casters: the opaque shapes; patterned surfaces (the room) only take shadows.
   struct Caster {
@@ -444,8 +448,15 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
     if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
     const glm::mat4& model = mr->transform().localToWorldMatrix();
     const float d = glm::length(glm::vec3(model[3]) - eye);
-    (mr->GetMaterial().color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
+    const Material& mat = mr->GetMaterial();
+    // The alpha cut-off is the whole material's: below it nothing is drawn.
+    const float cutoff = mat.GetFloat("_Cutoff", 0.f);
+    if (cutoff > 0.f && mat.color.a < cutoff) continue;
+    (mat.color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
   }
+  // Near to far, so that the depth test spares the shading of what is hidden.
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const Item& a, const Item& b) { return a.distance < b.distance; });
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -462,49 +473,51 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
                                   : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
 
   const bool shadows = shaded && shadowsThisFrame_;
-  meshProgram_.Use();
-  glUniform1i(meshProgram_.Uniform("uShadows"), shadows ? 1 : 0);
+  GlProgram& mp = shadows ? shadowedMeshProgram_ : meshProgram_;
+  mp.Use();
   if (shadows) {
-    glUniformMatrix4fv(meshProgram_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glUniformMatrix4fv(meshProgram_.Uniform("uContactMatrix"), 1, GL_FALSE, glm::value_ptr(contactMatrix_));
-    glUniform2f(meshProgram_.Uniform("uContactDepth"), contactDepth_.x, contactDepth_.y);
-    glUniform2f(meshProgram_.Uniform("uShadowTexel"), shadowTexel_, shadowTexel_);
-    glUniform1f(meshProgram_.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
-    glUniform1f(meshProgram_.Uniform("uShadowNormalOffset"), 2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
+    glUniformMatrix4fv(mp.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniformMatrix4fv(mp.Uniform("uContactMatrix"), 1, GL_FALSE, glm::value_ptr(contactMatrix_));
+    glUniform2f(mp.Uniform("uContactDepth"), contactDepth_.x, contactDepth_.y);
+    glUniform2f(mp.Uniform("uShadowTexel"), shadowTexel_, shadowTexel_);
+    SetVec4(mp.Uniform("uShadowSphere"), shadowSphere_);
+    glUniform1f(mp.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
+    glUniform1f(mp.Uniform("uShadowNormalOffset"), 2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
   } else {
-    glUniformMatrix4fv(meshProgram_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
-    glUniform1f(meshProgram_.Uniform("uShadowNormalOffset"), 0.f);
+    glUniformMatrix4fv(mp.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+    glUniform1f(mp.Uniform("uShadowNormalOffset"), 0.f);
   }
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(meshProgram_.Uniform("uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, contactTexture_);
-  glUniform1i(meshProgram_.Uniform("uContactMap"), 2);
-  glActiveTexture(GL_TEXTURE0);
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(mp.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, contactTexture_);
+    glUniform1i(mp.Uniform("uContactMap"), 2);
+    glActiveTexture(GL_TEXTURE0);
+  }
   const glm::vec3 toFill = glm::normalize(glm::vec3(-toLight.x, 0.35f, std::min(toLight.z, -0.3f)));
-  SetVec3(meshProgram_.Uniform("uToFill"), toFill);
-  SetVec3(meshProgram_.Uniform("uFillColor"), glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f));
-  glUniform1f(meshProgram_.Uniform("uEnvironment"), shaded ? std::max(L.environmentIntensity, 0.f) : 0.f);
+  SetVec3(mp.Uniform("uToFill"), toFill);
+  SetVec3(mp.Uniform("uFillColor"), glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f));
+  glUniform1f(mp.Uniform("uEnvironment"), shaded ? std::max(L.environmentIntensity, 0.f) : 0.f);
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+  glUniformMatrix4fv(mp.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection));
-  SetVec3(meshProgram_.Uniform("uCameraPosition"), eye);
-  SetVec3(meshProgram_.Uniform("uToLight"), toLight);
-  SetVec3(meshProgram_.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
-  SetVec3(meshProgram_.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
-  SetVec3(meshProgram_.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
-  SetVec3(meshProgram_.Uniform("uRimColor"), glm::vec3(L.rimColor));
-  glUniform1f(meshProgram_.Uniform("uRimIntensity"), L.rimIntensity);
-  const GLint uModel = meshProgram_.Uniform("uModel");
-  const GLint uNormal = meshProgram_.Uniform("uNormalMatrix");
-  const GLint uColor = meshProgram_.Uniform("uColor");
-  const GLint uLit = meshProgram_.Uniform("uLit");
-  const GLint uCutoff = meshProgram_.Uniform("uCutoff");
-  const GLint uGloss = meshProgram_.Uniform("uGlossiness");
-  const GLint uMetallic = meshProgram_.Uniform("uMetallic");
-  const GLint uEmission = meshProgram_.Uniform("uEmission");
-  const GLint uPattern = meshProgram_.Uniform("uPattern");
+  SetVec3(mp.Uniform("uCameraPosition"), eye);
+  SetVec3(mp.Uniform("uToLight"), toLight);
+  SetVec3(mp.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
+  SetVec3(mp.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
+  SetVec3(mp.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
+  SetVec3(mp.Uniform("uRimColor"), glm::vec3(L.rimColor));
+  glUniform1f(mp.Uniform("uRimIntensity"), L.rimIntensity);
+  const GLint uModel = mp.Uniform("uModel");
+  const GLint uNormal = mp.Uniform("uNormalMatrix");
+  const GLint uColor = mp.Uniform("uColor");
+  const GLint uLit = mp.Uniform("uLit");
+  const GLint uGloss = mp.Uniform("uGlossiness");
+  const GLint uMetallic = mp.Uniform("uMetallic");
+  const GLint uEmission = mp.Uniform("uEmission");
+  const GLint uPattern = mp.Uniform("uPattern");
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -522,7 +535,6 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
     SetVec4(uColor, mat.color);
     glUniform1i(uLit, mat.lit ? 1 : 0);
-    glUniform1f(uCutoff, mat.GetFloat("_Cutoff", 0.f));
     glUniform1f(uGloss, mat.GetFloat("_Glossiness", 0.35f));
     glUniform1f(uMetallic, std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
     glUniform1f(uEmission, std::max(mat.GetFloat("_Emission"), 0.f));

@@ -118,10 +118,10 @@ class Renderer {
 
   bool ready_ = false;
   GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
-  GlProgram depthProgram_, vignetteProgram_;
+  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_;
   // Shadow map (filtered depth comparisons) and contact map (plain depth).
-  static constexpr int kShadowSize = 1024;
-  static constexpr int kContactSize = 128;
+  static constexpr int kShadowSize = 512;
+  static constexpr int kContactSize = 64;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   GLuint contactTexture_ = 0, contactFbo_ = 0;
   bool shadowsReady_ = false;
@@ -130,6 +130,7 @@ class Renderer {
   glm::mat4 contactMatrix_{1.f};
   glm::vec2 contactDepth_{0.f};
   float shadowTexel_ = 0.f;
+  glm::vec4 shadowSphere_{0.f};
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint textVao_ = 0, textVbo_ = 0;

@@ -31,7 +31,6 @@ in vec3 vNormal;
 in vec3 vShadow;
 uniform vec4 uColor;
 uniform int uLit;
-uniform float uCutoff;
 uniform float uGlossiness;
 uniform float uMetallic;
 uniform float uEmission;
@@ -46,18 +45,25 @@ uniform vec3 uGroundColor;
 uniform vec3 uRimColor;
 uniform float uRimIntensity;
 uniform float uEnvironment;
-uniform int uShadows;
+#if SHADOWED
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform highp sampler2DShadow uShadowMap;
 uniform highp sampler2D uContactMap;
 uniform mat4 uContactMatrix;
 uniform vec2 uContactDepth;  // world height at depth 0, and per unit of depth
+uniform vec4 uShadowSphere;  // centre and radius of the shadowed space
+#endif
 out vec4 fragColor;
 vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash without sines: software rasterisers pay dearly for each sin.
+float hash(vec2 p) {
+  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 float noise(vec2 p) {
   vec2 i = floor(p);
   vec2 f = fract(p);
@@ -124,6 +130,7 @@ vec3 environment(vec3 r) {
   return c;
 }
 
+#if SHADOWED
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Four filtered taps on a rotated grid: sixteen depth comparisons.
@@ -154,9 +161,11 @@ float contactAt(vec3 p) {
   }
   return 1.0 - 0.7 * dark / 6.0;
 }
+#endif
 
+// No discard here (the renderer skips a cut-off material whole): a shader
+// that may discard loses the early depth test of software rasterisers.
 void main() {
-  if (uCutoff > 0.0 && uColor.a < uCutoff) discard;
   if (uLit == 0) {
     fragColor = vec4(toSrgb(toLinear(uColor.rgb) * (1.0 + uEmission * 0.6)), uColor.a);
     return;
@@ -170,8 +179,15 @@ void main() {
   if (uPattern == 1) base = wood(faceUv(vWorldPosition, n), base, gloss);
   else if (uPattern == 2) base = boards(faceUv(vWorldPosition, n), base);
   else if (uPattern == 3) base = pegboard(faceUv(vWorldPosition, n), base);
-  if (uPattern != 0 && uShadows == 1 && n.y > 0.5) occlusion = contactAt(vWorldPosition);
-  float shadow = uShadows == 1 ? mix(1.0, shadowAt(vShadow), uShadowStrength) : 1.0;
+  float shadow = 1.0;
+#if SHADOWED
+  // Only what lies within the shadowed space looks its shadows up.
+  vec3 fromCentre = vWorldPosition - uShadowSphere.xyz;
+  if (dot(fromCentre, fromCentre) < uShadowSphere.w * uShadowSphere.w) {
+    if (uPattern != 0 && n.y > 0.5) occlusion = contactAt(vWorldPosition);
+    shadow = mix(1.0, shadowAt(vShadow), uShadowStrength);
+  }
+#endif
   // Half-Lambert, squared: light wraps softly round the shape, as on a toy.
   float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
   float diffuse = wrap * wrap * mix(1.0, shadow, smoothstep(0.0, 0.3, wrap));
@@ -187,7 +203,8 @@ void main() {
   vec3 color = base * (1.0 - 0.8 * uMetallic) *
                    (ambient * occlusion + light * diffuse + toLinear(uFillColor) * fill) +
                light * specular * tint + toLinear(uRimColor) * rim + base * uEmission;
-  if (uEnvironment > 0.0) {
+  // Matte surfaces (the room) mirror too little to pay for the look-up.
+  if (uEnvironment > 0.0 && uGlossiness >= 0.4) {
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
     vec3 f0 = mix(vec3(0.04), base, uMetallic);
     vec3 f = f0 + (vec3(1.0) - f0) * fresnel;
@@ -196,6 +213,9 @@ void main() {
   fragColor = vec4(toSrgb(color), uColor.a);
 }
 )";
+
+// The mesh shaders are built twice: with SHADOWED 1 for a key light that
+// casts shadows, and with 0, without the depth maps, for every other pass.
 
 // Depth alone, for the shadow and contact maps.
 inline constexpr const char* kDepthVertex = R"(
