@@ -60,9 +60,11 @@ def shape(name, kind, color, pos, scale, rot=None, id=None, active=None, **extra
 LABEL_MIN = 0.06
 
 
-def text(name, value, pos, size, color=WHITE, id=None):
-    return node(name, id=id, pos=pos, comps=[{"type": "TextMesh", "text": value, "color": color,
-                                              "characterSize": max(size, LABEL_MIN)}])
+def text(name, value, pos, size, color=WHITE, id=None, glow=None):
+    c = {"type": "TextMesh", "text": value, "color": color, "characterSize": max(size, LABEL_MIN)}
+    if glow:
+        c["glow"] = glow  # a lit display
+    return node(name, id=id, pos=pos, comps=[c])
 
 
 def sparks(id, color=WHITE, rot=None, burst=24):
@@ -206,7 +208,7 @@ def keypad():
     ], children=[
         plate("#546E7A"),
         shape("Screen", "box", "#0B1A10", [-0.085, 0.17, -0.045], [0.25, 0.09, 0.01]),
-        text("Display", "", [-0.085, 0.17, -0.052], 0.06, color="#76FF03", id="display"),
+        text("Display", "", [-0.085, 0.17, -0.052], 0.06, color="#76FF03", id="display", glow=1.2),
         # The sticky note is the code: its digits alone, large enough to read.
         shape("Note", "box", "#FFF59D", [0.17, 0.17, -0.045], [0.18, 0.1, 0.005], rot=[0, 0, 5]),
         text("Clue", "", [0.17, 0.17, -0.05], 0.06, color="#263238", id="clue"),
@@ -322,10 +324,10 @@ def switch(label, toggle=False):
         looks = [
             node("Off", id="off", children=[
                 shape("Lever", "capsule", "#CFD8DC", [0, -0.05, -0.11], [0.045, 0.07, 0.045], rot=[-35, 0, 0]),
-                shape("Lamp", "sphere", "#B71C1C", [0.1, 0.15, -0.06], [0.05, 0.05, 0.05], lit=False)]),
+                shape("Lamp", "sphere", "#B71C1C", [0.1, 0.15, -0.06], [0.05, 0.05, 0.05], lit=False, emission=0.8)]),
             node("On", id="on", active=False, children=[
                 shape("Lever", "capsule", "#CFD8DC", [0, 0.05, -0.11], [0.045, 0.07, 0.045], rot=[35, 0, 0]),
-                shape("Lamp", "sphere", "#00E676", [0.1, 0.15, -0.06], [0.05, 0.05, 0.05], lit=False)])]
+                shape("Lamp", "sphere", "#00E676", [0.1, 0.15, -0.06], [0.05, 0.05, 0.05], lit=False, emission=1.2)])]
     script = {"type": "ToggleSwitchModuleScript", "label": label, "instructionImage":
               "icons/toggle" if toggle else "icons/switch", "switchLabel": label,
               "labelText": ref("label", "TextMesh"), "OffState": ref("off"), "OnState": ref("on"), "isOn": False}

@@ -293,6 +293,30 @@ def case(index, colour):
     ]
 
 
+LED_DROP = 0.3       # from a module's centre to its status light, towards the case's nearer edge
+LED_ASIDE = 0.2      # off a plate's centre line; a wire's light sits over its own wire
+LED_IN_CRATE = 0.22  # inside a crate, clear of its walls
+LED_STANDOFF = 0.02  # from the module's plane towards the case
+
+
+def status_led(i, script, slot, pos, rot, wire, blocked):
+    """The module's status light on the case, off the module's outer edge
+    (over the top row, under the bottom row); dark glass in a chrome bezel."""
+    up = 1.0 if slot[2] == "T" else -1.0
+    dx = 0.0 if wire else LED_ASIDE
+    dy = up * (LED_IN_CRATE if blocked else LED_DROP)
+    dz = LED_STANDOFF
+    mirrored = slot[0] == "B"  # the back face is turned round
+    at = [round(pos[0] + (-dx if mirrored else dx), 3), round(pos[1] + dy, 3),
+          round(pos[2] + (-dz if mirrored else dz), 3)]
+    return node(f"Status LED {i}", position=at, rotation=rot, children=[
+        node("Bezel", [mesh("cylinder", "#AEB6BE", glossiness=0.8, metallic=1.0)], position=[0, 0, 0.004],
+             rotation=[90, 0, 0], scale=[0.07, 0.012, 0.07]),
+        node("Lamp", [mesh("sphere", "#3B4046", glossiness=0.95),
+                      {"type": "ModuleStatusLed", "module": {"ref": f"m{i}", "component": script}}],
+             position=[0, 0, -0.006], scale=[0.046, 0.046, 0.03])])
+
+
 def bomb_template(index, layout, colour):
     """layout: modules [(kind, template or colour, slot, flags)], solve, mandatory, fixed, extra,
     panel (template, slot, offset), crate (slot, lock kind), tip."""
@@ -316,6 +340,7 @@ def bomb_template(index, layout, colour):
         else:
             entry = {"template": f"modules/{tpl}", "id": f"m{i}", "position": pos, "rotation": rot}
         children.append(entry)
+        children.append(status_led(i, script, slot, pos, rot, kind == "wire", "blocked" in flags))
         refs.append({"ref": f"m{i}", "component": script})
     info = {"type": "BombInfo", "m_SublevelIndex": index, "modulesToSolve": layout["solve"], "_modules": refs,
             "mandatoryModulesID": list(layout.get("mandatory", [])), "extraTime": layout["extra"],

@@ -3,6 +3,7 @@
 #include "bomb/bomb_components.h"
 
 #include "bomb/bomb_info.h"
+#include "bomb/module_status_led.h"
 #include "engine/assets/component_registry.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_elements.h"
@@ -33,6 +34,12 @@ void RegisterBombComponents(ComponentRegistry& registry) {
       .Field("specialEvent", &BombInfo::specialEvent);
   registry.Register<ModuleCompletionSpecialEvent>().Field("modules", &ModuleCompletionSpecialEvent::modules);
   registry.Register<ModuleSpecialEventHelper>().Field("eventType", &ModuleSpecialEventHelper::eventType);
+  registry.Register<ModuleStatusLed>()
+      .Field("module", &ModuleStatusLed::module)
+      .Field("offColor", &ModuleStatusLed::offColor)
+      .Field("greenColor", &ModuleStatusLed::greenColor)
+      .Field("redColor", &ModuleStatusLed::redColor)
+      .Field("litEmission", &ModuleStatusLed::litEmission);
 }
 
 }  // namespace fw

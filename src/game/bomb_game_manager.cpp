@@ -23,6 +23,7 @@
 #include "bomb/bomb_info.h"
 #include "game/game_screen.h"
 #include "bomb/module_class.h"
+#include "bomb/module_status_led.h"
 #include "instructions/instruction_ui_helper.h"
 #include "instructions/instructions_panel.h"
 #include "instructions/tutorial.h"
@@ -636,15 +637,20 @@ void BombGameManager::OnModuleCompleted(ModuleClass* module) {
   Vibrate(25);
   if (round.state != GameState::Play || !currentBomb) return;
   const ModuleCompletion done = round.CompleteModule(ModuleIndex(module));
+  // The module's own light shows the verdict on its step.
+  GameObject* bombObject = m_CurrentBombObject.get();
+  ModuleStatusLed* led = bombObject ? ModuleStatusLed::Of(*bombObject, module) : nullptr;
   switch (done.kind) {
     case ModuleCompletion::Ignored:
       return;
     case ModuleCompletion::Wrong:
+      if (led) led->WrongStep();
       FailedStep();
       return;
     case ModuleCompletion::Ticked:
     case ModuleCompletion::BombDefused:
       PlayClip(stepDone);
+      if (led) led->Solve();
       if (instructionsPanel) instructionsPanel->ShowInstructionCheckMark(done.step, false);
       if (done.kind == ModuleCompletion::BombDefused) CompleteCurrentLevel(0.5f);
       return;

@@ -6,6 +6,8 @@
 #include "instructions/instructions_panel.h"
 
 #include "ads/tolmar_ads_analytics.h"
+#include "bomb/module_status_led.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/animation/animator.h"
 #include "engine/log/log.h"
 #include "game/game_screen.h"
@@ -99,6 +101,31 @@ TEST_F(BombGameTest, WrongOrRepeatedCompletionIsAFailedStep) {
   gm().OnModuleCompleted(Module(1));
   EXPECT_EQ(gm().m_ModulesSolvedHashSet.size(), 1u);
   EXPECT_EQ(app->vibrator().pulses().size(), pulses + 1);
+}
+
+TEST_F(BombGameTest, EachModulesLightFollowsTheRoundsVerdictOnItsStep) {
+  WriteAssets({{.sublevel = 0, .modules = 3, .modulesToSolve = 2}}, {{0}});
+  Boot();
+  EnterPlay();
+  GameObject* bomb = gm().m_CurrentBombObject.get();
+  ASSERT_NE(bomb, nullptr);
+  std::vector<ModuleStatusLed*> leds;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = world->CreateObject("Status LED", &bomb->transform());
+    o->AddComponent<MeshRenderer>();
+    auto* led = o->AddComponent<ModuleStatusLed>();
+    led->module = Module(i);
+    leds.push_back(led);
+  }
+  Frames(1);
+  TapPart(2);  // out of the fixed order: a wrong step
+  EXPECT_EQ(leds[2]->Colour(), LedColour::Red);
+  TapPart(0);
+  EXPECT_EQ(leds[0]->Colour(), LedColour::Green);
+  Frames(60);
+  EXPECT_EQ(leds[2]->Colour(), LedColour::Off);  // its cut did not count
+  EXPECT_EQ(leds[0]->Colour(), LedColour::Green);
+  EXPECT_EQ(leds[1]->Colour(), LedColour::Off);
 }
 
 TEST_F(BombGameTest, ModulesToSolveIsClampedToTheModuleCount) {

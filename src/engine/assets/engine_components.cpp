@@ -36,7 +36,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("overlay", &Camera::overlay)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("vignette", &Camera::vignette);
   registry.Register<Animator>()
       .Field("controller", &Animator::controller)
       .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
@@ -80,19 +81,30 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("lit", &MeshRenderer::lit)
       .Field("cutoff", &MeshRenderer::cutoff)
       .Field("cornerRadius", &MeshRenderer::cornerRadius)
-      .Field("glossiness", &MeshRenderer::glossiness);
+      .Field("glossiness", &MeshRenderer::glossiness)
+      .Field("metallic", &MeshRenderer::metallic)
+      .Field("emission", &MeshRenderer::emission)
+      .Field("pattern", &MeshRenderer::pattern);
   registry.Register<TextMesh>()
       .Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)
       .Field("characterSize", &TextMesh::characterSize)
-      .Field("font", &TextMesh::font);
+      .Field("font", &TextMesh::font)
+      .Field("glow", &TextMesh::glow);
   registry.Register<Light>()
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("ambientSkyColor", &Light::ambientSkyColor)
       .Field("ambientGroundColor", &Light::ambientGroundColor)
       .Field("rimColor", &Light::rimColor)
-      .Field("rimIntensity", &Light::rimIntensity);
+      .Field("rimIntensity", &Light::rimIntensity)
+      .Field("fillColor", &Light::fillColor)
+      .Field("fillIntensity", &Light::fillIntensity)
+      .Field("environmentIntensity", &Light::environmentIntensity)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowCenter", &Light::shadowCenter)
+      .Field("shadowRadius", &Light::shadowRadius)
+      .Field("shadowStrength", &Light::shadowStrength);
   registry.Register<Canvas>()
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)

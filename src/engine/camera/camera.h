@@ -28,6 +28,9 @@ class Camera : public Component {
   // cullingMask's layers; the main camera then leaves those layers out.
   bool overlay = false;
   glm::vec4 backgroundColor{0.192f, 0.302f, 0.475f, 0.f};
+  // Darkening towards the corners of what this camera draws (0 none, 1 the
+  // corners black), under the interface.
+  float vignette = 0.f;
 
   // The first enabled camera, in the order cameras first woke, on an active
   // object tagged "MainCamera"; null if there is none.

@@ -20,6 +20,20 @@ class Light : public Component {
   // background.
   glm::vec4 rimColor{0.75f, 0.85f, 1.f, 1.f};
   float rimIntensity = 0.35f;
+  // A second, shadowless light from the opposite side, low and in front,
+  // that lifts the key light's shadow side.
+  glm::vec4 fillColor{0.7f, 0.8f, 1.f, 1.f};
+  float fillIntensity = 0.f;
+  // How strongly shiny surfaces mirror the surroundings (a soft studio of
+  // a bright ceiling, a window and a dark floor).
+  float environmentIntensity = 0.f;
+  // Soft shadows of the key light, within `shadowRadius` of `shadowCenter`
+  // (world units); `shadowStrength` 1 leaves shadowed parts the ambient
+  // light alone.
+  bool shadows = false;
+  glm::vec3 shadowCenter{0.f};
+  float shadowRadius = 3.f;
+  float shadowStrength = 0.8f;
 };
 
 }  // namespace fw

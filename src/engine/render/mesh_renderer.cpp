@@ -13,8 +13,18 @@ Material& MeshRenderer::GetMaterial() {
     material.lit = lit;
     material.SetFloat("_Cutoff", cutoff);
     material.SetFloat("_Glossiness", glossiness);
+    if (metallic != 0.f) material.SetFloat("_Metallic", metallic);
+    if (emission != 0.f) material.SetFloat("_Emission", emission);
+    if (const float p = PatternCode(pattern); p != 0.f) material.SetFloat("_Pattern", p);
   }
   return material;
+}
+
+float MeshRenderer::PatternCode(const std::string& pattern) {
+  if (pattern == "wood") return 1.f;
+  if (pattern == "boards") return 2.f;
+  if (pattern == "pegboard") return 3.f;
+  return 0.f;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -42,6 +42,17 @@ class MeshRenderer : public Component {
   // its smallest side.
   float cornerRadius = -1.f;
   float glossiness = 0.35f;  // the material's "_Glossiness": 0 matte, 1 shiny
+  // "_Metallic": 0 plastic or paint (a faint, white reflection at grazing
+  // angles), 1 metal (the surroundings mirrored in its own colour).
+  float metallic = 0.f;
+  // "_Emission": above 0 the shape gives off light (an LED, a lamp) and
+  // glows round it.
+  float emission = 0.f;
+  // "_Pattern": a procedural surface drawn over the colour (the room the
+  // bomb rests in): "" none, "wood" (a worn workbench: planks, grain,
+  // scratches), "boards" (a painted board wall), "pegboard". Such surfaces
+  // take shadows but cast none.
+  std::string pattern;
   Material material;   // runtime copy; `color`/`lit`/`cutoff` seed it
 
   // The runtime material, seeded from the data fields on first use. Game code
@@ -49,6 +60,9 @@ class MeshRenderer : public Component {
   // built first from the same template) then reads the data colour, and its
   // changes are not overwritten when the renderer wakes.
   Material& GetMaterial();
+
+  // The "_Pattern" value of a pattern name (0 for none or an unknown one).
+  static float PatternCode(const std::string& pattern);
 
   // World-space box around the shape.
   Bounds bounds() const;

@@ -18,6 +18,9 @@ class TextMesh : public Component {
   // "" is the bold face; "regular"; "segments" draws digits as a
   // seven-segment display (clocks, keypad read-outs).
   std::string font;
+  // Above 0 the text gives off light (a lit display) and glows round its
+  // strokes by this strength.
+  float glow = 0.f;
 };
 
 }  // namespace fw

@@ -57,6 +57,10 @@ Renderer::~Renderer() {
   for (auto& [key, m] : meshes_) FreeMesh(m);
   for (auto& [name, t] : sprites_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &atlasTexture_);
+  GLuint maps[] = {shadowTexture_, contactTexture_};
+  glDeleteTextures(2, maps);
+  GLuint fbos[] = {shadowFbo_, contactFbo_};
+  glDeleteFramebuffers(2, fbos);
   GLuint vaos[] = {emptyVao_, quadVao_, textVao_, particleVao_};
   glDeleteVertexArrays(4, vaos);
   GLuint vbos[] = {quadVbo_, textVbo_, particleVbo_};
@@ -64,17 +68,22 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(bool gles, std::string* error) {
+  const std::string kPlainMesh = std::string("#define SHADOWED 0\n") + shaders::kMeshFragment;
+  const std::string kShadowedMesh = std::string("#define SHADOWED 1\n") + shaders::kMeshFragment;
   struct Source {
     GlProgram* program;
     const char* name;
     const char* vs;
     const char* fs;
   } sources[] = {
-      {&meshProgram_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&meshProgram_, "mesh", shaders::kMeshVertex, kPlainMesh.c_str()},
+      {&shadowedMeshProgram_, "shadowed mesh", shaders::kMeshVertex, kShadowedMesh.c_str()},
       {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
       {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
       {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
       {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+      {&depthProgram_, "depth", shaders::kDepthVertex, shaders::kDepthFragment},
+      {&vignetteProgram_, "vignette", shaders::kBackgroundVertex, shaders::kVignetteFragment},
   };
   for (const Source& s : sources) {
     std::string why;
@@ -150,6 +159,37 @@ bool Renderer::Init(bool gles, std::string* error) {
 
   glGenTextures(1, &atlasTexture_);
   UploadAtlas();
+
+  // Depth targets of the shadow passes. Without them the scene is drawn
+  // unshadowed rather than not at all.
+  auto depthTarget = [](GLuint* texture, GLuint* fbo, int size, bool compare) {
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    // Compared depths filter (four comparisons a tap); raw depths do not.
+    const GLint filter = compare ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (compare) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  shadowsReady_ = depthTarget(&shadowTexture_, &shadowFbo_, kShadowSize, true) &&
+                  depthTarget(&contactTexture_, &contactFbo_, kContactSize, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!shadowsReady_) Log::Warning("Renderer: no depth targets for shadows; the scene is drawn without them");
   ready_ = true;
   return true;
 }
@@ -226,6 +266,9 @@ void Renderer::Render(World& world, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   ++frame_;
   stats_ = {};
+  // The shadow passes draw into their own targets and come back here.
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -250,18 +293,27 @@ void Renderer::Render(World& world, int width, int height) {
       overlayLayers |= c->cullingMask;
     }
   if (camera && camera->overlay) camera = nullptr;
+  shadowsThisFrame_ = false;
+  if (camera) {
+    // The shadow maps first, then back to the frame being drawn.
+    shadowsThisFrame_ = DrawShadowMaps(world, camera->cullingMask & ~overlayLayers);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+  }
   DrawBackground(camera, width, height);
   if (camera) {
     const int layers = camera->cullingMask & ~overlayLayers;
-    DrawMeshes(world, *camera, layers);
+    DrawMeshes(world, *camera, layers, true);
     DrawWorldTexts(world, *camera, layers);
     DrawParticles(world, *camera, layers);
+    DrawGlows(world, *camera, layers);
+    DrawVignette(*camera);
   }
   DrawUi(world, width, height);
   for (Camera* c : overlays) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawMeshes(world, *c, c->cullingMask);
+    DrawMeshes(world, *c, c->cullingMask, false);
     DrawWorldTexts(world, *c, c->cullingMask);
     DrawParticles(world, *c, c->cullingMask);
   }
@@ -311,7 +363,84 @@ void Renderer::DrawBackground(const Camera* camera, int width, int height) {
   ++stats_.drawCalls;
 }
 
-void Renderer::DrawMeshes(World& world, const Camera& camera, int layers) {
+const Light* Renderer::KeyLight(World& world, glm::vec3* toLight) {
+  for (Light* l : world.FindObjectsOfType<Light>())
+    if (l->enabled()) {
+      *toLight = -glm::normalize(l->transform().forward());
+      return l;
+    }
+  *toLight = glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
+  return nullptr;
+}
+
+bool Renderer::DrawShadowMaps(World& world, int layers) {
+  glm::vec3 toLight;
+  const Light* key = KeyLight(world, &toLight);
+  if (!shadowsReady_ || !key || !key->shadows) return false;
+  const Light& light = *key;
+  const float r = std::max(light.shadowRadius, 0.1f);
+  const glm::vec3 c = light.shadowCenter;
+  // The light's view: an orthographic box round the centre, the whole depth
+  // of the radius in front of it and behind.
+  const glm::vec3 up = std::abs(toLight.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(c + toLight * (2.f * r), c, up);
+  const glm::mat4 lightProjection = glm::ortho(-r, r, -r, r, 0.f, 4.f * r);
+  const glm::mat4 lightViewProjection = lightProjection * lightView;
+  // From straight below, for the contact map: the lowest point of each column.
+  const glm::mat4 belowView = glm::lookAt(c - glm::vec3(0, 2.f * r, 0), c, glm::vec3(0, 0, 1));
+  const glm::mat4 belowViewProjection = glm::ortho(-r, r, -r, r, 0.f, 4.f * r) * belowView;
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+  shadowMatrix_ = toTexture * lightViewProjection;
+  contactMatrix_ = belowViewProjection;
+  contactDepth_ = {c.y - 2.f * r, 4.f * r};
+  shadowTexel_ = 1.f / static_cast<float>(kShadowSize);
+  shadowSphere_ = glm::vec4(c, r);
+
+  // Casters: the opaque shapes; patterned surfaces (the room) only take shadows.
+  struct Caster {
+    GpuMesh* mesh;
+    glm::mat4 model;
+  };
+  std::vector<Caster> casters;
+  for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
+    const Material& mat = mr->GetMaterial();
+    if (mat.color.a < 0.999f || mat.GetFloat("_Pattern") != 0.f || mat.GetFloat("_Emission") > 0.f) continue;
+    casters.push_back({Mesh(mr->mesh, mr->transform().lossyScale(), mr->cornerRadius),
+                       mr->transform().localToWorldMatrix()});
+  }
+  depthProgram_.Use();
+  const GLint uTransform = depthProgram_.Uniform("uTransform");
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // open and mirrored shapes cast whole
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  auto pass = [&](GLuint fbo, int size, const glm::mat4& viewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const Caster& k : casters) {
+      const glm::mat4 t = viewProjection * k.model;
+      glUniformMatrix4fv(uTransform, 1, GL_FALSE, glm::value_ptr(t));
+      glBindVertexArray(k.mesh->vao);
+      glDrawElements(GL_TRIANGLES, k.mesh->count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+  };
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  pass(shadowFbo_, kShadowSize, lightViewProjection);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  pass(contactFbo_, kContactSize, belowViewProjection);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  stats_.shadowCasters = static_cast<int>(casters.size());
+  return true;
+}
+
+void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool shaded) {
   struct Item {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -323,8 +452,15 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers) {
     if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
     const glm::mat4& model = mr->transform().localToWorldMatrix();
     const float d = glm::length(glm::vec3(model[3]) - eye);
-    (mr->GetMaterial().color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
+    const Material& mat = mr->GetMaterial();
+    // The alpha cut-off is the whole material's: below it nothing is drawn.
+    const float cutoff = mat.GetFloat("_Cutoff", 0.f);
+    if (cutoff > 0.f && mat.color.a < cutoff) continue;
+    (mat.color.a < 0.999f ? transparent : opaque).push_back({mr, model, d});
   }
+  // Near to far, so that the depth test spares the shading of what is hidden.
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const Item& a, const Item& b) { return a.distance < b.distance; });
   std::sort(transparent.begin(), transparent.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -340,23 +476,52 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers) {
   const glm::vec3 toLight = light ? -glm::normalize(light->transform().forward())
                                   : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
 
-  meshProgram_.Use();
+  const bool shadows = shaded && shadowsThisFrame_;
+  GlProgram& mp = shadows ? shadowedMeshProgram_ : meshProgram_;
+  mp.Use();
+  if (shadows) {
+    glUniformMatrix4fv(mp.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUniformMatrix4fv(mp.Uniform("uContactMatrix"), 1, GL_FALSE, glm::value_ptr(contactMatrix_));
+    glUniform2f(mp.Uniform("uContactDepth"), contactDepth_.x, contactDepth_.y);
+    glUniform2f(mp.Uniform("uShadowTexel"), shadowTexel_, shadowTexel_);
+    SetVec4(mp.Uniform("uShadowSphere"), shadowSphere_);
+    glUniform1f(mp.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
+    glUniform1f(mp.Uniform("uShadowNormalOffset"), 2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
+  } else {
+    glUniformMatrix4fv(mp.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+    glUniform1f(mp.Uniform("uShadowNormalOffset"), 0.f);
+  }
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(mp.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, contactTexture_);
+    glUniform1i(mp.Uniform("uContactMap"), 2);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  const glm::vec3 toFill = glm::normalize(glm::vec3(-toLight.x, 0.35f, std::min(toLight.z, -0.3f)));
+  SetVec3(mp.Uniform("uToFill"), toFill);
+  SetVec3(mp.Uniform("uFillColor"), glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f));
+  glUniform1f(mp.Uniform("uEnvironment"), shaded ? std::max(L.environmentIntensity, 0.f) : 0.f);
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+  glUniformMatrix4fv(mp.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection));
-  SetVec3(meshProgram_.Uniform("uCameraPosition"), eye);
-  SetVec3(meshProgram_.Uniform("uToLight"), toLight);
-  SetVec3(meshProgram_.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
-  SetVec3(meshProgram_.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
-  SetVec3(meshProgram_.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
-  SetVec3(meshProgram_.Uniform("uRimColor"), glm::vec3(L.rimColor));
-  glUniform1f(meshProgram_.Uniform("uRimIntensity"), L.rimIntensity);
-  const GLint uModel = meshProgram_.Uniform("uModel");
-  const GLint uNormal = meshProgram_.Uniform("uNormalMatrix");
-  const GLint uColor = meshProgram_.Uniform("uColor");
-  const GLint uLit = meshProgram_.Uniform("uLit");
-  const GLint uCutoff = meshProgram_.Uniform("uCutoff");
-  const GLint uGloss = meshProgram_.Uniform("uGlossiness");
+  SetVec3(mp.Uniform("uCameraPosition"), eye);
+  SetVec3(mp.Uniform("uToLight"), toLight);
+  SetVec3(mp.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
+  SetVec3(mp.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
+  SetVec3(mp.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
+  SetVec3(mp.Uniform("uRimColor"), glm::vec3(L.rimColor));
+  glUniform1f(mp.Uniform("uRimIntensity"), L.rimIntensity);
+  const GLint uModel = mp.Uniform("uModel");
+  const GLint uNormal = mp.Uniform("uNormalMatrix");
+  const GLint uColor = mp.Uniform("uColor");
+  const GLint uLit = mp.Uniform("uLit");
+  const GLint uGloss = mp.Uniform("uGlossiness");
+  const GLint uMetallic = mp.Uniform("uMetallic");
+  const GLint uEmission = mp.Uniform("uEmission");
+  const GLint uPattern = mp.Uniform("uPattern");
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -374,8 +539,10 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers) {
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
     SetVec4(uColor, mat.color);
     glUniform1i(uLit, mat.lit ? 1 : 0);
-    glUniform1f(uCutoff, mat.GetFloat("_Cutoff", 0.f));
     glUniform1f(uGloss, mat.GetFloat("_Glossiness", 0.35f));
+    glUniform1f(uMetallic, std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
+    glUniform1f(uEmission, std::max(mat.GetFloat("_Emission"), 0.f));
+    glUniform1i(uPattern, static_cast<int>(mat.GetFloat("_Pattern")));
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -585,6 +752,82 @@ void Renderer::DrawUi(World& world, int width, int height) {
       DrawText(screen, color, outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
     }
   }
+  glDisable(GL_BLEND);
+}
+
+void Renderer::DrawGlows(World& world, const Camera& camera, int layers) {
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const glm::vec3 eye = camera.transform().position();
+  // Lit displays: their strokes again, softened and added.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
+    if (tm->glow <= 0.f || !tm->enabled() || tm->text.empty() || !Visible(tm->gameObject(), layers)) continue;
+    TextStyle style;
+    style.face = FontFaceByName(tm->font);
+    style.size = tm->characterSize;
+    style.wrap = false;
+    const TextLayout layout = LayoutText(fonts_, tm->text, style, UiRect{});
+    textVertices_.clear();
+    AppendQuads(layout.quads, textVertices_);
+    textProgram_.Use();
+    glUniform1f(textProgram_.Uniform("uGlow"), std::min(tm->glow, 4.f));
+    DrawText(viewProjection * tm->transform().localToWorldMatrix(), tm->color, glm::vec4(0.f), 0.f);
+    glUniform1f(textProgram_.Uniform("uGlow"), 0.f);
+    ++stats_.glows;
+  }
+  // Emissive shapes: a soft halo each, a little in front of the shape so
+  // that the face it sits on does not cut it.
+  particleVertices_.clear();
+  static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
+    const Material& mat = mr->GetMaterial();
+    const float emission = mat.GetFloat("_Emission");
+    if (emission <= 0.f || mat.color.a <= 0.f) continue;
+    const Bounds b = mr->bounds();
+    const float size = std::max({b.extents.x, b.extents.y, b.extents.z}) * 8.f;
+    glm::vec3 p = b.center;
+    p += glm::normalize(eye - p) * (size * 0.3f);
+    const glm::vec4 col{mat.color.r, mat.color.g, mat.color.b, std::min(0.55f * emission, 1.f)};
+    for (const auto& k : kCorners)
+      particleVertices_.insert(particleVertices_.end(),
+                               {p.x, p.y, p.z, k[0], k[1], size, col.r, col.g, col.b, col.a});
+    ++stats_.glows;
+  }
+  if (!particleVertices_.empty()) {
+    particleProgram_.Use();
+    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
+    SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
+    glUniform1i(particleProgram_.Uniform("uHalo"), 1);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 10));
+    glUniform1i(particleProgram_.Uniform("uHalo"), 0);
+    ++stats_.drawCalls;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawVignette(const Camera& camera) {
+  if (camera.vignette <= 0.f) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_DST_COLOR, GL_ZERO);  // multiplies what is there
+  vignetteProgram_.Use();
+  glUniform1f(vignetteProgram_.Uniform("uStrength"), std::min(camera.vignette, 1.f));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);
 }
 

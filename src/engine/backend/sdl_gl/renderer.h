@@ -1,7 +1,10 @@
 #pragma once
 // Draws a world as its main camera sees it: a gradient background, every
-// active MeshRenderer (lit by the scene's Light), world-space TextMesh texts,
-// particle billboards, and on top the user interface of every canvas. Keeps
+// active MeshRenderer (lit by the scene's Light: key light with filtered
+// shadows, contact shadows on patterned surfaces, fill, rim and a studio
+// reflection), world-space TextMesh texts, particle billboards, the glow of
+// emissive parts, the camera's vignette, and on top the user interface of
+// every canvas. Keeps
 // GPU copies of meshes, the glyph atlas and sprites; World itself knows
 // nothing of GL. Needs a current GLES 3.0 (or GL 3.3 core) context.
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 namespace fw {
 class Camera;
+class Light;
 class World;
 }  // namespace fw
 
@@ -29,6 +33,8 @@ struct RenderStats {
   int particles = 0;
   int uiImages = 0;
   int drawCalls = 0;
+  int shadowCasters = 0;  // meshes drawn into the shadow map this frame
+  int glows = 0;          // emissive parts and lit displays given a halo
 };
 
 class Renderer {
@@ -93,7 +99,17 @@ class Renderer {
   void FreeMesh(GpuMesh& m);
   void DrawBackground(const Camera* camera, int width, int height);
   // Each pass draws the objects on the layers of `layers` only.
-  void DrawMeshes(World& world, const Camera& camera, int layers);
+  // `shaded`: the scene's own pass, which takes shadows and the studio
+  // reflection; overlay passes are lit plainly.
+  void DrawMeshes(World& world, const Camera& camera, int layers, bool shaded);
+  // The key light's depth map and the contact map seen from below, for the
+  // objects on `layers`; false when the light casts no shadows.
+  bool DrawShadowMaps(World& world, int layers);
+  // The scene's first enabled light (null for the default rig) and the
+  // direction towards it.
+  static const Light* KeyLight(World& world, glm::vec3* toLight);
+  void DrawGlows(World& world, const Camera& camera, int layers);
+  void DrawVignette(const Camera& camera);
   void DrawWorldTexts(World& world, const Camera& camera, int layers);
   void DrawParticles(World& world, const Camera& camera, int layers);
   void DrawUi(World& world, int width, int height);
@@ -105,6 +121,19 @@ class Renderer {
 
   bool ready_ = false;
   GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
+  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_;
+  // Shadow map (filtered depth comparisons) and contact map (plain depth).
+  static constexpr int kShadowSize = 512;
+  static constexpr int kContactSize = 64;
+  GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+  GLuint contactTexture_ = 0, contactFbo_ = 0;
+  bool shadowsReady_ = false;
+  bool shadowsThisFrame_ = false;
+  glm::mat4 shadowMatrix_{1.f};
+  glm::mat4 contactMatrix_{1.f};
+  glm::vec2 contactDepth_{0.f};
+  float shadowTexel_ = 0.f;
+  glm::vec4 shadowSphere_{0.f};
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint textVao_ = 0, textVbo_ = 0;
