@@ -9,7 +9,7 @@
 namespace fw {
 
 bool AutoplayBot::AnswerConsent() {
-  InGameDialog* dialog = world_.FindObjectOfType<InGameDialog>();
+  InGameDialog* dialog = Find<InGameDialog>();
   if (!dialog || !dialog->IsShowing()) return false;
   UiButton* press = readTerms_ ? dialog->yesButton : dialog->noButton;
   if (press && TapUi(&press->gameObject())) {

@@ -14,12 +14,13 @@
 namespace fw {
 
 bool AutoplayBot::TutorialStep() {
+  world_.IndexType<Tutorial>();  // looked at every step: a list of its own, not a scan of everything
   for (Tutorial* hint : world_.FindObjectsOfType<Tutorial>()) {
     if (hint->WaitsForPress()) {
       // The upgrade hint's press buys the room's next level when the coins reach it.
       bool buys = false;
       if (hint->m_currentStep == static_cast<int>(ETutorStep::upgradeWorkshop))
-        if (WorkshopView* view = world_.FindObjectOfType<WorkshopView>(); view && view->StatusManager()) {
+        if (WorkshopView* view = Find<WorkshopView>(); view && view->StatusManager()) {
           const WorkshopStatusManager& status = *view->StatusManager();
           const std::optional<int> price = status.NextPrice(WorkshopFamily::Room);
           buys = price && !status.IsRewardedVideo(WorkshopFamily::Room) && status.Coins() >= *price;

@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
@@ -43,12 +46,45 @@ std::string MakeTempDataDir() {
   return tmpl;
 }
 
+// Where a run in a folder of its own keeps what later runs can read back
+// (the bomb facts, checked against the templates and the build when read):
+// the user's cache folder, or nowhere.
+std::filesystem::path UserCacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "fuseworks";
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
+    return std::filesystem::path(home) / ".cache" / "fuseworks";
+  return {};
+}
+
+constexpr const char* kFactsCacheFile = "cache/bomb_facts.json";
+
 // Declared before the session so that it goes after it (and its database).
 struct TempFolder {
   std::string path;
-  ~TempFolder() {
+  std::filesystem::path keep;  // the user's cache folder, when there is one
+
+  // A fresh folder starts from the facts an earlier run built.
+  void Seed() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (path.empty() || keep.empty() || !fs::is_regular_file(keep / "bomb_facts.json", ec)) return;
+    const fs::path to = fs::path(path) / kFactsCacheFile;
+    fs::create_directories(to.parent_path(), ec);
+    fs::copy_file(keep / "bomb_facts.json", to, fs::copy_options::overwrite_existing, ec);
+  }
+  ~TempFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) return;
+    // Handed on whole or not at all: copied beside, then renamed over.
+    const fs::path built = fs::path(path) / kFactsCacheFile;
+    if (!keep.empty() && fs::is_regular_file(built, ec)) {
+      const fs::path tmp = keep / ("bomb_facts.json.tmp" + std::to_string(::getpid()));
+      if (fs::create_directories(keep, ec), !ec && fs::copy_file(built, tmp, fs::copy_options::overwrite_existing, ec))
+        fs::rename(tmp, keep / "bomb_facts.json", ec);
+      if (ec) fs::remove(tmp, ec);
+    }
+    fs::remove_all(path, ec);
   }
 };
 
@@ -158,7 +194,11 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
 
   // Without --data-dir the run plays in a folder of its own, removed after.
   TempFolder temp;
-  if (o.dataDir.empty()) temp.path = MakeTempDataDir();
+  if (o.dataDir.empty()) {
+    temp.path = MakeTempDataDir();
+    temp.keep = UserCacheFolder();
+    temp.Seed();
+  }
   std::string error;
   auto session = GameSession::Open({.dataDir = o.dataDir.empty() ? temp.path : o.dataDir,
                                     .assetsDir = o.assetsDir,

@@ -235,13 +235,44 @@ void NavMeshSurface::CollectGeometry(std::vector<glm::vec3>* vertices, std::vect
   }
 }
 
+namespace {
+
+// The room is built again at every visit to the workshop, mostly from the
+// same floor and furniture: the last mesh built is kept with what it was built
+// from, and the same geometry gets the same (read-only) mesh back.
+struct NavMeshBuildCache {
+  std::vector<glm::vec3> vertices;
+  std::vector<int> triangles;
+  NavMeshBuildSettings settings;
+  std::shared_ptr<NavMeshData> data;
+
+  bool Holds(const std::vector<glm::vec3>& v, const std::vector<int>& t, const NavMeshBuildSettings& s) const {
+    return data && v == vertices && t == triangles && s.agentRadius == settings.agentRadius &&
+           s.agentHeight == settings.agentHeight && s.agentClimb == settings.agentClimb &&
+           s.maxSlope == settings.maxSlope && s.cellSize == settings.cellSize && s.cellHeight == settings.cellHeight;
+  }
+};
+
+}  // namespace
+
 bool NavMeshSurface::BuildNavMesh(std::string* error) {
   built_ = true;
   std::vector<glm::vec3> vertices;
   std::vector<int> triangles;
   CollectGeometry(&vertices, &triangles);
+  auto& cache = world().OwnedService<NavMeshBuildCache>([] { return std::make_shared<NavMeshBuildCache>(); });
+  if (cache.Holds(vertices, triangles, settings)) {
+    data_ = cache.data;
+    return true;
+  }
   std::string why;
   data_ = NavMeshData::Build(vertices, triangles, settings, &why);
+  if (data_) {
+    cache.vertices = std::move(vertices);
+    cache.triangles = std::move(triangles);
+    cache.settings = settings;
+    cache.data = data_;
+  }
   if (!data_) {
     Log::Errorf("NavMeshSurface '{}': no navigation mesh: {}", gameObject().name(), why);
     if (error) *error = why;

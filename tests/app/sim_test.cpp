@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -174,6 +175,36 @@ TEST(SimTest, AutoplayLetsBombsRunOutAnswersTheSecondChanceAndReportsTheAdSteps)
 
 // The boot loads the feature scenes one a frame from about frame 32 on; a
 // run that ends in the middle of that ends cleanly.
+// A run in a folder of its own hands the bomb facts it built on to the next
+// such run through the user's cache folder; a damaged cache file is built
+// again. The runs play alike either way.
+TEST(SimTest, RunsWithoutADataFolderShareTheBombFactsThroughTheUserCache) {
+  test::TempDir dir;
+  const std::string cache = dir.str() + "/cache", facts = cache + "/fuseworks/bomb_facts.json";
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  auto run = [&](const std::string& name) {
+    const std::string report = dir.str() + "/" + name;
+    Outcome o = RunWith({"--assets", FW_SOURCE_DIR "/assets", "--seconds", "2", "--seed", "5", "--report", report});
+    EXPECT_EQ(o.code, 0) << o.err;
+    std::ifstream in(report);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string built = run("built.json");
+  ASSERT_TRUE(std::filesystem::is_regular_file(facts));
+  const std::string read = run("read.json");
+  std::ofstream(facts, std::ios::trunc) << "{\"key\": \"not the templates\"";
+  const std::string rebuilt = run("rebuilt.json");
+  if (before) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
+  EXPECT_FALSE(built.empty());
+  EXPECT_EQ(read, built);
+  EXPECT_EQ(rebuilt, built);
+  std::ifstream in(facts);
+  EXPECT_EQ(nlohmann::json::parse(in, nullptr, false).is_discarded(), false) << "the damaged file was not replaced";
+}
+
 TEST(SimTest, ARunThatEndsWhileTheBootStillLoadsScenesEndsCleanly) {
   test::TempDir dir;
   for (int frames : {31, 32, 33, 34, 35, 36}) {

@@ -1,5 +1,5 @@
 // What a long session leaves behind: journals kept for checks stay bounded
-// while the counts read from them stay exact, and handlers that are replaced
+// while the counts callers act on stay exact, and handlers that are replaced
 // or removed do not pile up.
 #include <gtest/gtest.h>
 
@@ -15,10 +15,15 @@ namespace {
 
 TEST(LongSessionTest, CallJournalKeepsTheLatestCallsAndCountsEveryOne) {
   CallJournal journal;
-  const int n = static_cast<int>(CallJournal::kJournalKeep) * 5 + 7;
-  for (int i = 0; i < n; ++i) journal.Record(i % 2 ? "Show" : "Hide(" + std::to_string(i) + ")");
-  EXPECT_EQ(journal.Count("Show"), n / 2);  // exact past the bound: the bot acts on it
-  EXPECT_EQ(journal.Count("Hide(0)"), 1);   // long dropped from the list, still counted
+  const int n = static_cast<int>(CallJournal::kCountKeep) * 5 + 7;
+  for (int i = 0; i < n; ++i) {
+    journal.Record(i % 2 ? "Show" : "Hide(" + std::to_string(i) + ")");
+    if (i % 10 == 0) journal.Record("Hide(true)");
+  }
+  EXPECT_EQ(journal.Count("Show"), n / 2);         // exact past the bound: the bot acts on it
+  EXPECT_EQ(journal.Count("Hide(true)"), n / 10 + 1);  // with arguments, recorded all along: exact
+  EXPECT_EQ(journal.Count("Hide(" + std::to_string(n - 1) + ")"), 1);
+  EXPECT_EQ(journal.Count("Hide(0)"), 0);  // one of many, long ago: no longer counted
   EXPECT_GE(journal.calls().size(), CallJournal::kJournalKeep);
   EXPECT_LE(journal.calls().size(), 2 * CallJournal::kJournalKeep);
   EXPECT_EQ(journal.calls().back(), "Hide(" + std::to_string(n - 1) + ")");

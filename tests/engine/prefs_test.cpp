@@ -737,6 +737,36 @@ TEST_F(SqlitePreferencesTest, RefusedWriteKeepsTheValueLogsOnlyTheKeyAndSaveRetr
   EXPECT_FALSE(disk->HasKey("gone"));
 }
 
+// Records saved on a timer often write what their row already holds: such a
+// write commits nothing. A row that is behind its value (its write was
+// refused) is written again by the same value.
+TEST_F(SqlitePreferencesTest, AWriteOfTheStoredValueCommitsNothingUnlessTheRowIsBehind) {
+  auto prefs = OpenOrFail(DbPath());
+  ASSERT_TRUE(prefs);
+  prefs->SetString("record", "same");
+  prefs->SetInt("counter", 3);
+  const fs::path wal = DbPath().string() + "-wal";
+  const auto size = fs::file_size(wal);
+  prefs->SetString("record", "same");
+  prefs->SetInt("counter", 3);
+  EXPECT_EQ(fs::file_size(wal), size) << "an unchanged value was committed";
+  prefs->SetInt("counter", 4);
+  EXPECT_GT(fs::file_size(wal), size);
+
+  const std::string big = LargeText();
+  LogCapture log;
+  {
+    FileSizeCap cap(1);
+    prefs->SetString("record", big);
+  }
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  prefs->SetString("record", big);  // the disk takes writes again
+  auto disk = OpenOrFail(DbPath());
+  ASSERT_TRUE(disk);
+  EXPECT_TRUE(disk->GetString("record") == big) << "the row stayed behind its value";
+  EXPECT_EQ(disk->GetInt("counter"), 4);
+}
+
 TEST_F(SqlitePreferencesTest, RefusedDeleteAllIsRetriedBySave) {
   auto prefs = OpenOrFail(DbPath());
   ASSERT_TRUE(prefs);

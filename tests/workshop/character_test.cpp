@@ -123,6 +123,31 @@ TEST_F(CharacterTest, TheMeshCoversTheFloorAroundTheTableAndPointsWithinOneUnit)
   EXPECT_FALSE(why.empty());
 }
 
+// The room is built again at each visit: the same floor gets the same mesh
+// back, and a room whose furniture moved gets a mesh of its own.
+TEST_F(CharacterTest, TheSameRoomAgainReusesItsMeshAndAChangedRoomBuildsANewOne) {
+  const std::shared_ptr<NavMeshData> first = surface->Data();
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("Room", LoadSceneMode::Single, &error)) << error;
+  runner.Frames(1);
+  NavMeshSurface* again = world.FindObjectOfType<NavMeshSurface>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, surface);
+  EXPECT_EQ(again->Data(), first);
+
+  // The table moved to a corner: the middle is free and the corner is not.
+  GameObject* table = again->transform().Find("Table") ? &again->transform().Find("Table")->gameObject() : nullptr;
+  ASSERT_NE(table, nullptr);
+  table->transform().SetLocalPosition({1.2f, 0.5f, 1.2f});
+  ASSERT_TRUE(again->BuildNavMesh(&error)) << error;
+  const std::shared_ptr<NavMeshData> moved = again->Data();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NE(moved, first);
+  std::vector<glm::vec3> corners;
+  ASSERT_TRUE(moved->FindPath({-1.5f, 0.f, 0.f}, {1.5f, 0.f, 0.f}, &corners));
+  EXPECT_EQ(corners.size(), 2u);  // straight across where the table stood
+}
+
 TEST_F(CharacterTest, AOnePointFigureWalksIdlesAndWalksAgain) {
   const glm::vec3 target{1.5f, 0.f, -1.5f};
   Points({{target, 180.f, CharacterPointItem::ECharacterPointItemType::cashbox}});

@@ -46,7 +46,7 @@ class Animator : public Component {
   // "trigger:Name", "reset:Name", "play:State" in the order they happened:
   // at least the latest kJournalKeep, so that a long session does not keep
   // every step it ever took.
-  static constexpr size_t kJournalKeep = 256;
+  static constexpr size_t kJournalKeep = 16;
   const std::vector<std::string>& journal() const { return journal_; }
   // How often a trigger was fired, over the whole life of the animator.
   int TriggerCount(std::string_view name) const;

@@ -405,6 +405,15 @@ void SqlitePreferences::SetString(std::string_view key, std::string_view value) 
 }
 
 void SqlitePreferences::Store(std::string_view key, const PreferenceValue& value) {
+  // A value the row on disk already holds needs no commit: records saved on a
+  // timer (the periodic reward's every second) often write what is there.
+  // The row is known to hold it only when no write of the key is behind and
+  // no row of it waits to be copied aside.
+  if (const PreferenceValue* held = cache_.Find(key);
+      held && *held == value && !pendingDeleteAll_ && pending_.find(key) == pending_.end() &&
+      rowsToKeep_.find(key) == rowsToKeep_.end()) {
+    return;
+  }
   cache_.Set(key, value);
   TrackWrite(key, WriteRow(key, value));
 }

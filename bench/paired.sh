@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Two builds side by side on a busy machine: runs one command line with each
+# build's program in turn (A, B, A, B, ...) and prints both medians and their
+# ratio, so that load from elsewhere falls on both alike. Also checks that both
+# builds print the same report (the simulator's JSON, byte for byte).
+#   bench/paired.sh OLD_BUILD NEW_BUILD [RUNS] -- PROGRAM ARGS...
+# PROGRAM is the name under app/ (fuseworks-sim or fuseworks).
+# Examples:
+#   bench/paired.sh build-old build-rel 11 -- fuseworks-sim --autoplay --seconds 3600 --seed 5
+#   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+#     bench/paired.sh build-old build-rel 11 -- fuseworks --frames 36 --dt 0.0166667
+set -euo pipefail
+cd "$(dirname "$0")/.."
+OLD=${1:?usage: bench/paired.sh OLD_BUILD NEW_BUILD [RUNS] -- PROGRAM ARGS...}
+NEW=${2:?usage: bench/paired.sh OLD_BUILD NEW_BUILD [RUNS] -- PROGRAM ARGS...}
+shift 2
+RUNS=11
+if [ "${1:-}" != "--" ]; then RUNS=$1; shift; fi
+[ "${1:-}" = "--" ] && shift
+PROGRAM=${1:?no program given}
+shift
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+# The simulator plays in a fresh folder of its own, as by default; the window
+# in a data folder that starts empty each run unless KEEP_DATA is set.
+run() {  # build, output file for times, report file
+  local extra=()
+  if [ "$PROGRAM" = fuseworks-sim ]; then
+    extra=(--report "$3")
+  else
+    [ -n "${KEEP_DATA:-}" ] || rm -rf "$TMP/data-$(basename "$1")"
+    extra=(--data-dir "$TMP/data-$(basename "$1")")
+  fi
+  /usr/bin/time -f "%e %M" -a -o "$2" "$1/app/$PROGRAM" --assets assets "${extra[@]}" "${ARGS[@]}" >/dev/null 2>&1
+}
+ARGS=("$@")
+for _ in $(seq "$RUNS"); do
+  run "$OLD" "$TMP/old" "$TMP/old.json"
+  run "$NEW" "$TMP/new" "$TMP/new.json"
+done
+median() { sort -n "$1" | awk -v c="$2" '{v[NR]=$c} END {print v[int((NR+1)/2)]}'; }
+ow=$(median "$TMP/old" 1) nw=$(median "$TMP/new" 1) om=$(median "$TMP/old" 2) nm=$(median "$TMP/new" 2)
+awk -v ow="$ow" -v nw="$nw" -v om="$om" -v nm="$nm" -v n="$RUNS" 'BEGIN {
+  printf "median of %d paired runs: old %.3f s %.1f MiB, new %.3f s %.1f MiB, time ratio new/old %.3f (%.2fx faster)\n",
+    n, ow, om / 1024, nw, nm / 1024, nw / ow, ow / nw }'
+if [ "$PROGRAM" = fuseworks-sim ]; then
+  if cmp -s "$TMP/old.json" "$TMP/new.json"; then echo "reports: identical"; else echo "reports: DIFFER"; exit 1; fi
+fi
