@@ -24,8 +24,13 @@ fi
 # Line tables are all a sanitizer report or a backtrace needs; full debug
 # information made the build about a sixth slower (configure a Debug build of
 # your own for a debugger).
+# The sources are compiled sixteen to a unit: the headers are parsed once a
+# unit instead of once a file, which makes the build several times faster (a
+# name defined twice in one folder's unnamed namespaces stops it: give it a
+# name of its file's own or share it).
 cmake -S . -B "$BUILD_DIR" -G Ninja "${COMPILER_ARGS[@]}" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

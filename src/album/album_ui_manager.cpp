@@ -36,9 +36,6 @@ constexpr const char* kNotEnoughCoinsText = "Not enough coins";
 // The winner stays lit this long before it is shown unlocked.
 constexpr float kWinnerShowSeconds = 0.2f;
 
-void SetActive(GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
 }  // namespace
 
 void AlbumUIManager::Initialize(const AlbumServices& services) { services_ = services; }

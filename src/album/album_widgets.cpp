@@ -21,9 +21,6 @@
 namespace fw {
 
 namespace {
-void SetActive(GameObject* object, bool active) {
-  if (object && object->activeSelf() != active) object->SetActive(active);
-}
 }  // namespace
 
 // ---- cell pools -----------------------------------------------------------------------

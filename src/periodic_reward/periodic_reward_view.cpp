@@ -25,9 +25,6 @@ namespace fw {
 
 namespace {
 
-void SetActive(GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
-}
 
 }  // namespace
 

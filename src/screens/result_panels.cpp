@@ -25,9 +25,6 @@ namespace fw {
 namespace {
 constexpr const char* kCantClaimText = "错误!请稍后重试 ";
 
-void SetActive(GameObject* o, bool active) {
-  if (o) o->SetActive(active);
-}
 std::string Whole(double v) {
   // Format "0": rounded to a whole number.
   if (!std::isfinite(v)) return DoubleText(v);

@@ -27,9 +27,6 @@
 namespace fw {
 
 namespace {
-void SetActive(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 void Restart(ParticleSystem* p) {
   if (!p) return;
   p->Clear();

@@ -26,9 +26,6 @@ namespace {
 
 constexpr const char* kAnchorTag = "AnchorItem";
 
-void SetActive(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 void SetActive(Component* c, bool on) {
   if (c) c->gameObject().SetActive(on);
 }

@@ -8,15 +8,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
+#include "support/expect_near.h"
 
 namespace fw {
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using test::ExpectNear;
 
 struct Pose {
   const char* name;

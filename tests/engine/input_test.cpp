@@ -14,7 +14,7 @@
 namespace fw {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kInputDt = 1.0f / 60.0f;
 
 // What finger 0 and pointer button 0 looked like in one frame.
 struct FrameView {
@@ -27,7 +27,7 @@ struct FrameView {
 class InputTest : public ::testing::Test {
  protected:
   // One frame the way the host runs it: script first, then the input step.
-  FrameView Frame(float dt = kDt) {
+  FrameView Frame(float dt = kInputDt) {
     script.Step(dt);
     input.BeginFrame(dt);
     FrameView v;
@@ -42,7 +42,7 @@ class InputTest : public ::testing::Test {
   }
 
   // Frames until the script is idle, plus `extra` quiet frames.
-  std::vector<FrameView> RunScript(float dt = kDt, int extra = 1) {
+  std::vector<FrameView> RunScript(float dt = kInputDt, int extra = 1) {
     std::vector<FrameView> frames;
     for (int guard = 0; !script.Idle() && guard < 10000; ++guard) frames.push_back(Frame(dt));
     for (int i = 0; i < extra; ++i) frames.push_back(Frame(dt));
@@ -91,19 +91,19 @@ struct GestureCase {
 TEST_F(InputTest, ScriptedGesturesGiveFrameByFramePhases) {
   const std::vector<GestureCase> cases = {
       {"tap",
-       kDt,
+       kInputDt,
        [](ScriptedInput& s) {
          s.Tap({10, 20});
        },
        {"Began", "Ended", "-"}},
       {"drag",
-       kDt,
+       kInputDt,
        [](ScriptedInput& s) {
          s.Drag({0, 0}, {90, -30}, 3);
        },
        {"Began", "Moved", "Moved", "Moved", "Ended", "-"}},
       {"drag over no frames",
-       kDt,
+       kInputDt,
        [](ScriptedInput& s) {
          s.Drag({0, 0}, {90, -30}, 0);
        },
@@ -115,7 +115,7 @@ TEST_F(InputTest, ScriptedGesturesGiveFrameByFramePhases) {
        },
        {"Began", "Stationary", "Stationary", "Stationary", "Ended", "-"}},
       {"hold of zero seconds",
-       kDt,
+       kInputDt,
        [](ScriptedInput& s) {
          s.Hold({5, 5}, 0.0f);
        },
@@ -135,14 +135,14 @@ TEST_F(InputTest, DragDeltasSumToTheDragVectorForTouchAndPointer) {
     SCOPED_TRACE(useTouch ? "touch" : "pointer");
     input.Reset();
     input.PushPointerMove(from);  // the pointer starts where the drag does
-    input.BeginFrame(kDt);
+    input.BeginFrame(kInputDt);
     script.Drag(from, to, 4, useTouch);
     glm::vec2 touchSum{0.0f}, mouseSum{0.0f};
     std::vector<float> xs;
     for (const FrameView& f : RunScript()) {
       if (f.touch) touchSum += f.touch->deltaPosition;
       if (f.touch && f.touch->phase == TouchPhase::Moved) {
-        EXPECT_FLOAT_EQ(f.touch->deltaTime, kDt);
+        EXPECT_FLOAT_EQ(f.touch->deltaTime, kInputDt);
       }
       mouseSum += f.mouseDelta;
       if (f.held) xs.push_back(f.mouse.x);
@@ -161,7 +161,7 @@ TEST_F(InputTest, HoldLastsAtLeastTheRequestedTime) {
   struct Case {
     float dt, seconds;
   };
-  for (Case c : {Case{0.1f, 0.3f}, Case{kDt, 0.5f}, Case{kDt, 2.0f}, Case{0.25f, 0.1f}}) {
+  for (Case c : {Case{0.1f, 0.3f}, Case{kInputDt, 0.5f}, Case{kInputDt, 2.0f}, Case{0.25f, 0.1f}}) {
     SCOPED_TRACE(testing::Message() << "dt " << c.dt << " hold " << c.seconds);
     input.Reset();
     script.Hold({50, 60}, c.seconds);
@@ -186,16 +186,16 @@ TEST_F(InputTest, PressAndReleaseInOneFrameAreNotLost) {
   input.PushTouch(4, TouchEventKind::Down, {10, 10});
   input.PushTouch(4, TouchEventKind::Move, {12, 10});
   input.PushTouch(4, TouchEventKind::Up, {15, 10});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
   EXPECT_EQ(input.GetTouch(0).position, glm::vec2(10, 10));
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_EQ(input.GetTouch(0).position, glm::vec2(15, 10));
   EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(5, 0));
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.touchCount(), 0);
 
   // Pointer: two clicks in one frame come out as four frames of changes, and
@@ -207,7 +207,7 @@ TEST_F(InputTest, PressAndReleaseInOneFrameAreNotLost) {
   input.PushPointerButton(0, false, {4, 4});
   std::vector<std::string> seen;
   for (int i = 0; i < 5; ++i) {
-    input.BeginFrame(kDt);
+    input.BeginFrame(kInputDt);
     std::string s = input.GetMouseButtonDown(0) ? "down" : input.GetMouseButtonUp(0) ? "up" : "-";
     seen.push_back(s + "@" + std::to_string(static_cast<int>(input.mousePosition().x)));
   }
@@ -216,18 +216,18 @@ TEST_F(InputTest, PressAndReleaseInOneFrameAreNotLost) {
 
 TEST_F(InputTest, MovesWithinAFrameMergeIntoOneMoved) {
   input.PushTouch(1, TouchEventKind::Down, {0, 0});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   input.PushTouch(1, TouchEventKind::Move, {3, 0});
   input.PushTouch(1, TouchEventKind::Move, {3, 4});
   input.PushTouch(1, TouchEventKind::Move, {7, 9});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(7, 9));
-  EXPECT_FLOAT_EQ(input.GetTouch(0).deltaTime, kDt);
+  EXPECT_FLOAT_EQ(input.GetTouch(0).deltaTime, kInputDt);
   // There and back again within a frame is no movement.
   input.PushTouch(1, TouchEventKind::Move, {50, 50});
   input.PushTouch(1, TouchEventKind::Move, {7, 9});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
 }
 
@@ -247,23 +247,23 @@ TEST_F(InputTest, FirstFingerSimulatesThePointer) {
   // takes it over, with a fresh press, once the first is gone.
   input.PushTouch(1, TouchEventKind::Down, {1, 1});
   input.PushTouch(2, TouchEventKind::Down, {2, 2});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   input.PushTouch(2, TouchEventKind::Move, {3, 3});
   input.PushTouch(1, TouchEventKind::Up, {1, 1});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_TRUE(input.GetMouseButtonUp(0));
   EXPECT_EQ(input.mousePosition(), glm::vec2(1, 1));
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   EXPECT_EQ(input.mousePosition(), glm::vec2(3, 3));
 
   // Switched off, touches leave the pointer alone (and release a held press).
   input.SetSimulateMouseWithTouches(false);
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_TRUE(input.GetMouseButtonUp(0));
   input.PushTouch(2, TouchEventKind::Move, {9, 9});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_FALSE(input.GetMouseButton(0));
   EXPECT_EQ(input.mousePosition(), glm::vec2(3, 3));
   EXPECT_TRUE(input.IsAnyDown());
@@ -273,7 +273,7 @@ TEST_F(InputTest, TouchesKeepTheOrderFingersWentDown) {
   input.PushTouch(5, TouchEventKind::Down, {5, 0});
   input.PushTouch(2, TouchEventKind::Down, {2, 0});
   input.PushTouch(9, TouchEventKind::Down, {9, 0});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(FingerIds(), (std::vector<int>{5, 2, 9}));
   for (const Touch& t : input.touches()) {
     EXPECT_EQ(t.phase, TouchPhase::Began);
@@ -281,13 +281,13 @@ TEST_F(InputTest, TouchesKeepTheOrderFingersWentDown) {
   }
 
   input.PushTouch(2, TouchEventKind::Up, {2, 0});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(FingerIds(), (std::vector<int>{5, 2, 9}));
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
   EXPECT_EQ(input.GetTouch(2).phase, TouchPhase::Stationary);
 
   input.PushTouch(2, TouchEventKind::Down, {2, 1});  // the same finger lands again
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(FingerIds(), (std::vector<int>{5, 9, 2}));
   EXPECT_EQ(input.GetTouch(2).phase, TouchPhase::Began);
 
@@ -302,18 +302,18 @@ TEST_F(InputTest, CancelledTouchEndsWithoutATap) {
   script.Tap({30, 30});
   RunScript();
   input.PushTouch(0, TouchEventKind::Down, {30, 30});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.GetTouch(0).tapCount, 2);
   input.PushTouch(0, TouchEventKind::Cancel, {31, 30});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Cancelled);
   EXPECT_FALSE(input.IsAnyDown());
   EXPECT_TRUE(input.GetMouseButtonUp(0));
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.touchCount(), 0);
   // A cancel breaks the tap series.
   input.PushTouch(0, TouchEventKind::Down, {30, 30});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_EQ(input.GetTouch(0).tapCount, 1);
 }
 
@@ -427,7 +427,7 @@ TEST_F(InputTest, BadInputIsReportedAndChangesNothing) {
     input.Reset();
     LogCapture log;
     c.act(input, script);
-    RunScript(kDt, 2);
+    RunScript(kInputDt, 2);
     EXPECT_TRUE(log.Contains(c.level, c.message));
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_FALSE(input.IsAnyDown());
@@ -440,7 +440,7 @@ TEST_F(InputTest, BadInputIsReportedAndChangesNothing) {
   EXPECT_FALSE(input.GetMouseButtonDown(8));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "mouse button -1 is out of range 0..7"));
   input.PushTouch(1, TouchEventKind::Down, {0, 0});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   input.BeginFrame(nan);
   input.BeginFrame(-1.0f);
   EXPECT_EQ(input.GetTouch(0).deltaTime, 0.0f);
@@ -459,9 +459,9 @@ TEST_F(InputTest, ScriptedArgumentsOutOfRangeAreMended) {
 TEST_F(InputTest, SecondDownOfAHeldFingerIsAMove) {
   LogCapture log;
   input.PushTouch(1, TouchEventKind::Down, {0, 0});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   input.PushTouch(1, TouchEventKind::Down, {4, 0});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   ASSERT_EQ(input.touchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(4, 0));
@@ -471,12 +471,12 @@ TEST_F(InputTest, SecondDownOfAHeldFingerIsAMove) {
 TEST_F(InputTest, ResetForgetsStateAndQueuedEvents) {
   input.PushPointerButton(1, true, {5, 5});
   input.PushTouch(1, TouchEventKind::Down, {5, 5});
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   ASSERT_TRUE(input.IsAnyDown());
   input.PushTouch(2, TouchEventKind::Down, {6, 6});
   input.SetSimulateMouseWithTouches(false);
   input.Reset();
-  input.BeginFrame(kDt);
+  input.BeginFrame(kInputDt);
   EXPECT_FALSE(input.IsAnyDown());
   EXPECT_FALSE(input.GetMouseButton(1));
   EXPECT_EQ(input.touchCount(), 0);

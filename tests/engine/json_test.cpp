@@ -16,6 +16,7 @@
 #include "engine/json/json_reader.h"
 #include "engine/json/json_time.h"
 #include "engine/json/json_writer.h"
+#include "support/read_file.h"
 
 namespace fw {
 namespace {
@@ -28,10 +29,7 @@ using ::testing::StartsWith;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 std::string Double(double value) {
   std::string out;

@@ -8,17 +8,14 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
+#include "support/expect_near.h"
 
 namespace fw {
 namespace {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = kEps) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using test::ExpectNear;  // within kEps by default
 
 class PhysicsTest : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/memory_preferences.h"
 #include "engine/prefs/sqlite_preferences.h"
+#include "support/read_file.h"
 
 namespace fw {
 namespace {
@@ -48,10 +49,7 @@ class TempDir {
   fs::path path_;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -3,14 +3,12 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/world.h"
+#include "support/expect_near.h"
 
 namespace fw {
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
-      << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y << "," << b.z << ")";
-}
+using test::ExpectNear;
 
 TEST(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
   World w;

@@ -11,17 +11,14 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "support/temp_dir.h"
+#include "support/expect_near.h"
 
 namespace fw {
 namespace {
 
-constexpr float kDt = 0.125f;  // exact in binary: a glide of 1 s is eight frames
+constexpr float kGlideDt = 0.125f;  // exact in binary: a glide of 1 s is eight frames
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using test::ExpectNear;
 
 class VirtualCameraTest : public ::testing::Test {
  protected:
@@ -44,7 +41,7 @@ class VirtualCameraTest : public ::testing::Test {
     return b;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(kDt);
+    for (int i = 0; i < n; ++i) world.Frame(kGlideDt);
   }
   glm::vec3 Shown() const { return camera->transform().position(); }
 

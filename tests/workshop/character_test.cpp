@@ -24,7 +24,7 @@ namespace fw {
 namespace {
 
 // A 4 x 4 floor with a table in its middle, and one figure.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kNavRoomScene = R"({"objects": [
   {"name": "Room", "id": "room", "components": [{"type": "NavMeshSurface", "settings": {
       "agentRadius": 0.1, "agentHeight": 0.4, "agentClimb": 0.05, "cellSize": 0.05, "cellHeight": 0.02}}],
    "children": [
@@ -51,7 +51,7 @@ class CharacterTest : public ::testing::Test {
   void SetUp() override {
     RegisterEngineComponents(registry);
     RegisterWorkshopComponents(registry);
-    dir.Write("scenes/Room.json", kScene);
+    dir.Write("scenes/Room.json", kNavRoomScene);
     assets = std::make_unique<AssetLibrary>(dir.str(), registry);
     world.SetService<AssetLibrary>(assets.get());
     source = std::make_unique<AssetSceneSource>(*assets);

@@ -23,14 +23,14 @@ namespace fw {
 namespace {
 
 // Room: 2 free, 3 video-flagged at 200, 4 at 300 (the maximum).
-constexpr const char* kRoomTable = R"({"Levels": [
+constexpr const char* kViewRoomTable = R"({"Levels": [
   {"m_level": 1, "m_price": 0, "m_incomeValue": 2, "m_incomePeriod": 1, "m_incomeCap": 0, "m_adUpdate": false},
   {"m_level": 2, "m_price": 0, "m_incomeValue": 4, "m_incomePeriod": 1, "m_incomeCap": 0, "m_adUpdate": false},
   {"m_level": 3, "m_price": 200, "m_incomeValue": 6, "m_incomePeriod": 2, "m_incomeCap": 0, "m_adUpdate": true},
   {"m_level": 4, "m_price": 300, "m_incomeValue": 8, "m_incomePeriod": 1, "m_incomeCap": 0, "m_adUpdate": false}],
   "MinIncomeValue": 10, "UpgradeWorkshopWatchAdPeriodMinutes": 5, "UpgradeRewardWatchAdPeriodMinutes": 5})";
 // Cash machine: level 2 (1,500 coins) hands out a character.
-constexpr const char* kCashTable = R"({"Levels": [
+constexpr const char* kViewCashTable = R"({"Levels": [
   {"m_level": 1, "m_upgradeCost": 0, "m_incomeValue": 1, "m_incomePeriod": 1, "m_incomeCap": 0, "m_adUpdate": false,
    "m_characterItem": null},
   {"m_level": 2, "m_upgradeCost": 1500, "m_incomeValue": 3, "m_incomePeriod": 1, "m_incomeCap": 0, "m_adUpdate": false,
@@ -121,8 +121,8 @@ class WorkshopViewTest : public test::GameFixture {
  protected:
   void SetUp() override {
     WriteAssets({{.sublevel = 0}}, {{0}});
-    dir.Write("config/workshop.json", kRoomTable);
-    dir.Write("config/cash_machine.json", kCashTable);
+    dir.Write("config/workshop.json", kViewRoomTable);
+    dir.Write("config/cash_machine.json", kViewCashTable);
     dir.Write("config/coefficients.json", kCoefTable);
     for (const char* m : {"workshop/shelf_1", "workshop/shelf_3", "workshop/lamp", "workshop/money_1"})
       dir.Write(std::string("templates/") + m + ".json", Model(m));

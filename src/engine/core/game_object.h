@@ -124,4 +124,10 @@ namespace Layers {
 void SetLayerOnAll(GameObject& object, int layer);
 }  // namespace Layers
 
+// Shows or hides an object a component refers to; a reference left unset is
+// skipped, so half-wired screens still run.
+inline void SetActive(GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 }  // namespace fw

@@ -8,10 +8,6 @@
 
 namespace fw {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-5;
-}
-
 CallId DelayedCalls::Add(Component* host, std::function<void()> fn, float delay, float repeatRate) {
   if (!std::isfinite(delay) || delay < 0.f) delay = 0.f;
   if (!std::isfinite(repeatRate) || repeatRate <= 0.f) repeatRate = -1.f;

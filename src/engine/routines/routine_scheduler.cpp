@@ -7,12 +7,6 @@
 
 namespace fw {
 
-namespace {
-// Frame times are sums of float steps; allow for the rounding so that a
-// 0.5 s wait at 1/60 s frames takes 30 frames, not 31.
-constexpr double kTimeEpsilon = 1e-5;
-}  // namespace
-
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_) Release(*e);
 }

@@ -3,6 +3,10 @@
 
 namespace fw {
 
+// Frame times are sums of float steps; waits allow for the rounding, so that
+// a 0.5 s wait at 1/60 s frames takes 30 frames, not 31.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 // Frame time of one world, advanced once per frame by World::Frame.
 struct Time {
   float deltaTime = 0.f;          // scaled step of this frame

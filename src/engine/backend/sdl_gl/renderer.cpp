@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/assets/asset_library.h"
 #include "engine/backend/sdl_gl/image_io.h"
@@ -31,7 +32,6 @@ namespace {
 
 // Meshes unused for this many frames may go once the cache is large.
 constexpr std::size_t kMeshCacheSoftLimit = 512;
-constexpr float kPi = 3.14159265f;
 
 void SetVec3(GLint loc, const glm::vec3& v) {
   glUniform3f(loc, v.x, v.y, v.z);
@@ -715,10 +715,10 @@ void Renderer::DrawUi(World& world, int width, int height) {
       const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
       glUniform1i(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
       glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
-      static constexpr float kStart[4] = {kPi, kPi * 0.5f, 0.f,
-                                          kPi * 1.5f};  // bottom, right, top, left
+      static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
+                                          std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
       glUniform1f(uiProgram_.Uniform("uFillStart"),
-                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (kPi / 180.f));
+                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
       glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
       const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
       glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
