@@ -30,8 +30,8 @@ std::vector<BombFacts> CollectBombInfos(World&, AssetLibrary& assets,
     for (const std::string& name : package.bombs) {
       auto it = built.find(name);
       if (it == built.end()) {
-        // The asleep prototype a bomb start copies: built here once, it is
-        // read and kept.
+        // The asleep prototype a bomb start copies, built here to be read;
+        // the library keeps the recently used ones only.
         std::string error;
         const GameObject* bomb = assets.Prototype(name, &error);
         if (!bomb) {

@@ -420,6 +420,11 @@ void BombGameManager::SetBombPackage(int levelId) {
   bombs = SelectBombPackage(levelId, isMaxRank, services_.config->config, pools, allBombsInfo,
                             services_.config->levelsConfig.levels, world().random());
   if (bombPackageOverride) bombs = bombPackageOverride(levelId);
+  // A package larger than the levels' (one set by a test) still keeps its
+  // own bombs prepared while it plays.
+  if (services_.assets && services_.assets->preparedLimit() != 0 &&
+      services_.assets->preparedLimit() < 2 * bombs.size())
+    services_.assets->SetPreparedLimit(2 * bombs.size());
 }
 
 void BombGameManager::SetGameState(bool isAnimate, bool selectTimer) {
@@ -1291,6 +1296,10 @@ void BombGameManager::LoadData() {
   if (services_.config && services_.assets) {
     const auto* kept = services_.catalogue ? services_.catalogue->For(services_.config->levelBombs) : nullptr;
     allBombsInfo = kept ? *kept : CollectBombInfos(world(), *services_.assets, services_.config->levelBombs, nullptr);
+    // Bomb templates are prepared as levels start; a long session keeps those
+    // of the recent levels only.
+    services_.assets->SetPreparedLimit(
+        PreparedBombsBound(services_.config->config, services_.config->levelsConfig.levels));
   }
 }
 

@@ -126,6 +126,12 @@ std::vector<std::string> SelectBombPackage(int levelId, bool isMaxRank, const Co
   return bombs;
 }
 
+size_t PreparedBombsBound(const Config& config, const std::vector<Level>& levels) {
+  size_t largest = static_cast<size_t>(std::max(config.m_BombsCount, 1));
+  for (const Level& level : levels) largest = std::max(largest, level.sub_levels.size());
+  return 2 * largest;
+}
+
 int ClampModulesToSolve(int modulesToSolve, int moduleCount) {
   if (moduleCount <= 0) return 0;
   return std::clamp(modulesToSolve, 1, moduleCount);

@@ -66,6 +66,11 @@ std::vector<std::string> SelectBombPackage(int levelId, bool isMaxRank, const Co
                                            const std::vector<BombFacts>& allBombsInfo,
                                            const std::vector<Level>& levels, Random& rng);
 
+// How many bomb templates to keep prepared: the bombs of the largest level
+// (a max-rank level draws m_BombsCount) twice over, for the level played and
+// the next; at least 1.
+size_t PreparedBombsBound(const Config& config, const std::vector<Level>& levels);
+
 // A bomb's required-module count: its modulesToSolve limited to 1..moduleCount
 // (0 for a bomb without modules).
 int ClampModulesToSolve(int modulesToSolve, int moduleCount);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/assets/asset_library.h"
 #include "engine/core/world.h"
@@ -221,6 +222,93 @@ TEST_F(AssetsTest, PreparedCopiesMatchABuildInOrderAndStateAndAFailureIsNotKept)
   EXPECT_NE(error.find("later"), std::string::npos);
   dir.Write("templates/later.json", R"({"name": "Later"})");
   EXPECT_NE(library.InstantiatePrepared(world, "later", nullptr, nullptr), nullptr);
+}
+
+TEST_F(AssetsTest, PreparedTemplatesStayWithinTheirBoundAndARebuiltOneMakesTheSameObjects) {
+  // Many bombs, each with its own strands, all nesting one shared panel.
+  dir.Write("templates/panel.json", kPanel);
+  constexpr int kBombs = 12;
+  for (int i = 0; i < kBombs; ++i)
+    dir.Write("templates/bomb_" + std::to_string(i) + ".json",
+              R"({"name": "Bomb)" + std::to_string(i) + R"(", "children": [ {"template": "panel"},
+                 {"name": "Tail", "components": [ {"type": "Wire", "strands": )" +
+                  std::to_string(100 + i) + R"(} ]} ]})");
+  // Names, poses, components and their fields, with references as paths
+  // inside the copy: what a copy is made of.
+  auto describe = [](GameObject& root) {
+    auto pathOf = [&root](const GameObject* o) -> std::string {
+      if (!o) return "null";
+      std::string path;
+      for (const Transform* t = &o->transform(); t; t = t->parent()) {
+        path = "/" + t->gameObject().name() + path;
+        if (&t->gameObject() == &root) return path;
+      }
+      return "outside:" + path;
+    };
+    std::vector<std::string> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      std::string line = pathOf(o) + " active=" + std::to_string(o->activeSelf()) +
+                         " layer=" + std::to_string(o->layer()) +
+                         " y=" + std::to_string(o->transform().localPosition().y);
+      for (auto& c : o->components()) {
+        line += " " + std::string(c->typeName()) + (c->enabled() ? "+" : "-");
+        if (auto* w = dynamic_cast<Wire*>(c.get()))
+          line += std::to_string(w->strands) + "/" + std::to_string(static_cast<int>(w->color)) + "/" +
+                  std::to_string(w->tint.g) + "/" + std::to_string(w->plan.time);
+        if (auto* p = dynamic_cast<Panel*>(c.get())) {
+          line += p->label + " lid=" + pathOf(p->lid) + " anchor=" + pathOf(p->anchor ? &p->anchor->gameObject() : nullptr);
+          for (Wire* w : p->wires) line += " wire=" + pathOf(w ? &w->gameObject() : nullptr);
+        }
+      }
+      out.push_back(line);
+      for (Transform* ch : o->transform().children()) stack.push_back(&ch->gameObject());
+    }
+    return out;
+  };
+  auto name = [](int i) { return "bomb_" + std::to_string(i); };
+
+  library.SetPreparedLimit(3);
+  std::vector<GameObject*> copies;
+  std::vector<std::vector<std::string>> firstLooks;
+  for (int i = 0; i < kBombs; ++i) {
+    GameObject* copy = library.InstantiatePrepared(world, name(i), nullptr, nullptr);
+    ASSERT_NE(copy, nullptr) << name(i);
+    copies.push_back(copy);
+    firstLooks.push_back(describe(*copy));
+    EXPECT_LE(library.PreparedCount(), 3u) << "after " << name(i);
+    EXPECT_TRUE(library.IsPrepared(name(i)));
+  }
+  EXPECT_FALSE(library.IsPrepared(name(0)));
+  // Copies whose prototypes went are whole and point only into themselves.
+  for (int i = 0; i < kBombs; ++i) EXPECT_EQ(describe(*copies[static_cast<size_t>(i)]), firstLooks[static_cast<size_t>(i)]);
+
+  // The least recently used goes first: a bomb prepared again stays.
+  ASSERT_NE(library.InstantiatePrepared(world, name(kBombs - 3), nullptr, nullptr), nullptr);
+  ASSERT_NE(library.InstantiatePrepared(world, name(0), nullptr, nullptr), nullptr);
+  EXPECT_TRUE(library.IsPrepared(name(kBombs - 3)));
+  EXPECT_FALSE(library.IsPrepared(name(kBombs - 2)));
+
+  // A bomb prepared again after it went builds what it built the first time,
+  // and as a plain build does; the shared panel stays read (its file is gone).
+  std::filesystem::remove(dir.path() / "templates/panel.json");
+  GameObject* again = library.InstantiatePrepared(world, name(1), nullptr, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(describe(*again), firstLooks[1]);
+  GameObject* built = library.Instantiate(world, name(1), nullptr, nullptr);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(describe(*built), firstLooks[1]);
+  EXPECT_LE(library.PreparedCount(), 3u);
+
+  // A lower bound drops the oldest at once; 0 keeps everything.
+  library.SetPreparedLimit(1);
+  EXPECT_EQ(library.PreparedCount(), 1u);
+  EXPECT_TRUE(library.IsPrepared(name(1)));
+  library.SetPreparedLimit(0);
+  for (int i = 2; i < 6; ++i) ASSERT_NE(library.InstantiatePrepared(world, name(i), nullptr, nullptr), nullptr);
+  EXPECT_EQ(library.PreparedCount(), 5u);
 }
 
 TEST_F(AssetsTest, FaultsNameFileObjectComponentAndFieldAndLeaveNothingBehind) {

@@ -43,7 +43,8 @@ bool ReadRefSpec(const Json& j, RefSpec& refTarget, bool& isNull, LoadContext& c
 namespace {
 
 GameObject* CopyTree(World& world, const ComponentRegistry& registry, GameObject& original, Transform* parent,
-                     std::string* error, const CloneLeaveOut& leaveOut, bool inCreationOrder);
+                     std::string* error, const CloneLeaveOut& leaveOut, bool inCreationOrder,
+                     const World* nullWorld = nullptr);
 
 }  // namespace
 
@@ -363,9 +364,11 @@ GameObject* AssetLibrary::Instantiate(World& world, const ObjectTemplate& tpl, T
   std::vector<std::string> errors;
   {
     World::LifecycleBatch batch(world);
+    ++building_;
     TreeBuilder builder(*this, world, tpl.file, 0);
     root = builder.Build(tpl.root, parent, "");
     builder.Resolve();
+    --building_;
     errors = builder.ctx().errors;
     if (!errors.empty() && root) {
       world.DestroyImmediate(root);
@@ -382,16 +385,44 @@ GameObject* AssetLibrary::Instantiate(World& world, const ObjectTemplate& tpl, T
 }
 
 GameObject* AssetLibrary::PrototypeOf(std::string_view templateName, std::string* error) {
-  if (auto it = prototypes_.find(templateName); it != prototypes_.end())
-    if (GameObject* p = it->second.get()) return p;
+  if (auto it = prototypes_.find(templateName); it != prototypes_.end()) {
+    if (GameObject* p = it->second.root.get()) {
+      it->second.lastUse = ++useClock_;
+      return p;
+    }
+    prototypes_.erase(it);
+  }
   if (!prototypeWorld_) {
     prototypeWorld_ = std::make_unique<World>();
     prototypeHolder_ = prototypeWorld_->CreateObject("Prototypes");
     prototypeHolder_->SetActive(false);
   }
   GameObject* p = Instantiate(*prototypeWorld_, templateName, &prototypeHolder_->transform(), error);
-  if (p) prototypes_[std::string(templateName)] = p->ref();
+  if (!p) return nullptr;
+  prototypes_[std::string(templateName)] = Prepared{p->ref(), ++useClock_};
+  TrimPrepared(templateName);
   return p;
+}
+
+void AssetLibrary::SetPreparedLimit(size_t limit) {
+  preparedLimit_ = limit;
+  TrimPrepared({});
+}
+
+void AssetLibrary::TrimPrepared(std::string_view keep) {
+  if (preparedLimit_ == 0) return;
+  while (prototypes_.size() > preparedLimit_) {
+    auto oldest = prototypes_.end();
+    for (auto it = prototypes_.begin(); it != prototypes_.end(); ++it)
+      if (it->first != keep && (oldest == prototypes_.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    if (oldest == prototypes_.end()) return;
+    // Copies hold nothing of a prototype (references out of a copied tree
+    // into this world read as null), so it can go at once.
+    if (GameObject* root = oldest->second.root.get()) prototypeWorld_->DestroyImmediate(root);
+    if (building_ == 0) cache_.erase(oldest->first);
+    prototypes_.erase(oldest);
+  }
 }
 
 const GameObject* AssetLibrary::Prototype(std::string_view templateName, std::string* error) {
@@ -409,7 +440,7 @@ GameObject* AssetLibrary::InstantiatePrepared(World& world, std::string_view tem
     if (error) *error = err;
     return nullptr;
   }
-  return CopyTree(world, registry_, *prototype, parent, error, {}, true);
+  return CopyTree(world, registry_, *prototype, parent, error, {}, true, prototypeWorld_.get());
 }
 
 bool AssetLibrary::BuildScene(World& world, std::string_view sceneName, std::string* error, Transform* parent) {
@@ -453,8 +484,10 @@ namespace {
 // components of the node that names it, and the frame steps components in
 // creation order.
 GameObject* CopyTree(World& world, const ComponentRegistry& registry, GameObject& original, Transform* parent,
-                     std::string* error, const CloneLeaveOut& leaveOut, bool inCreationOrder) {
+                     std::string* error, const CloneLeaveOut& leaveOut, bool inCreationOrder,
+                     const World* nullWorld) {
   CloneMap map;
+  map.nullWorld = nullWorld;
   struct Pair {
     const Component* src;
     Component* dst;

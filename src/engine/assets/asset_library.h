@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,8 +79,18 @@ class AssetLibrary {
   GameObject* InstantiatePrepared(World& world, std::string_view templateName, Transform* parent,
                                   std::string* error);
   // The asleep prototype of a template (built now if need be), to read
-  // without building a copy; null with `error` set on failure.
+  // without building a copy; null with `error` set on failure. It stays valid
+  // until the next call that prepares a template.
   const GameObject* Prototype(std::string_view templateName, std::string* error);
+  // How many prototypes stay built: past it, the least recently used one goes
+  // (and the file it was built from, read again when next needed), so a long
+  // session holds what its recent levels use, not everything it ever saw.
+  // Templates nested in a prototype are part of it; the files of nested
+  // templates, shared by many, stay read. 0 keeps every prototype.
+  void SetPreparedLimit(size_t limit);
+  size_t preparedLimit() const { return preparedLimit_; }
+  size_t PreparedCount() const { return prototypes_.size(); }
+  bool IsPrepared(std::string_view templateName) const { return prototypes_.count(templateName) > 0; }
   // Builds the roots of a scene file ("scenes/<name>.json") into the world,
   // under `parent` when given (an inactive parent keeps them asleep, to check
   // a scene without running it).
@@ -101,8 +112,16 @@ class AssetLibrary {
   // scans them.
   std::unique_ptr<World> prototypeWorld_;
   GameObject* prototypeHolder_ = nullptr;  // owned by prototypeWorld_
-  std::map<std::string, Ref<GameObject>, std::less<>> prototypes_;
+  struct Prepared {
+    Ref<GameObject> root;
+    std::uint64_t lastUse = 0;
+  };
+  std::map<std::string, Prepared, std::less<>> prototypes_;
+  size_t preparedLimit_ = 0;
+  std::uint64_t useClock_ = 0;
+  int building_ = 0;  // builds under way: the files they read must stay
   GameObject* PrototypeOf(std::string_view templateName, std::string* error);
+  void TrimPrepared(std::string_view keep);
 };
 
 // Objects below the copied root whose subtrees a copy leaves out.

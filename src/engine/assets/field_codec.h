@@ -32,19 +32,24 @@ struct CloneMap {
   std::unordered_map<const Component*, Component*> components;
   // Roots of subtrees left out of the copy: what is in them maps to null.
   std::vector<const GameObject*> leftOut;
+  // A world whose objects outside the copied tree map to null: a copy of a
+  // prepared template must not point into the library's own world, which
+  // drops prototypes it no longer keeps.
+  const World* nullWorld = nullptr;
 
   GameObject* Map(GameObject* o) const {
     auto it = objects.find(o);
     if (it != objects.end()) return it->second;
-    return o && InLeftOut(*o) ? nullptr : o;
+    return o && (InLeftOut(*o) || InNullWorld(*o)) ? nullptr : o;
   }
   Component* Map(Component* c) const {
     auto it = components.find(c);
     if (it != components.end()) return it->second;
-    return c && InLeftOut(c->gameObject()) ? nullptr : c;
+    return c && (InLeftOut(c->gameObject()) || InNullWorld(c->gameObject())) ? nullptr : c;
   }
 
  private:
+  bool InNullWorld(const GameObject& o) const { return nullWorld && &o.world() == nullWorld; }
   bool InLeftOut(const GameObject& o) const {
     if (leftOut.empty()) return false;
     for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -376,7 +381,8 @@ struct FieldCodec<Ref<GameObject>> {
   }
   static void Copy(const Ref<GameObject>& src, Ref<GameObject>& dst, const CloneMap& map) {
     GameObject* o = src.get();
-    dst = o ? map.Map(o)->ref() : Ref<GameObject>();
+    GameObject* copy = o ? map.Map(o) : nullptr;
+    dst = copy ? copy->ref() : Ref<GameObject>();
   }
 };
 
@@ -396,7 +402,8 @@ struct FieldCodec<Transform*> {
     return true;
   }
   static void Copy(Transform* const& src, Transform*& dst, const CloneMap& map) {
-    dst = src ? &map.Map(&src->gameObject())->transform() : nullptr;
+    GameObject* copy = src ? map.Map(&src->gameObject()) : nullptr;
+    dst = copy ? &copy->transform() : nullptr;
   }
 };
 
