@@ -7,7 +7,7 @@
 #include <future>
 #include <system_error>
 
-#include "engine/backend/sdl_gl/sdl_audio.h"
+#include "engine/audio/clip_store.h"
 #include "engine/log/log.h"
 
 namespace fw {
@@ -170,7 +170,7 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
   return {};
 }
 
-int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir) {
+int LoadSoundBank(ClipStore& audio, const std::string& assetsDir) {
   int fromFiles = 0;
   for (const std::string& name : SoundBankClipNames()) {
     const std::string file = assetsDir + "/sounds/" + name + ".wav";
