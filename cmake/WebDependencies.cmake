@@ -18,7 +18,8 @@ endforeach()
 
 # Emscripten 3.1.6's libc++ has the coroutine support of C++20 only under
 # std::experimental; the compiler takes it from std once it is named there.
-file(WRITE "${FW_WEB_INCLUDE}/coroutine" [=[
+# (Written only when it changes, so that a new configure rebuilds nothing.)
+set(FW_COROUTINE_SHIM [=[
 #pragma once
 #include <experimental/coroutine>
 namespace std {
@@ -30,6 +31,13 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace std
 ]=])
+set(FW_COROUTINE_FILE "${FW_WEB_INCLUDE}/coroutine")
+if(EXISTS "${FW_COROUTINE_FILE}")
+  file(READ "${FW_COROUTINE_FILE}" FW_COROUTINE_OLD)
+endif()
+if(NOT "${FW_COROUTINE_OLD}" STREQUAL "${FW_COROUTINE_SHIM}")
+  file(WRITE "${FW_COROUTINE_FILE}" "${FW_COROUTINE_SHIM}")
+endif()
 
 add_library(fw_web_headers INTERFACE)
 target_include_directories(fw_web_headers SYSTEM INTERFACE "${FW_WEB_INCLUDE}")

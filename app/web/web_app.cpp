@@ -108,8 +108,8 @@ void AddTargets(WebGame& g, Json* j) {
         const Screen& s = world.screen();
         if (sp.z <= 0.f || sp.x < 0 || sp.y < 0 || sp.x >= s.width || sp.y >= s.height) continue;
         RaycastHit hit;
-        if (!Physics::Of(world).Raycast(camera->ScreenPointToRay(sp), &hit) ||
-            !hit.transform->IsChildOf(&part->transform()))
+        // The module takes a tap whose ray hits the part itself.
+        if (!Physics::Of(world).Raycast(camera->ScreenPointToRay(sp), &hit) || &hit.transform->gameObject() != part)
           continue;
         Json t = PagePoint(*g.canvas, {sp.x, sp.y});
         t["module"] = m->gameObject().name();

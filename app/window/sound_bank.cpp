@@ -189,6 +189,11 @@ int LoadSoundBank(ClipStore& audio, const std::string& assetsDir) {
     // A system that cannot start one more thread gets the sound made when
     // first played instead.
     const int rate = audio.sampleRate();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to make them beside the start: each when first played.
+    audio.AddClipSource(name, [name, rate] { return SynthesizeClip(name, rate); }, rate);
+    continue;
+#endif
     std::shared_future<std::vector<std::int16_t>> clip;
     try {
       clip = std::async(std::launch::async, [name, rate] { return SynthesizeClip(name, rate); }).share();

@@ -48,6 +48,20 @@ function serve() {
   });
 }
 
+// A finger on the screen from one frame of the game to the next, as a quick
+// tap is at 60 frames a second (a slow software-drawn page would otherwise see
+// it land and lift inside one frame, or hold it past a tap's time).
+async function touch(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  const frame = async () => (await state(page)).frames;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  const landed = await frame();
+  const until = Date.now() + 5000;
+  while ((await frame()) < landed + 1 && Date.now() < until) await page.waitForTimeout(5);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 const state = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._fw_state())));
 
 async function waitFor(page, what, test, timeout = 30000) {
@@ -82,13 +96,14 @@ async function phonePage(browser, errors) {
   return { context, page };
 }
 
-async function bootToBomb(page, url) {
+async function boot(page, url, what, test) {
   await page.goto(url);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun && Module._fw_state, null, {
     timeout: bootTimeout,
   });
-  return waitFor(page, 'the first bomb', (s) => s.state === 'Ready' && s.firstBombMs > 0, bootTimeout);
+  return waitFor(page, what, test, bootTimeout);
 }
+const bootToBomb = (page, url) => boot(page, url, 'the first bomb', (s) => s.state === 'Ready' && s.firstBombMs > 0);
 
 const { child: server, url } = await serve();
 const browser = await chromium.launch({
@@ -115,7 +130,7 @@ try {
 
   s = await state(page);
   if (check('the instructions show over the first bomb', s.instructions !== null)) {
-    await page.touchscreen.tap(s.instructions.x, s.instructions.y);
+    await touch(page, s.instructions.x, s.instructions.y);
     s = await waitFor(page, 'the instructions to close', (t) => t.instructions === null, 10000);
     check('a touch closes the instructions', s.instructions === null);
   }
@@ -123,15 +138,21 @@ try {
   await page.screenshot({ path: path.join(shots, 'first-bomb.png') });
 
   // The first press on the bomb starts play; then a touch on a module's part.
-  await page.touchscreen.tap(195, 422);
+  await touch(page, 195, 422);
   s = await waitFor(page, 'play', (t) => t.state === 'Play', 10000).catch((e) => (check('a touch starts play', false, e.message), null));
   if (s) {
     check('a touch starts play', true);
     s = await waitFor(page, 'a module in sight', (t) => t.modules.length > 0, 10000).catch(() => s);
+    const target0 = s.modules[0];
     if (check('a module is in sight', s.modules.length > 0)) {
+      // Modules take taps from the frame after play starts; a person's second
+      // tap comes a moment after the first.
+      await page.waitForTimeout(600);
+      await page.screenshot({ path: path.join(shots, 'play.png') });
+      s = await state(page);
       const before = s.interactions;
-      const target = s.modules[0];
-      await page.touchscreen.tap(target.x, target.y);
+      const target = s.modules[0] || target0;
+      await touch(page, target.x, target.y);
       s = await waitFor(page, 'the module to be touched', (t) => t.interactions > before, 10000).catch(() => s);
       check('a touch on a module reaches its Interact', s.interactions > before,
         `${target.module} / ${s.lastInteracted || 'nothing'}`);
@@ -180,10 +201,12 @@ try {
   await context.close();
 
   // The lobby's menu and the workshop, each on a fresh phone.
-  for (const [name, query] of [['lobby', '?preview=menu&accept-consent&skip-tutorial'],
-    ['workshop', '?level=5&accept-consent&skip-tutorial']]) {
+  // (From level index 4 the start opens the workshop, in the lobby's state.)
+  for (const [name, query, test] of [
+    ['lobby', '?preview=menu&accept-consent&skip-tutorial', (t) => t.state === 'Ready' && t.firstBombMs > 0],
+    ['workshop', '?level=5&accept-consent&skip-tutorial', (t) => t.state === 'Menu' && t.level === 4 && t.frames > 30]]) {
     const p = await phonePage(browser, errors);
-    s = await bootToBomb(p.page, url + query).catch((e) => (check(`the ${name} boots`, false, e.message), null));
+    s = await boot(p.page, url + query, `the ${name}`, test).catch((e) => (check(`the ${name} boots`, false, e.message), null));
     if (s) {
       await p.page.waitForTimeout(name === 'workshop' ? 4000 : 2000);
       await p.page.screenshot({ path: path.join(shots, `${name}.png`) });

@@ -104,6 +104,18 @@ TEST(NavGrid, AGoalOutOfReachGivesThePathToTheNearestReachablePoint) {
   EXPECT_GT(corners.back().x, 1.5f);
 }
 
+TEST(NavGrid, NoFloorUnderACeilingLowerThanTheFigure) {
+  Geometry low;
+  low.Floor({0, 0, 0}, 4, 4);
+  low.Box({0, 1.05f, 0}, {5, .1f, 5});  // a slab at 1 m, under the figure's 1.2 m
+  auto grid = NavGrid::Build(low.v, low.t, NavMeshBuildSettings{}, nullptr);
+  ASSERT_TRUE(grid);  // the slab's top is walkable, as any roof is
+  EXPECT_FALSE(grid->SamplePosition({0.f, 0.f, 0.f}, .5f));
+  auto roof = grid->SamplePosition({0.f, 1.2f, 0.f}, .5f);
+  ASSERT_TRUE(roof);
+  EXPECT_NEAR(roof->y, 1.1f, 1e-4f);
+}
+
 TEST(NavGrid, RefusesGeometryNothingCanWalkOn) {
   struct Case {
     const char* name;
@@ -127,12 +139,6 @@ TEST(NavGrid, RefusesGeometryNothingCanWalkOn) {
     Geometry tiny;
     tiny.Floor({0, 0, 0}, .3f, .3f);  // narrower than the figure
     cases.push_back({"narrow", tiny, {}, "nothing is walkable"});
-  }
-  {
-    Geometry low;
-    low.Floor({0, 0, 0}, 4, 4);
-    low.Box({0, 1.05f, 0}, {5, .1f, 5});  // a ceiling at 1 m, under the figure's height
-    cases.push_back({"low ceiling", low, {}, "nothing is walkable"});
   }
   for (const Case& c : cases) {
     std::string error;

@@ -4,13 +4,13 @@
 Module.arguments = Module.arguments || [];
 (function () {
   // ?level=5&skip-tutorial -> --level 5 --skip-tutorial (CLI11 checks them).
+  // (Plain ES5 here: Emscripten's own minifier reads this file.)
   if (typeof location === 'undefined') return;
-  const params = new URLSearchParams(location.search);
-  for (const [key, value] of params) {
-    if (!/^[a-z][a-z-]*$/.test(key)) continue;
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    if (!/^[a-z][a-z-]*$/.test(key)) return;
     Module.arguments.push('--' + key);
     if (value !== '') Module.arguments.push(value);
-  }
+  });
 })();
 
 // spdlog's lines: errors to the console's errors, the rest as warnings.
@@ -21,7 +21,7 @@ Module.printErr = function (text) {
 
 Module.fwShowFault = function (message) {
   console.error('fuseworks: ' + message);
-  const box = document.getElementById('fault');
+  var box = document.getElementById('fault');
   if (box) {
     box.textContent = message;
     box.hidden = false;
@@ -33,7 +33,7 @@ Module.fwShowFault = function (message) {
 // into one more after it, so the last state always reaches the store.
 Module.fwStorage = { syncing: false, again: false, done: 0, failed: 0 };
 Module.fwSyncStorage = function () {
-  const s = Module.fwStorage;
+  var s = Module.fwStorage;
   if (s.syncing) {
     s.again = true;
     return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/audio_output.h"
 #include "engine/backend/sdl_gl/gl.h"
@@ -13,7 +14,36 @@
 #include "engine/log/log.h"
 #include "engine/platform/application.h"
 
+// The renderer behind WebGL (browsers hide it from GL_RENDERER).
+EM_JS(char*, fw_unmasked_renderer, (), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
+  var size = lengthBytesUTF8(name) + 1;
+  var out = _malloc(size);
+  stringToUTF8(name, out, size);
+  return out;
+});
+
 namespace fw::web {
+namespace {
+
+std::string UnmaskedRenderer() {
+  char* name = fw_unmasked_renderer();
+  std::string out = name ? name : "";
+  std::free(name);
+  return out;
+}
+
+// CPU rasterisers (a browser without a GPU): multisampling would double the
+// cost of a frame there, as the window finds on the desktop.
+bool IsSoftwareRenderer(const std::string& name) {
+  for (const char* soft : {"SwiftShader", "llvmpipe", "softpipe", "swrast"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::string* error) {
   EmscriptenWebGLContextAttributes a;
@@ -29,18 +59,29 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::str
   std::unique_ptr<WebCanvas> c(new WebCanvas());
   c->selector_ = selector;
   c->FitToPage();
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector.c_str(), &a);
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector.c_str(), &a);
   if (ctx <= 0) {
     if (error) *error = "this browser gives no WebGL 2 context for " + selector;
     return nullptr;
   }
   emscripten_webgl_make_context_current(ctx);
+  std::string renderer = UnmaskedRenderer();
+  if (IsSoftwareRenderer(renderer)) {
+    emscripten_webgl_destroy_context(ctx);
+    a.antialias = EM_FALSE;
+    ctx = emscripten_webgl_create_context(selector.c_str(), &a);
+    if (ctx <= 0) {
+      if (error) *error = "this browser gives no WebGL 2 context for " + selector;
+      return nullptr;
+    }
+    emscripten_webgl_make_context_current(ctx);
+  }
   c->context_ = static_cast<int>(ctx);
   auto str = [](GLenum e) {
     const GLubyte* s = glGetString(e);
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
-  c->description_ = str(GL_VERSION) + " on " + str(GL_RENDERER);
+  c->description_ = str(GL_VERSION) + " on " + (renderer.empty() ? str(GL_RENDERER) : renderer);
   return c;
 }
 
