@@ -13,15 +13,32 @@ BIN_DIR=${FW_RUN_BIN_DIR:-$BUILD_DIR/app}
 
 say() { echo "run.sh: $*"; }
 
-show_help=0 headless=0
+show_help=0 headless=0 web=0
 args=()
 for a in "$@"; do
   case "$a" in
     --help | -h) show_help=1 ;;
     --headless) headless=1 ;;
+    --web) web=1 ;;
     *) args+=("$a") ;;
   esac
 done
+
+# The game on a web page: builds it (build-web/) and serves it on loopback.
+if [ "$web" = 1 ] && [ "$show_help" = 0 ]; then
+  port=8080
+  set -- ${args[@]+"${args[@]}"}
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --port) port=${2:?--port needs a number}; shift 2 ;;
+      --port=*) port=${1#--port=}; shift ;;
+      *) say "--web takes only --port N, not '$1'"; exit 2 ;;
+    esac
+  done
+  "$here/scripts/build-web.sh"
+  say "open the address below in a browser (a phone on this machine, or a desktop browser's phone view)"
+  exec python3 "$here/scripts/serve-web.py" --dir "${FW_WEB_BUILD_DIR:-$here/build-web}/app" --port "$port"
+fi
 
 # Whether the user gave any of these flags (as "--flag" or "--flag=value").
 given() {
@@ -99,6 +116,8 @@ Examples:
 run.sh's own flags:
   --help        this text, then the flags of both programs
   --headless    run the simulator even when there is a display
+  --web         build the game for the browser (build-web/) and serve it on
+                http://127.0.0.1:8080/ (--port N for another port)
 EOF
   build >&2
   echo

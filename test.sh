@@ -38,6 +38,17 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
 
+# The browser build in headless Chromium (scripts/web-test.sh): on a full run
+# where Chromium is installed (scripts/install-deps.sh --web installs it).
+if [ $# -gt 0 ]; then
+  echo "test.sh: skipped the browser test (ctest arguments given)"
+elif [ -x /usr/bin/chromium ]; then
+  ./scripts/install-deps.sh --web
+  ./scripts/web-test.sh
+else
+  echo "test.sh: skipped the browser test: no /usr/bin/chromium (scripts/install-deps.sh --web installs it)"
+fi
+
 # The full run also fuzzes every untrusted input briefly (clang only, with the
 # test build's targets) and soaks the autoplay under the sanitizers;
 # scripts/fuzz.sh and scripts/soak.sh run longer.

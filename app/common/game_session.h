@@ -47,6 +47,7 @@ class GameSession {
   std::uint64_t seed() const { return seed_; }
   const std::string& dataDir() const { return dataDir_; }
   const std::string& assetsDir() const { return assetsDir_; }
+  SqlitePreferences& preferences() { return *preferences_; }
 
  private:
   GameSession() = default;

@@ -7,7 +7,7 @@
 #include <future>
 #include <system_error>
 
-#include "engine/backend/sdl_gl/sdl_audio.h"
+#include "engine/audio/clip_store.h"
 #include "engine/log/log.h"
 
 namespace fw {
@@ -187,7 +187,7 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate) {
   return {};
 }
 
-int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir) {
+int LoadSoundBank(ClipStore& audio, const std::string& assetsDir) {
   int fromFiles = 0;
   for (const std::string& name : SoundBankClipNames()) {
     const std::string file = assetsDir + "/sounds/" + name + ".wav";
@@ -206,6 +206,11 @@ int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir) {
     // A system that cannot start one more thread gets the sound made when
     // first played instead.
     const int rate = audio.sampleRate();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to make them beside the start: each when first played.
+    audio.AddClipSource(name, [name, rate] { return SynthesizeClip(name, rate); }, rate);
+    continue;
+#endif
     std::shared_future<std::vector<std::int16_t>> clip;
     try {
       clip = std::async(std::launch::async, [name, rate] { return SynthesizeClip(name, rate); }).share();

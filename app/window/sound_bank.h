@@ -10,9 +10,7 @@
 
 namespace fw {
 
-namespace sdl_gl {
-class SdlAudio;
-}
+class ClipStore;
 
 // The names of every clip the bank makes.
 const std::vector<std::string>& SoundBankClipNames();
@@ -21,6 +19,6 @@ const std::vector<std::string>& SoundBankClipNames();
 std::vector<std::int16_t> SynthesizeClip(std::string_view name, int rate);
 
 // Adds every clip to `audio`; returns how many came from files.
-int LoadSoundBank(sdl_gl::SdlAudio& audio, const std::string& assetsDir);
+int LoadSoundBank(ClipStore& audio, const std::string& assetsDir);
 
 }  // namespace fw

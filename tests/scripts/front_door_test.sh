@@ -40,6 +40,12 @@ for line in "${examples[@]}"; do
     esac
   done
   if [ "${cmd[0]}" != xvfb-run ]; then cmd=(env "${cmd[@]}"); fi
+  # The page is served until stopped; scripts/web-test.sh builds and plays it.
+  case " $line " in *" --web "*)
+    echo "skip (serves the page until stopped): $line"
+    continue
+    ;;
+  esac
   if ! command -v xvfb-run >/dev/null && [ "${words[0]}" = xvfb-run ]; then
     echo "skip (no xvfb-run): $line"
     continue

@@ -61,8 +61,11 @@ TickTime ToTickTime(chr::system_clock::time_point tp) { return chr::floor<TickDu
 
 std::optional<chr::system_clock::time_point> ToSystemTime(TickTime t) {
   using Native = chr::system_clock::duration;
-  constexpr auto kPerTick = chr::duration_cast<Native>(TickDuration(1)).count();
-  constexpr auto kLimit = std::numeric_limits<Native::rep>::max() / kPerTick;
+  // Native steps per tick, as a fraction: 100 on a clock of nanoseconds, 1/10
+  // on one of microseconds (the browser's), where every tick count fits.
+  using PerTick = std::ratio_divide<TickDuration::period, Native::period>;
+  constexpr std::int64_t kMax = std::numeric_limits<Native::rep>::max();
+  constexpr std::int64_t kLimit = PerTick::num > PerTick::den ? kMax / PerTick::num * PerTick::den : kMax;
   std::int64_t count = t.time_since_epoch().count();
   if (count > kLimit || count < -kLimit) return std::nullopt;
   return chr::time_point_cast<Native>(t);

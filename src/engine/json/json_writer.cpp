@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/json/utf8.h"
 
@@ -83,6 +86,37 @@ void AppendBase64(const std::vector<std::uint8_t>& bytes, std::string& out) {
   out += '"';
 }
 
+// Shortest round-trip digits in scientific form ("-1.2345e+20"). The C++
+// library of the browser build has no floating-point to_chars; there fmt
+// gives the fewest digits that read back as the same value.
+char* ScientificShortest(char* first, char* last, double value) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, value, std::chars_format::scientific).ptr;
+#else
+  std::string text;
+  for (int digits = 0; digits <= 17; ++digits) {
+    text = fmt::format("{:.{}e}", value, digits);
+    if (std::strtod(text.c_str(), nullptr) == value) break;
+  }
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(last - first));
+  std::copy_n(text.data(), n, first);
+  return first + n;
+#endif
+}
+
+// The float's shortest digits, read as a double.
+double FloatAsShortestDouble(float value) {
+#if defined(__cpp_lib_to_chars)
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  double result = 0;
+  std::from_chars(buffer, end, result);
+  return result;
+#else
+  return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+#endif
+}
+
 template <typename Int>
 void AppendInteger(Int value, std::string& out) {
   char buffer[24];
@@ -135,8 +169,7 @@ void AppendJsonDouble(double value, std::string& out) {
   }
   // Shortest round-trip digits, e.g. "-1.2345e+20"; then laid out .NET's way.
   char buffer[32];
-  auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  auto end = ScientificShortest(buffer, buffer + sizeof buffer, value);
   std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   bool negative = text.front() == '-';
   if (negative) text.remove_prefix(1);
@@ -180,11 +213,7 @@ void AppendJsonDouble(double value, std::string& out) {
 
 double JsonFloat(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  double result = 0;
-  std::from_chars(buffer, end, result);
-  return result;
+  return FloatAsShortestDouble(value);
 }
 
 std::string WriteJson(const Json& value, bool indented) {

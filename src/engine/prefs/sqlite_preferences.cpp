@@ -427,6 +427,7 @@ void SqlitePreferences::TrackWrite(std::string_view key, bool written) {
   auto pending = pending_.find(key);
   if (written) {
     if (pending != pending_.end()) pending_.erase(pending);
+    if (committed_) committed_();
   } else if (pending == pending_.end()) {
     pending_.emplace(key);
   }
@@ -437,6 +438,7 @@ void SqlitePreferences::DeleteAll() {
   if (Step(statements_->removeAll) == SQLITE_OK) {
     pending_.clear();
     pendingDeleteAll_ = false;
+    if (committed_) committed_();
   } else {
     Log::Errorf("Saved game: could not delete all keys: {}", Why());
     pendingDeleteAll_ = true;
@@ -521,6 +523,7 @@ void SqlitePreferences::Save() {
   // database and fsyncs that: past this point even a power loss keeps the data.
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) Log::Warningf("Saved game: could not flush the journal: {}", Why());
+  if (committed_) committed_();
 }
 
 bool SqlitePreferences::WriteRow(std::string_view key, const PreferenceValue& value) {

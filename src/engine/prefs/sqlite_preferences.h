@@ -23,6 +23,7 @@
 // full disk, locked by another program, damaged file) and names the file.
 //
 // One thread only, like the rest of the engine's frame-side services.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +65,9 @@ class SqlitePreferences final : public IPreferences {
   void Save() override;
 
   const std::string& Path() const { return path_; }
+  // Hears of every write that reached the file (the page mirrors the file
+  // into the browser's storage from here).
+  void SetOnCommitted(std::function<void()> committed) { committed_ = std::move(committed); }
 
  private:
   struct Statements;
@@ -96,6 +100,7 @@ class SqlitePreferences final : public IPreferences {
   // it, with what the row holds: rows this version cannot read, and rows
   // KeepAside was asked for and could not copy yet.
   std::map<std::string, PreferenceValue, std::less<>> rowsToKeep_;
+  std::function<void()> committed_;
 };
 
 }  // namespace fw

@@ -1,6 +1,8 @@
 #include "sdk/remote_config/remote_config_sdk.h"
 
+#ifndef FW_NO_HTTP
 #include <httplib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,12 @@ FetchResult ValuesOf(const Json& doc, const std::string& source, std::map<std::s
   return {true, {}};
 }
 
+#ifdef FW_NO_HTTP
+// The page has no sockets to fetch with; a file source still works.
+FetchResult ReadHttp(const std::string& url, double, std::string*) {
+  return {false, url + ": this build reads the remote configuration from a file only"};
+}
+#else
 FetchResult ReadHttp(const std::string& url, double timeoutSeconds, std::string* body) {
   const size_t scheme = url.find("://");
   const size_t slash = url.find('/', scheme + 3);
@@ -57,6 +65,7 @@ FetchResult ReadHttp(const std::string& url, double timeoutSeconds, std::string*
   *body = res->body;
   return {true, {}};
 }
+#endif
 
 }  // namespace
 

@@ -314,7 +314,11 @@ void FontAtlas::Prepare(FontFace face, std::string_view s) {
   // Each glyph is taken from one counter, so a worker the system refuses to
   // start leaves its share to the others (the calling thread is one of them)
   // and nothing is left undrawn.
+#ifdef __EMSCRIPTEN__
+  const size_t workers = 1;  // a page without threads: the calling thread alone
+#else
   const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+#endif
   std::vector<Drawn> drawn(missing.size());
   std::atomic<size_t> next{0};
   auto work = [&] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_output.h"
+#include "engine/audio/clip_store.h"
 #include "engine/core/object_ref.h"
 
 namespace fw {
@@ -20,7 +21,7 @@ class World;
 
 namespace fw::sdl_gl {
 
-class SdlAudio final : public AudioOutput {
+class SdlAudio final : public AudioOutput, public ClipStore {
  public:
   SdlAudio();
   ~SdlAudio() override;
@@ -28,18 +29,18 @@ class SdlAudio final : public AudioOutput {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   bool available() const { return open_; }
-  int sampleRate() const { return rate_; }
+  int sampleRate() const override { return rate_; }
 
   // Mono 16-bit samples at `rate` samples per second; replaces a clip of the
   // same name.
   void AddClip(const std::string& name, std::vector<std::int16_t> samples, int rate);
   // Reads a WAV file as the clip `name`; false (nothing changed) when the
   // file cannot be read.
-  bool LoadClipFile(const std::string& name, const std::string& path, std::string* error);
+  bool LoadClipFile(const std::string& name, const std::string& path, std::string* error) override;
   // A clip whose samples `make` gives when it is first played: a bank of
   // synthesised sounds then costs nothing at start. Replaces a clip of the
   // same name.
-  void AddClipSource(const std::string& name, std::function<std::vector<std::int16_t>()> make, int rate);
+  void AddClipSource(const std::string& name, std::function<std::vector<std::int16_t>()> make, int rate) override;
   bool HasClip(const std::string& name) const { return clips_.count(name) > 0; }
 
   void Play(AudioSource& source, const std::string& clip, bool oneShot) override;

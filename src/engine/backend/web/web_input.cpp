@@ -1,0 +1,145 @@
+#include "engine/backend/web/web_input.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+namespace fw::web {
+namespace {
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto* in = static_cast<WebInput*>(user);
+  const TouchEventKind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchEventKind::Down
+                              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchEventKind::Move
+                              : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchEventKind::Up
+                                                                   : TouchEventKind::Cancel;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    in->Touch(kind, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+  }
+  // Browsers count a lifted finger as the player's answer (sound may start).
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) in->Gesture();
+  return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto* in = static_cast<WebInput*>(user);
+  const int change = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 1 : type == EMSCRIPTEN_EVENT_MOUSEUP ? -1 : 0;
+  in->Mouse(e->button, change, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+  if (change != 0) in->Gesture();
+  return change != 0 ? EM_TRUE : EM_FALSE;
+}
+
+// Browser buttons: 0 main, 1 middle, 2 secondary; the engine's 0 primary, 1 secondary, 2 middle.
+int EngineButton(int b) {
+  switch (b) {
+    case 0: return 0;
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 3;
+    case 4: return 4;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+WebInput::~WebInput() {
+  if (target_.empty()) return;
+  const char* t = target_.c_str();
+  emscripten_set_touchstart_callback(t, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback(t, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback(t, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback(t, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousedown_callback(t, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(t, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(t, nullptr, EM_FALSE, nullptr);
+}
+
+void WebInput::Attach(const std::string& target) {
+  target_ = target;
+  const char* t = target_.c_str();
+  emscripten_set_touchstart_callback(t, this, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(t, this, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(t, this, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(t, this, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(t, this, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(t, this, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(t, this, EM_FALSE, OnMouse);
+}
+
+void WebInput::SetSizes(glm::vec2 css, glm::ivec2 pixels) {
+  css_ = glm::max(css, glm::vec2(1.f));
+  pixels_ = glm::max(pixels, glm::ivec2(1));
+}
+
+glm::vec2 WebInput::Map(double x, double y) const {
+  const glm::vec2 k = glm::vec2(pixels_) / css_;
+  return {static_cast<float>(x) * k.x, (css_.y - static_cast<float>(y)) * k.y};
+}
+
+int WebInput::Finger(long browserId, bool landing) {
+  for (auto& [b, e] : fingers_)
+    if (b == browserId) return e;
+  if (!landing) return -1;
+  int id = 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+  fingers_.emplace_back(browserId, id);
+  return id;
+}
+
+void WebInput::Touch(TouchEventKind kind, long browserId, double x, double y) {
+  if (mouseAsTouch_) {
+    // A real touch screen: from now on the mouse is only the pointer.
+    if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
+    mouseFingerDown_ = false;
+    mouseAsTouch_ = false;
+  }
+  const glm::vec2 p = Map(x, y);
+  const int id = Finger(browserId, kind == TouchEventKind::Down);
+  if (id < 0) return;  // a move or lift of a finger never seen landing
+  input_.PushTouch(id, kind, p);
+  if (kind == TouchEventKind::Up || kind == TouchEventKind::Cancel)
+    std::erase_if(fingers_, [&](const auto& f) { return f.first == browserId; });
+}
+
+void WebInput::Mouse(int browserButton, int change, double x, double y) {
+  mouse_ = Map(x, y);
+  if (change == 0) {
+    input_.PushPointerMove(mouse_);
+    if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Move, mouse_);
+    return;
+  }
+  const int b = EngineButton(browserButton);
+  if (b < 0) return;
+  const bool down = change > 0;
+  if (buttons_[b] == down) return;
+  buttons_[b] = down;
+  input_.PushPointerButton(b, down, mouse_);
+  if (b == 0 && mouseAsTouch_ && down != mouseFingerDown_) {
+    mouseFingerDown_ = down;
+    input_.PushTouch(0, down ? TouchEventKind::Down : TouchEventKind::Up, mouse_);
+  }
+}
+
+void WebInput::ReleaseAll() {
+  for (int b = 0; b < Input::kMouseButtonCount; ++b)
+    if (buttons_[b]) {
+      buttons_[b] = false;
+      input_.PushPointerButton(b, false, mouse_);
+    }
+  if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
+  mouseFingerDown_ = false;
+  for (const auto& [browserId, id] : fingers_) input_.PushTouch(id, TouchEventKind::Cancel, mouse_);
+  fingers_.clear();
+}
+
+void WebInput::Gesture() {
+  if (!firstGesture_) return;
+  auto f = std::move(firstGesture_);
+  firstGesture_ = nullptr;
+  f();
+}
+
+}  // namespace fw::web
