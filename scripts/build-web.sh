@@ -35,7 +35,8 @@ emcmake cmake -S "$here" -B "$BUILD_DIR" -G Ninja -DFW_WEB=ON -DCMAKE_BUILD_TYPE
   -DCMAKE_CXX_FLAGS_RELEASE="$flags" -DCMAKE_C_FLAGS_RELEASE="$flags" \
   -DCMAKE_CXX_FLAGS_DEBUG="$flags" -DCMAKE_C_FLAGS_DEBUG="$flags" \
   -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DCMAKE_C_FLAGS="" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions $flags" >"$BUILD_DIR/configure.log" 2>&1 ||
+  -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions $flags" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >"$BUILD_DIR/configure.log" 2>&1 ||
   { cat "$BUILD_DIR/configure.log"; echo "build-web.sh: configuring failed" >&2; exit 1; }
 cmake --build "$BUILD_DIR" -j "$JOBS" --target fuseworks-web
 

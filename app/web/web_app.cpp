@@ -231,6 +231,7 @@ EMSCRIPTEN_KEEPALIVE const char* fw_state() {
   j["canvas"] = {{"width", g->canvas->pixels().x},
                  {"height", g->canvas->pixels().y},
                  {"dpr", g->canvas->devicePixelRatio()}};
+  j["renderer"] = g->canvas->description();
   j["workMsAvg"] = s.measured > 0 ? s.totalWorkMs / static_cast<double>(s.measured) : 0.0;
   j["workMsMax"] = s.maxWorkMs;
   j["measuredFrames"] = s.measured;

@@ -67,6 +67,8 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::str
   emscripten_webgl_make_context_current(ctx);
   std::string renderer = UnmaskedRenderer();
   if (IsSoftwareRenderer(renderer)) {
+    c->software_ = true;
+    c->FitToPage();
     emscripten_webgl_destroy_context(ctx);
     a.antialias = EM_FALSE;
     ctx = emscripten_webgl_create_context(selector.c_str(), &a);
@@ -92,7 +94,10 @@ WebCanvas::~WebCanvas() {
 bool WebCanvas::FitToPage() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(selector_.c_str(), &w, &h);
-  dpr_ = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  // A software rasteriser draws every pixel on the CPU: at a phone's ratio
+  // of 3 a frame takes so long that taps (judged by their duration) are
+  // missed, so it draws one pixel per CSS pixel and the page scales it up.
+  dpr_ = software_ ? 1.0 : std::max(emscripten_get_device_pixel_ratio(), 0.25);
   css_ = {static_cast<float>(std::max(w, 1.0)), static_cast<float>(std::max(h, 1.0))};
   const glm::ivec2 px(std::max(1, static_cast<int>(std::lround(w * dpr_))),
                       std::max(1, static_cast<int>(std::lround(h * dpr_))));

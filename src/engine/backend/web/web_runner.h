@@ -49,6 +49,7 @@ class WebCanvas {
   glm::ivec2 pixels_{0, 0};
   glm::vec2 css_{0.f};
   double dpr_ = 1.0;
+  bool software_ = false;  // no GPU: drawn at one pixel per CSS pixel
   std::string description_;
 };
 
