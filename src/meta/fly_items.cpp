@@ -121,7 +121,7 @@ float InterfaceDepth(const Camera& camera, const Canvas& canvas) {
   const float near = std::max(camera.nearClipPlane, 1e-3f);
   if (camera.orthographic) return near + 1.f;
   const float scale = canvas.ScaleFactor(camera.world().screen());
-  const float halfTan = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.f)) * 0.5f);
+  const float halfTan = std::tan(glm::radians(camera.EffectiveFieldOfView()) * 0.5f);
   const float depth = static_cast<float>(camera.pixelHeight()) * 0.5f / std::max(scale, 1e-6f) / halfTan;
   return std::isfinite(depth) ? std::max(depth, near) : near;
 }

@@ -79,7 +79,7 @@ void UIScreenSafeArea::ResizeSafeArea() {
   if (!canvasScaler || !target) return;
   const Screen& s = world().screen();
   const SafeAreaOffsets o = FitSafeArea(GetScreenSafeArea(), {static_cast<float>(s.width), static_cast<float>(s.height)},
-                                        canvasScaler->referenceResolution, m_LeftSide, m_RightSide, m_UpSide,
+                                        canvasScaler->Size(s), m_LeftSide, m_RightSide, m_UpSide,
                                         m_BottomSide);
   // A stretched rectangle: its edges sit the offsets in from the parent's.
   target->anchorMin = {0.f, 0.f};

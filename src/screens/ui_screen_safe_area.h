@@ -32,13 +32,16 @@ class DeviceChange {
 };
 
 // Offsets from the canvas edges, in reference units, for a safe area
-// (x, y, width, height in pixels) on a screen of `screenSize` pixels.
+// (x, y, width, height in pixels) on a screen of `screenSize` pixels, for a
+// canvas that spans `canvasSize` reference units on that screen (its size
+// there, not its reference resolution: on a screen of another shape the two
+// differ, and a notch must come out as many pixels as it is).
 struct SafeAreaOffsets {
   glm::vec2 lowerLeft{0.f};   // left, bottom (positive inwards)
   glm::vec2 upperRight{0.f};  // right, top (negative inwards)
 };
-SafeAreaOffsets FitSafeArea(glm::vec4 safeArea, glm::vec2 screenSize, glm::vec2 referenceResolution, bool left,
-                            bool right, bool up, bool bottom);
+SafeAreaOffsets FitSafeArea(glm::vec4 safeArea, glm::vec2 screenSize, glm::vec2 canvasSize, bool left, bool right,
+                            bool up, bool bottom);
 
 class UIScreenSafeArea : public Component {
   FW_COMPONENT(UIScreenSafeArea)

@@ -170,6 +170,46 @@ TEST_F(CameraTest, MatricesAgreeWithTheConversionsInGlClipSpace) {
   }
 }
 
+TEST(FitFieldOfViewTest, KeepsTheFramedWidthOnNarrowerScreensOnly) {
+  const float framed = 9.f / 16.f;
+  struct Case {
+    const char* name;
+    float fov, framedAspect, aspect, expected;
+  } cases[] = {
+      {"the framing's own shape", 40.f, framed, 720.f / 1280.f, 40.f},
+      {"wider (tablet)", 40.f, framed, 3.f / 4.f, 40.f},
+      {"landscape", 40.f, framed, 16.f / 9.f, 40.f},
+      // tan(v/2) grows by 2340/1920: the horizontal half-tangent stays.
+      {"tall phone 1080x2340", 40.f, framed, 1080.f / 2340.f,
+       glm::degrees(2.f * std::atan(std::tan(glm::radians(20.f)) * 2340.f / 1920.f))},
+      {"twice as narrow", 60.f, 1.f, 0.5f, glm::degrees(2.f * std::atan(2.f * std::tan(glm::radians(30.f))))},
+      {"no framing given", 40.f, 0.f, 0.3f, 40.f},
+      {"no screen yet", 40.f, framed, 0.f, 40.f},
+      {"not a number", 40.f, std::nanf(""), 0.4f, 40.f},
+      {"never past a half turn", 170.f, framed, 0.01f, 179.f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(FitFieldOfView(c.fov, c.framedAspect, c.aspect), c.expected, 1e-3f) << c.name;
+}
+
+TEST_F(CameraTest, AFittedCameraKeepsTheFramedEdgesOnATallScreen) {
+  // A point on the right edge of a 9:16 framing at depth 10 stays on screen
+  // at 1080x2340, at the same screen edge; at 9:16 nothing changes.
+  Camera* cam = MakeCamera({"fitted", {0, 0, 0}, {0, 0, 0}, false, 40.f, 720, 1280});
+  cam->fitAspect = 9.f / 16.f;
+  const float edgeX = 10.f * std::tan(glm::radians(20.f)) * 9.f / 16.f;
+  EXPECT_NEAR(cam->EffectiveFieldOfView(), 40.f, 1e-4f);
+  EXPECT_NEAR(cam->WorldToScreenPoint({edgeX, 0, 10}).x, 720.f, 0.05f);
+  world.screen().Resize(1080, 2340);
+  EXPECT_GT(cam->EffectiveFieldOfView(), 40.f);
+  EXPECT_NEAR(cam->WorldToScreenPoint({edgeX, 0, 10}).x, 1080.f, 0.05f);
+  // A ray back through that screen point meets the same world point.
+  const Ray ray = cam->ScreenPointToRay(glm::vec2(1080.f, 1170.f));
+  const glm::vec3 at = ray.origin + ray.direction * ((10.f - ray.origin.z) / ray.direction.z);
+  EXPECT_NEAR(at.x, edgeX, 1e-3f);
+  cam->fitAspect = 0.f;  // unfitted, the same point falls off the screen
+  EXPECT_GT(cam->WorldToScreenPoint({edgeX, 0, 10}).x, 1080.f);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraAndSurvivesItsDestruction) {
   EXPECT_EQ(Camera::main(world), nullptr);
   auto make = [&](const char* name, bool tagged) {

@@ -100,6 +100,28 @@ TEST(CanvasTest, ScalesFromTheReferenceResolution) {
   EXPECT_EQ(canvas.ScaleFactor(screen), 1.f);  // no screen yet: no division by zero
 }
 
+TEST(CanvasTest, ExpandKeepsTheWholeReferenceCanvasOnEveryScreen) {
+  Canvas canvas;
+  canvas.expand = true;
+  canvas.matchWidthOrHeight = 1.f;  // ignored while expanding
+  struct Case {
+    int width, height;
+    glm::vec2 size;  // in reference units
+  } cases[] = {
+      {720, 1280, {1080.f, 1920.f}},   // the reference shape: as framed
+      {1080, 2340, {1080.f, 2340.f}},  // a tall phone: full width, taller
+      {1440, 1920, {1440.f, 1920.f}},  // a tablet: full height, wider
+      {1920, 1080, {3413.33f, 1920.f}},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.Resize(c.width, c.height);
+    const glm::vec2 size = canvas.Size(screen);
+    EXPECT_NEAR(size.x, c.size.x, 0.05f) << c.width << "x" << c.height;
+    EXPECT_NEAR(size.y, c.size.y, 0.05f) << c.width << "x" << c.height;
+  }
+}
+
 class UiTreeTest : public ::testing::Test {
  protected:
   UiTreeTest() { world.screen().Resize(540, 960); }

@@ -38,16 +38,25 @@ TEST(WorkshopDotsTest, RedForAnUpgradeElseGreenForCoinsToCollect) {
   }
 }
 
-TEST(SafeAreaTest, ANotchOf88PixelsMovesTheTopEdgeDownByAbout69ReferenceUnits) {
+TEST(SafeAreaTest, ANotchOf88PixelsMovesTheTopEdgeDown88PixelsOnTheCanvasAsItSpans) {
+  // On the reference shape the canvas is its reference size: 88 of 1920 px.
   const SafeAreaOffsets o =
-      FitSafeArea({0.f, 0.f, 1125.f, 2436.f - 88.f}, {1125.f, 2436.f}, {1080.f, 1920.f}, true, true, true, true);
-  EXPECT_NEAR(o.upperRight.y, -69.36f, 0.01f);
+      FitSafeArea({0.f, 0.f, 1080.f, 1920.f - 88.f}, {1080.f, 1920.f}, {1080.f, 1920.f}, true, true, true, true);
+  EXPECT_NEAR(o.upperRight.y, -88.f, 0.01f);
   EXPECT_FLOAT_EQ(o.upperRight.x, 0.f);
   EXPECT_FLOAT_EQ(o.lowerLeft.x, 0.f);
   EXPECT_FLOAT_EQ(o.lowerLeft.y, 0.f);
+  // A tall phone: the canvas spans more units than its reference height, and
+  // the notch is measured on what it spans, so it still covers 88 px.
+  Canvas canvas;
+  Screen screen;
+  screen.Resize(1125, 2436);
+  const SafeAreaOffsets tall = FitSafeArea({0.f, 0.f, 1125.f, 2436.f - 88.f}, {1125.f, 2436.f}, canvas.Size(screen),
+                                           true, true, true, true);
+  EXPECT_NEAR(tall.upperRight.y * canvas.ScaleFactor(screen), -88.f, 0.01f);
   // A side switched off keeps its edge where it is.
   const SafeAreaOffsets off =
-      FitSafeArea({0.f, 0.f, 1125.f, 2348.f}, {1125.f, 2436.f}, {1080.f, 1920.f}, true, true, false, true);
+      FitSafeArea({0.f, 0.f, 1125.f, 2348.f}, {1125.f, 2436.f}, canvas.Size(screen), true, true, false, true);
   EXPECT_FLOAT_EQ(off.upperRight.y, 0.f);
 }
 
@@ -62,16 +71,19 @@ TEST(SafeAreaTest, TheRectangleFitsWhenMadeAndAgainWhenTheScreenChanges) {
   auto* rect = area->AddComponent<RectTransform>();
   area->AddComponent<UIScreenSafeArea>();
   world.Frame(1.f / 60.f);
-  UiRect r = rect->Place({{0.f, 0.f}, {1080.f, 1920.f}});
-  EXPECT_NEAR(r.max().y, 1920.f - 69.36f, 0.01f);
-  EXPECT_NEAR(r.min.y, 102.f / 2436.f * 1920.f, 0.01f);
+  // Measured in the pixels of the screen: the notch and the bottom bar.
+  const float scale = canvasObject->GetComponent<Canvas>()->ScaleFactor(world.screen());
+  const glm::vec2 size = canvasObject->GetComponent<Canvas>()->Size(world.screen());
+  UiRect r = rect->Place({{0.f, 0.f}, size});
+  EXPECT_NEAR((size.y - r.max().y) * scale, 88.f, 0.01f);
+  EXPECT_NEAR(r.min.y * scale, 102.f, 0.01f);
 
   // The notch goes (the phone turned, say): the next frame fits again.
   world.screen().safeArea = {0.f, 0.f, 1125.f, 2436.f};
   world.Frame(1.f / 60.f);
   world.Frame(1.f / 60.f);
-  r = rect->Place({{0.f, 0.f}, {1080.f, 1920.f}});
-  EXPECT_NEAR(r.max().y, 1920.f, 0.01f);
+  r = rect->Place({{0.f, 0.f}, size});
+  EXPECT_NEAR(r.max().y, size.y, 0.01f);
   EXPECT_NEAR(r.min.y, 0.f, 0.01f);
 }
 

@@ -29,6 +29,7 @@ namespace fw {
 void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Camera>()
       .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("fitAspect", &Camera::fitAspect)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("orthographic", &Camera::orthographic)
@@ -108,6 +109,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>()
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("expand", &Canvas::expand)
       .Field("sortingOrder", &Canvas::sortingOrder);
   registry.Register<UiFadeIn>().Field("duration", &UiFadeIn::duration);
   registry.Register<CanvasGroup>()

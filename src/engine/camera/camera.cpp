@@ -99,13 +99,26 @@ float Camera::Far() const {
   return std::isfinite(farClipPlane) ? std::max(farClipPlane, n * 1.0001f + 1e-5f) : 1000.f;
 }
 
+float FitFieldOfView(float verticalFov, float framedAspect, float aspect) {
+  if (!(framedAspect > 0.f) || !(aspect > 0.f) || !std::isfinite(framedAspect) || !std::isfinite(aspect) ||
+      aspect >= framedAspect)
+    return verticalFov;
+  // Same horizontal half-tangent: tan(v'/2) * aspect = tan(v/2) * framedAspect.
+  const float halfTan = std::tan(glm::radians(verticalFov) * 0.5f) * framedAspect / aspect;
+  return std::min(glm::degrees(2.f * std::atan(halfTan)), 179.f);
+}
+
+float Camera::EffectiveFieldOfView() const {
+  const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1e-4f, 179.f) : 60.f;
+  return FitFieldOfView(fov, fitAspect, aspect());
+}
+
 glm::vec2 Camera::HalfExtentAt(float dist) const {
   float h;
   if (orthographic) {
     h = std::isfinite(orthographicSize) ? std::max(std::abs(orthographicSize), 1e-6f) : 5.f;
   } else {
-    const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1e-4f, 179.f) : 60.f;
-    h = dist * std::tan(glm::radians(fov) * 0.5f);
+    h = dist * std::tan(glm::radians(EffectiveFieldOfView()) * 0.5f);
   }
   return {h * aspect(), h};
 }

@@ -14,10 +14,20 @@ namespace fw {
 
 class CameraRegistry;
 
+// The vertical field of view (degrees) that keeps a view framed at
+// `framedAspect` (width / height) whole on a screen of `aspect`: unchanged
+// where the screen is at least as wide, widened where it is narrower so the
+// framed horizontal extent still fits. Bad inputs keep `verticalFov`.
+float FitFieldOfView(float verticalFov, float framedAspect, float aspect);
+
 class Camera : public Component {
   FW_COMPONENT(Camera)
  public:
   float fieldOfView = 60.f;  // vertical, degrees
+  // The width / height of the screen the view was framed on. On narrower
+  // screens (tall phones) the view widens so that the framed width stays in
+  // sight; wider screens see the framing as set. 0 keeps the vertical field.
+  float fitAspect = 0.f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.f;
   bool orthographic = false;
@@ -39,6 +49,8 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras(World& world);
 
   float aspect() const;         // width / height of pixelRect
+  // The vertical field of view drawn with: fieldOfView fitted to the screen.
+  float EffectiveFieldOfView() const;
   glm::vec4 pixelRect() const;  // x, y, width, height: the whole screen
   int pixelWidth() const;
   int pixelHeight() const;

@@ -12,6 +12,7 @@ float Canvas::ScaleFactor(const Screen& screen) const {
   const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
   const float lw = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
   const float lh = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
+  if (expand) return std::exp2(std::min(lw, lh));
   return std::exp2(lw + (lh - lw) * match);
 }
 

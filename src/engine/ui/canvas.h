@@ -16,6 +16,10 @@ class Canvas final : public Component {
   // 0 scales with the screen width, 1 with its height, between blends the two
   // (in log space, so that halving one and doubling the other cancel out).
   float matchWidthOrHeight = 0.5f;
+  // Instead of the match: the whole reference canvas stays on screen, scaled
+  // by the tighter side, and the canvas grows along the other one (a tall
+  // phone gets a taller canvas of the full reference width).
+  bool expand = false;
   int sortingOrder = 0;  // canvases with a larger order draw on top
 
   // Screen pixels per reference unit.
