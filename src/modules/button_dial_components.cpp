@@ -49,7 +49,8 @@ void RegisterButtonAndDialModules(ComponentRegistry& registry) {
   }
   registry.Register<PartMotion>()
       .Field("restPosition", &PartMotion::restPosition)
-      .Field("restRotation", &PartMotion::restRotation);
+      .Field("restRotation", &PartMotion::restRotation)
+      .Field("restScale", &PartMotion::restScale);
   registry.Register<ButtonPress>()
       .Field("normalState", &ButtonPress::normalState)
       .Field("pressedState", &ButtonPress::pressedState);

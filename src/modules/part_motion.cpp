@@ -15,6 +15,7 @@ PartMotion* PartMotion::On(GameObject* part) {
   auto* motion = part->AddComponent<PartMotion>();
   motion->restPosition = part->transform().localPosition();
   motion->restRotation = part->transform().localRotation();
+  motion->restScale = part->transform().localScale();
   return motion;
 }
 
@@ -47,10 +48,11 @@ void PartMotion::SettleFrom(GameObject* part, const GameObject* from, float seco
 
 bool PartMotion::moving() const { return Tweens::Of(world()).IsRunning(tween_); }
 
-void PartMotion::Pose(glm::vec3 offset, glm::vec3 degrees) {
+void PartMotion::Pose(glm::vec3 offset, glm::vec3 degrees, float squash) {
   Transform& t = transform();
   t.SetLocalPosition(restPosition + offset);
   t.SetLocalRotation(restRotation * EulerToQuat(degrees));
+  t.SetLocalScale(restScale * (1.f - squash));
 }
 
 void PartMotion::Run(float seconds, glm::vec3 offset, glm::vec3 degrees, bool springBack) {
@@ -69,7 +71,8 @@ void PartMotion::Run(float seconds, glm::vec3 offset, glm::vec3 degrees, bool sp
           amount = p < kIn ? Tweens::Apply(Ease::QuadOut, p / kIn)
                            : 1.f - Tweens::Apply(Ease::QuadInOut, (p - kIn) / (1.f - kIn));
         }
-        Pose(offset * amount, degrees * amount);
+        constexpr float kSquash = 0.1f;
+        Pose(offset * amount, degrees * amount, springBack ? kSquash * amount : 0.f);
       },
       [this] { tween_ = 0; }, springBack ? Ease::Linear : Ease::CubicOut, 0.f, gameObject().ref());
 }

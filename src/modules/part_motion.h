@@ -20,7 +20,8 @@ class PartMotion : public Component {
   static constexpr float kPressSeconds = 0.18f;
   static constexpr float kSettleSeconds = 0.14f;
 
-  // Pushes `part` by `offset` (local units) and lets it spring back to rest.
+  // Pushes `part` by `offset` (local units) and lets it spring back to rest;
+  // it shrinks a little on the way in, which reads as depth when seen head-on.
   static void Press(GameObject* part, glm::vec3 offset, float seconds = kPressSeconds);
   // Presses every child of `button` (the looks under a collider that stays put).
   static void PressChildren(GameObject* button, glm::vec3 offset, float seconds = kPressSeconds);
@@ -40,11 +41,12 @@ class PartMotion : public Component {
   // part, so a copy made mid-travel still knows where home is.
   glm::vec3 restPosition{0.f};
   glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 restScale{1.f};
 
  private:
   static PartMotion* On(GameObject* part);
   void Run(float seconds, glm::vec3 offset, glm::vec3 degrees, bool springBack);
-  void Pose(glm::vec3 offset, glm::vec3 degrees);
+  void Pose(glm::vec3 offset, glm::vec3 degrees, float squash = 0.f);
 
   // Owned by the part: a part destroyed mid-travel ends its tween with it.
   Tweens::Id tween_ = 0;

@@ -20,9 +20,9 @@ class PressMotionTest : public ButtonModuleFixture {
  protected:
   // How far a part is from the pose it had: position plus turn (as distance
   // a tenth of a unit away per radian, enough to compare with a threshold).
-  static float Away(const Transform& t, glm::vec3 position, glm::quat rotation) {
+  static float Away(const Transform& t, glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     const float turn = 2.f * std::acos(std::min(1.f, std::abs(glm::dot(t.localRotation(), rotation))));
-    return glm::distance(t.localPosition(), position) + 0.1f * turn;
+    return glm::distance(t.localPosition(), position) + 0.1f * turn + glm::distance(t.localScale(), scale);
   }
 };
 
@@ -69,6 +69,7 @@ TEST_F(PressMotionTest, EachKindMovesItsPartAndKeepsItsVerdict) {
     }
     const glm::vec3 restPosition = watched->localPosition();
     const glm::quat restRotation = watched->localRotation();
+    const glm::vec3 restScale = watched->localScale();
     const glm::vec3 colliderAt = target->transform().position();
 
     float farthest = 0.f;
@@ -77,7 +78,7 @@ TEST_F(PressMotionTest, EachKindMovesItsPartAndKeepsItsVerdict) {
       // The pressure meter reads the pointer, the hold button both.
       Press(p, false);
       for (int f = 0; f < static_cast<int>(c.holdSeconds * 60.f); ++f) {
-        farthest = std::max(farthest, Away(*watched, restPosition, restRotation));
+        farthest = std::max(farthest, Away(*watched, restPosition, restRotation, restScale));
         Frames(1);
       }
       Release(p, false);
@@ -86,11 +87,11 @@ TEST_F(PressMotionTest, EachKindMovesItsPartAndKeepsItsVerdict) {
       runner->UntilScriptIdle();
     }
     for (int f = 0; f < 30; ++f) {
-      farthest = std::max(farthest, Away(*watched, restPosition, restRotation));
+      farthest = std::max(farthest, Away(*watched, restPosition, restRotation, restScale));
       Frames(1);
     }
     EXPECT_GT(farthest, 0.005f) << "the part never moved";
-    EXPECT_LT(Away(*watched, restPosition, restRotation), 1e-4f) << "the part did not settle at rest";
+    EXPECT_LT(Away(*watched, restPosition, restRotation, restScale), 1e-4f) << "the part did not settle at rest";
     if (auto* motion = watched->gameObject().GetComponent<PartMotion>()) EXPECT_FALSE(motion->moving());
     // Taps are judged on the collider, which the motion leaves where it was.
     EXPECT_EQ(target->transform().position(), colliderAt);
@@ -108,6 +109,7 @@ TEST_F(PressMotionTest, QuickRepeatedPressesComeBackToTheFirstRest) {
   GameObject* button = &clock.transform().Find("Hour Button")->gameObject();
   Transform* cap = clock.transform().Find("Hour Button/Cap");
   const glm::vec3 rest = cap->localPosition();
+  const glm::vec3 restScale = cap->localScale();
   for (int i = 0; i < 5; ++i) {
     runner->script().Tap(At(button));
     runner->UntilScriptIdle();
@@ -116,6 +118,7 @@ TEST_F(PressMotionTest, QuickRepeatedPressesComeBackToTheFirstRest) {
   EXPECT_NE(cap->localPosition(), rest);
   Frames(30);
   EXPECT_LT(glm::distance(cap->localPosition(), rest), 1e-5f);
+  EXPECT_LT(glm::distance(cap->localScale(), restScale), 1e-5f);
 }
 
 }  // namespace
