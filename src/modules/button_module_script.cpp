@@ -193,8 +193,8 @@ void ButtonModuleScript::Use() {
   }
   if (usedState) {
     usedState->SetActive(true);
-    // A held cap is already down.
-    if (!haveToHold) PartMotion::Settle(usedState, {0.f, 0.f, -kCapTravel});
+    // The pressed cap dips under the finger and springs back; a held cap is already down.
+    if (!haveToHold) PartMotion::Press(usedState, {0.f, 0.f, kCapTravel});
     if (haveToHold) SetPartColor(modules::Dimmed(imageColor));
     if (RoundView* round = Round()) round->PlayButtonSound();
   }

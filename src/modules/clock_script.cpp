@@ -51,7 +51,7 @@ void ClockScript::Interact(GameObject* interactObject) {
   if (CheckHourPosition()) {
     modules::SetShown(confirmButton, false);
     modules::SetShown(buttonUsedState, true);
-    PartMotion::Settle(buttonUsedState, {0.f, 0.f, -kButtonTravel});
+    PartMotion::Press(buttonUsedState, {0.f, 0.f, kButtonTravel});
     CompletedModule();
   } else {
     PartMotion::PressChildren(confirmButton, {0.f, 0.f, kButtonTravel});

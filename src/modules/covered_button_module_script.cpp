@@ -32,7 +32,7 @@ void CoveredButtonModuleScript::Use() {
   }
   modules::SetShown(buttonUp, false);
   modules::SetShown(buttonPressed, true);
-  PartMotion::SettleFrom(buttonPressed, buttonUp);
+  PartMotion::Press(buttonPressed, {0.f, 0.f, 0.03f});
   if (RoundView* round = Round()) round->PlayRemoveSound();
   CompletedModule();
 }

@@ -58,7 +58,7 @@ void RemovablePartsScripts::PullPart() {
   if (numberOfTapsNeeded < 1) {
     if (usedState) {
       usedState->SetActive(true);
-      if (!popOut) PartMotion::Settle(usedState, {0.f, 0.f, -kTravel});
+      if (!popOut) PartMotion::Press(usedState, {0.f, 0.f, kTravel});
     }
     CompletedModule();
   } else {
