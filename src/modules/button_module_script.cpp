@@ -193,8 +193,9 @@ void ButtonModuleScript::Use() {
   }
   if (usedState) {
     usedState->SetActive(true);
-    // The pressed cap dips under the finger and springs back; a held cap is already down.
-    if (!haveToHold) PartMotion::Press(usedState, {0.f, 0.f, kCapTravel});
+    // The pressed cap gives under the finger and springs back (it sits flush with
+    // the bezel, so it shrinks in place); a held cap is already down.
+    if (!haveToHold) PartMotion::Press(usedState, glm::vec3(0.f));
     if (haveToHold) SetPartColor(modules::Dimmed(imageColor));
     if (RoundView* round = Round()) round->PlayButtonSound();
   }

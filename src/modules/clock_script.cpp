@@ -51,7 +51,7 @@ void ClockScript::Interact(GameObject* interactObject) {
   if (CheckHourPosition()) {
     modules::SetShown(confirmButton, false);
     modules::SetShown(buttonUsedState, true);
-    PartMotion::Press(buttonUsedState, {0.f, 0.f, kButtonTravel});
+    PartMotion::Press(buttonUsedState, glm::vec3(0.f));  // gives in place, flush with the plate
     CompletedModule();
   } else {
     PartMotion::PressChildren(confirmButton, {0.f, 0.f, kButtonTravel});

@@ -32,7 +32,7 @@ void CoveredButtonModuleScript::Use() {
   }
   modules::SetShown(buttonUp, false);
   modules::SetShown(buttonPressed, true);
-  PartMotion::Press(buttonPressed, {0.f, 0.f, 0.03f});
+  PartMotion::Press(buttonPressed, glm::vec3(0.f));  // gives in place, flush with its frame
   if (RoundView* round = Round()) round->PlayRemoveSound();
   CompletedModule();
 }

@@ -58,7 +58,7 @@ void RemovablePartsScripts::PullPart() {
   if (numberOfTapsNeeded < 1) {
     if (usedState) {
       usedState->SetActive(true);
-      if (!popOut) PartMotion::Press(usedState, {0.f, 0.f, kTravel});
+      if (!popOut) PartMotion::Press(usedState, glm::vec3(0.f));  // flush with the bezel: it gives in place
     }
     CompletedModule();
   } else {
