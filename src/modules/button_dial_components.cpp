@@ -7,6 +7,7 @@
 #include "engine/render/text_mesh.h"
 #include "modules/button_module_script.h"
 #include "modules/button_press.h"
+#include "modules/part_motion.h"
 #include "modules/clock_script.h"
 #include "modules/covered_button_module_script.h"
 #include "modules/key_button_script.h"
@@ -46,6 +47,10 @@ void RegisterButtonAndDialModules(ComponentRegistry& registry) {
         .Field("coverAnimator", &CoveredButtonModuleScript::coverAnimator)
         .Field("materialsToChangeColor", &CoveredButtonModuleScript::materialsToChangeColor);
   }
+  registry.Register<PartMotion>()
+      .Field("restPosition", &PartMotion::restPosition)
+      .Field("restRotation", &PartMotion::restRotation)
+      .Field("restScale", &PartMotion::restScale);
   registry.Register<ButtonPress>()
       .Field("normalState", &ButtonPress::normalState)
       .Field("pressedState", &ButtonPress::pressedState);

@@ -10,10 +10,16 @@
 #include "bomb/round_view.h"
 #include "meta/user.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
 using modules::SetShown;
+
+namespace {
+// How far a cap travels into the bomb under a press.
+constexpr float kCapTravel = 0.03f;
+}  // namespace
 
 void ButtonModuleScript::Awake() {
   moduleType = haveToHold ? ModuleType::HoldButton : ModuleType::Button;
@@ -121,6 +127,11 @@ void ButtonModuleScript::HoldingButton(bool isHolding) {
   if (!holdedCorrectly) {
     SetShown(CurrentLook(), !isHolding);
     SetShown(usedState, isHolding);
+    // The cap goes down under the finger and comes back up when let go.
+    if (isHolding)
+      PartMotion::Settle(usedState, {0.f, 0.f, -kCapTravel});
+    else
+      PartMotion::Settle(partStates, {0.f, 0.f, kCapTravel});
   }
 }
 
@@ -168,16 +179,23 @@ void ButtonModuleScript::Use() {
     // This press only opens the cover.
     covered = false;
     if (coverAnimator) coverAnimator->SetTrigger("Open");
+    if (RoundView* round = Round()) round->PlaySwitchSound();
     return;
   }
   SetShown(CurrentLook(), false);
   --numberOfTapsNeeded;
   if (numberOfTapsNeeded > 0) {
     SetShown(CurrentLook(), true);
+    PartMotion::Press(partStates, {0.f, 0.f, kCapTravel});
+    // A look on the way is a click of its own; the button's sound is kept for the last.
+    if (RoundView* round = Round()) round->PlaySwitchSound();
     return;
   }
   if (usedState) {
     usedState->SetActive(true);
+    // The pressed cap gives under the finger and springs back (it sits flush with
+    // the bezel, so it shrinks in place); a held cap is already down.
+    if (!haveToHold) PartMotion::Press(usedState, glm::vec3(0.f));
     if (haveToHold) SetPartColor(modules::Dimmed(imageColor));
     if (RoundView* round = Round()) round->PlayButtonSound();
   }

@@ -3,11 +3,13 @@
 #include "engine/core/world.h"
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
 namespace {
 constexpr float kDegreesPerHour = 30.f;
+constexpr float kButtonTravel = 0.02f;
 }  // namespace
 
 void ClockScript::Awake() {
@@ -42,13 +44,17 @@ void ClockScript::Interact(GameObject* interactObject) {
   ModuleClass::Interact(interactObject);
   if (interactObject != confirmButton) {
     AddHour();
+    PartMotion::PressChildren(interactObject, {0.f, 0.f, kButtonTravel});
+    if (RoundView* round = Round()) round->PlaySwitchSound();
     return;
   }
   if (CheckHourPosition()) {
     modules::SetShown(confirmButton, false);
     modules::SetShown(buttonUsedState, true);
+    PartMotion::Press(buttonUsedState, glm::vec3(0.f));  // gives in place, flush with the plate
     CompletedModule();
   } else {
+    PartMotion::PressChildren(confirmButton, {0.f, 0.f, kButtonTravel});
     FailedModule();
   }
   if (RoundView* round = Round()) round->PlayButtonSound();

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
@@ -26,10 +27,12 @@ void CoveredButtonModuleScript::Use() {
   if (isCovered) {
     isCovered = false;
     if (coverAnimator) coverAnimator->SetTrigger("Open");
+    if (RoundView* round = Round()) round->PlaySwitchSound();
     return;
   }
   modules::SetShown(buttonUp, false);
   modules::SetShown(buttonPressed, true);
+  PartMotion::Press(buttonPressed, glm::vec3(0.f));  // gives in place, flush with its frame
   if (RoundView* round = Round()) round->PlayRemoveSound();
   CompletedModule();
 }

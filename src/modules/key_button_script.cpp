@@ -2,6 +2,7 @@
 
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
@@ -17,6 +18,9 @@ void KeyButtonScript::ChangeState() {
 void KeyButtonScript::Use() {
   ++currentState;
   ChangeState();
+  // The key turns on from the position it left.
+  const auto at = static_cast<size_t>(currentState);
+  if (at > 0 && at < states.size()) PartMotion::SettleFrom(states[at], states[at - 1]);
   RoundView* round = Round();
   if (currentState < static_cast<int>(states.size()) - 1) {
     if (round) round->PlaySwitchSound();

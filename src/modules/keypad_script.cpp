@@ -7,6 +7,7 @@
 #include "engine/random/random.h"
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
@@ -20,6 +21,11 @@ void ShowKeyPressed(GameObject* key, bool pressed) {
   const Transform& t = key->transform();
   if (t.childCount() > 0) t.GetChild(0)->gameObject().SetActive(!pressed);
   if (t.childCount() > 1) t.GetChild(1)->gameObject().SetActive(pressed);
+  // The shown look travels in from the other's height (or back up to it).
+  constexpr float kKeyTravel = 0.012f;
+  const int shown = pressed ? 1 : 0;
+  if (t.childCount() > shown)
+    PartMotion::Settle(&t.GetChild(shown)->gameObject(), {0.f, 0.f, pressed ? -kKeyTravel : kKeyTravel});
 }
 }  // namespace
 

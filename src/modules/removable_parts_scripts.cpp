@@ -3,6 +3,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "bomb/round_view.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
@@ -53,11 +54,21 @@ void RemovablePartsScripts::PullPart() {
     else
       round->PlayButtonSound();
   }
+  constexpr float kTravel = 0.03f;
   if (numberOfTapsNeeded < 1) {
-    if (usedState) usedState->SetActive(true);
+    if (usedState) {
+      usedState->SetActive(true);
+      if (!popOut) PartMotion::Press(usedState, glm::vec3(0.f));  // flush with the bezel: it gives in place
+    }
     CompletedModule();
   } else {
     ShowState(states - numberOfTapsNeeded, true);
+    // A button dips and comes back; a toy's next look rises out of it.
+    const int next = states - numberOfTapsNeeded;
+    if (popOut && next >= 0 && next < states)
+      PartMotion::Settle(partState[static_cast<size_t>(next)], {0.f, 0.f, kTravel * 1.5f});
+    else if (!popOut)
+      PartMotion::Press(partStates, {0.f, 0.f, kTravel});
   }
 }
 

@@ -1,8 +1,11 @@
 #include "modules/toggle_switch_module_script.h"
 
+#include <algorithm>
+
 #include "engine/render/text_mesh.h"
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/part_motion.h"
 
 namespace fw {
 
@@ -27,6 +30,14 @@ void ToggleSwitchModuleScript::SwitchState() {
   if (RoundView* round = Round()) round->PlaySwitchSound();
   isOn = !isOn;
   ShowState();
+  // The lever (and what rides on it) swings over from where the other look
+  // holds it; the looks list their pieces in the same order.
+  GameObject* shown = isOn ? OnState : OffState;
+  GameObject* hidden = isOn ? OffState : OnState;
+  if (!shown || !hidden) return;
+  const int pieces = std::min(shown->transform().childCount(), hidden->transform().childCount());
+  for (int i = 0; i < pieces; ++i)
+    PartMotion::SettleFrom(&shown->transform().GetChild(i)->gameObject(), &hidden->transform().GetChild(i)->gameObject());
 }
 
 void ToggleSwitchModuleScript::Use() {
