@@ -26,8 +26,8 @@ fi
 # your own for a debugger).
 # The sources are compiled sixteen to a unit: the headers are parsed once a
 # unit instead of once a file, which makes the build several times faster (a
-# name defined twice in one folder's unnamed namespaces stops it: give it a
-# name of its file's own or share it).
+# name defined twice in the unnamed namespaces of one library or test suite
+# stops it: give it a name of its file's own or share it).
 cmake -S . -B "$BUILD_DIR" -G Ninja "${COMPILER_ARGS[@]}" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFW_SANITIZE=ON -DFW_TESTS=ON -DFW_BENCH=ON \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16

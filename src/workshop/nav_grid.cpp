@@ -13,7 +13,6 @@ namespace fw {
 namespace {
 
 constexpr float kNone = -std::numeric_limits<float>::infinity();
-constexpr int kMaxCorners = 64;
 
 }  // namespace
 
@@ -274,7 +273,7 @@ bool NavGrid::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
   // Pulled straight: from each corner, on to the furthest cell still in clear sight.
   corners->push_back(*start);
   size_t i = 0;
-  while (i + 1 < cellsOnPath.size() && corners->size() < kMaxCorners - 1) {
+  while (i + 1 < cellsOnPath.size() && corners->size() < kMaxPathCorners - 1) {
     const int ax = cellsOnPath[i] % g.width, az = cellsOnPath[i] / g.width;
     size_t j = cellsOnPath.size() - 1;
     while (j > i + 1 && !g.Clear(ax, az, cellsOnPath[j] % g.width, cellsOnPath[j] / g.width)) --j;

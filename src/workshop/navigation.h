@@ -41,6 +41,9 @@ struct NavMeshBuildSettings {
 };
 
 // One built mesh with its query object. Built once, then only read.
+// A path holds at most this many corners (a room's paths need a few).
+inline constexpr int kMaxPathCorners = 64;
+
 class NavMeshData {
  public:
   ~NavMeshData();

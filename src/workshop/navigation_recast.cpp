@@ -17,7 +17,6 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 64;
 
 }  // namespace
 
@@ -173,10 +172,10 @@ bool NavMeshData::FindPath(const glm::vec3& from, const glm::vec3& to, std::vect
   // A partial path ends on the polygon nearest the goal: aim for the goal's
   // nearest point on it.
   if (polys[npolys - 1] != endRef) h_->query->closestPointOnPoly(polys[npolys - 1], end, end, nullptr);
-  float straight[kMaxCorners * 3];
+  float straight[kMaxPathCorners * 3];
   int ncorners = 0;
   if (dtStatusFailed(h_->query->findStraightPath(start, end, polys, npolys, straight, nullptr, nullptr, &ncorners,
-                                                 kMaxCorners)) ||
+                                                 kMaxPathCorners)) ||
       ncorners == 0)
     return false;
   for (int i = 0; i < ncorners; ++i) corners->emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
