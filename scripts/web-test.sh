@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser test: builds the page if needed (into build-web/, reusing what
-# is built; a first build here uses few optimisations, which is quicker) and
+# is built; a first build here is unoptimised, which compiles quicker) and
 # plays it in Debian's headless Chromium through Playwright
 # (tests/web/page_test.mjs). Screenshots land in build-web/shots/.
 set -euo pipefail
