@@ -13,6 +13,9 @@ import struct
 import sys
 import zlib
 
+# The icons' colour and shape helpers (coordinates in 0..1, y down).
+from make_icons import circle, hexc, rect, ring
+
 N = 256
 SS = 3
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "icons", "logo.png")
@@ -29,16 +32,7 @@ def png_bytes(pixels):
     return data + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def hexc(h, a=1.0):
-    h = h.lstrip("#")
-    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
-
-
-# Shapes: (x, y) -> inside?, coordinates in 0..1, y down.
-def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
+# More shapes: (x, y) -> inside?
 def gear(cx, cy, r_in, r_out, teeth):
     def inside(x, y):
         dx, dy = x - cx, y - cy
@@ -50,14 +44,6 @@ def gear(cx, cy, r_in, r_out, teeth):
         a = (math.atan2(dy, dx) / (2 * math.pi) * teeth) % 1.0
         return a < 0.5
     return inside
-
-
-def ring(cx, cy, r0, r1):
-    return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
-
-
-def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
 
 
 def capsule_path(points, r):
