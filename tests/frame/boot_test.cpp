@@ -15,6 +15,8 @@
 #include "engine/time/clock.h"
 #include "root/game_app.h"
 #include "game/bomb_game_manager.h"
+#include "screens/menu_screen.h"
+#include "screens/progression_bar_ui_helper.h"
 #include "meta/currency.h"
 #include "sdk/ads/simulated_mediation.h"
 
@@ -93,6 +95,24 @@ TEST(BootTest, ANextStartLoadsThePlayerThatWasSaved) {
   second.Frames(60);
   ASSERT_NE(second.app.manager(), nullptr);
   EXPECT_EQ(second.app.user().GetItem<CoinsCurrency>()->Value(), 250.0);
+}
+
+TEST(BootTest, TheLobbySetsUpTheLevelsBombsOnTheSameRankBarAsPlay) {
+  MemoryPreferences prefs;
+  prefs.SetInt("tutorial", 1);
+  prefs.SetInt(BombGameManager::kFirstLaunchKey, 1);
+  prefs.SetInt(BombGameManager::kProgressKey, 2);
+  Start start(prefs);
+  ASSERT_TRUE(start.Boot());
+  start.Frames(60);
+  BombGameManager* gm = start.app.manager();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_NE(gm->menuScreen, nullptr);
+  ASSERT_NE(gm->rankBarUI, nullptr);
+  // The lobby sets the bar up as it shows, before play takes the screen.
+  EXPECT_EQ(gm->menuScreen->m_ProgressionBarUIHelper, gm->rankBarUI);
+  EXPECT_GE(gm->rankBarUI->Count("SetupRankBar(" + std::to_string(gm->bombs.size()) + ",2)"), 2);
+  EXPECT_EQ(gm->rankBarUI->markers().size(), gm->bombs.size() + 2);  // with the two end pins
 }
 
 TEST(BootTest, TheAdNetworkStartsWithTheGameAndABadProfileStopsTheStartWithItsFault) {
