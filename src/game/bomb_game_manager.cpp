@@ -385,6 +385,10 @@ void BombGameManager::SetupGame(int levelId) {
   currentLevel = levelId;
   if (services_.config && services_.config->config.m_UseToolsFromLevel >= 0)
     useTools = levelId >= services_.config->config.m_UseToolsFromLevel;
+  // Tools may come in after the start (which hands them out only when they
+  // are already in play): the level that brings them in hands them out.
+  AddNewTool(Tool::Cutter);
+  AddNewTool(Tool::Screwdriver);
   SetCurrentLevelProgression(0);
   SetBombPackage(levelId);
   currentBombAmount = static_cast<int>(bombs.size());

@@ -72,5 +72,30 @@ TEST_F(ToolsTest, TheToolBarAppearsWithToolsAndAPressOnAButtonPicksItsTool) {
   EXPECT_NE(gm().currentGameState, GameState::Play);
 }
 
+// Tools come in at a later level than the one the game started on: the
+// player must have them there, or no wire can be cut and no screw turned.
+class ToolsFromALaterLevelTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    WriteAssets({{.sublevel = 0, .modules = 1, .modulesToSolve = 1}}, {{0}, {0}}, R"({"m_UseToolsFromLevel": 1})");
+    Boot();
+  }
+};
+
+TEST_F(ToolsFromALaterLevelTest, TheLevelThatBringsInToolsHandsThemOut) {
+  EXPECT_FALSE(gm().useTools);
+  EXPECT_FALSE(gm().HasTool(Tool::Cutter));
+  EnterPlay();
+  TapPart(0);
+  Frames(170);
+  ASSERT_EQ(gm().currentGameState, GameState::RankUp);
+  LeaveVictoryScreen();
+  ASSERT_EQ(gm().currentLevel, 1);
+  EXPECT_TRUE(gm().useTools);
+  EXPECT_TRUE(gm().HasTool(Tool::Cutter));
+  EXPECT_TRUE(gm().HasTool(Tool::Screwdriver));
+  EXPECT_EQ(gm().tool, Tool::Hand);
+}
+
 }  // namespace
 }  // namespace fw
