@@ -39,7 +39,8 @@ bool TapModuleWith(ModuleClass& module, AutoplayContext& ctx, bool needsTool, To
   if (WorkBlockingPanelInFront(module, ctx)) return true;
   auto p = ctx.VisiblePoint(&module.gameObject());
   if (!p) return false;
-  if (needsTool && ctx.gm.useTools) ctx.gm.tool = tool;  // the tool bar's job, once there is one
+  // As the tool bar does it: only a tool the player has can be picked.
+  if (needsTool && ctx.gm.useTools && ctx.gm.HasTool(tool)) ctx.gm.tool = tool;
   ctx.script.Tap(*p);
   return true;
 }
@@ -56,7 +57,7 @@ bool WorkBlockingPanelInFront(ModuleClass& module, AutoplayContext& ctx) {
   for (size_t i = 0; i < panel->screw.size() && i < panel->screwsState.size(); ++i) {
     if (!panel->screwsState[i]) continue;
     if (auto p = ctx.VisiblePoint(panel->screw[i])) {
-      if (ctx.gm.useTools) ctx.gm.tool = Tool::Screwdriver;
+      if (ctx.gm.useTools && ctx.gm.HasTool(Tool::Screwdriver)) ctx.gm.tool = Tool::Screwdriver;
       ctx.script.Tap(*p);
       return true;
     }
