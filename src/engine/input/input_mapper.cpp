@@ -41,7 +41,8 @@ void InputMapper::Finger(std::int64_t deviceFinger, TouchEventKind kind, glm::ve
   if (!f) {
     if (kind != TouchEventKind::Down) return;  // a finger never seen landing
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Held& h) { return h.id == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Held& h) { return h.id == id; }))
+      ++id;
     fingers_.push_back({deviceFinger, id, p});
     f = &fingers_.back();
   }
