@@ -19,6 +19,11 @@
 #include "engine/ui/rect_transform.h"
 #include "bomb/module_class.h"
 #include "instructions/instructions_panel.h"
+#include "instructions/tutorial.h"
+#include "screens/in_game_dialog.h"
+#include "screens/privacy_policy.h"
+#include "engine/ui/ui_button.h"
+#include "workshop/character_view.h"
 #include "engine/core/world.h"
 #include "engine/json/json.h"
 #include "engine/log/log.h"
@@ -126,6 +131,27 @@ void AddTargets(WebGame& g, Json* j) {
     (*j)["instructions"] = PagePoint(*g.canvas, {r.center().x, r.min.y + r.size.y * 0.16f});
   else
     (*j)["instructions"] = nullptr;
+
+  // The two-button dialog (the privacy consent) while it asks: where its
+  // yes button is.
+  InGameDialog* dialog = world.FindObjectOfType<InGameDialog>();
+  UiRect yes;
+  if (dialog && dialog->IsShowing() && dialog->yesButton && UiScreenRect(dialog->yesButton->gameObject(), &yes))
+    (*j)["dialogYes"] = PagePoint(*g.canvas, yes.center());
+  else
+    (*j)["dialogYes"] = nullptr;
+  const PrivacyPolicy* consent = PrivacyPolicy::Of(world);
+  (*j)["consent"] = consent && consent->IsGdprAccepted;
+  (*j)["tutorialStep"] = Tutorial::TutorialStep(g.session->preferences());
+
+  // The workshop's figures in sight, where they stand in the room.
+  Json figures = Json::array();
+  for (CharacterView* c : world.FindObjectsOfType<CharacterView>()) {
+    if (!c->IsShown() || !c->gameObject().activeInHierarchy()) continue;
+    const glm::vec3 p = c->transform().position();
+    figures.push_back({{"name", c->gameObject().name()}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
+  }
+  (*j)["characters"] = std::move(figures);
 }
 
 }  // namespace

@@ -32,17 +32,20 @@ int AvailableCores() {
 
 std::unique_ptr<fw::window::WindowGame> OpenGame(const fw::test::TempDir& dir,
                                                  benchmark::State& state, int msaa,
-                                                 bool instructionsOpen = false) {
+                                                 bool instructionsOpen = false, int width = 720,
+                                                 int height = 1280,
+                                                 fw::PlayerStart start = {}) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   fw::window::WindowAppOptions o;
   o.dataDir = (dir.path() / "data").string();
   o.assetsDir = std::string(FW_SOURCE_DIR) + "/assets";
   o.seed = 7;
-  o.width = 720;
-  o.height = 1280;
+  o.width = width;
+  o.height = height;
   o.fixedDt = 1.f / 60.f;
   o.msaa = msaa;
+  o.start = start;
   std::string error;
   auto game = fw::window::WindowGame::Open(o, &error);
   if (!game) {
@@ -90,6 +93,23 @@ void BM_MainSceneDrawOnly(benchmark::State& state) {
   state.counters["draw_calls"] = game->renderer().stats().drawCalls;
 }
 BENCHMARK(BM_MainSceneDrawOnly)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame the browser test measures on the page, here in the window: the
+// first bomb of level 3 (seed 7) at the page's drawing buffer when the
+// browser draws in software (one pixel per CSS pixel of a 390x844 viewport),
+// no multisampling.
+void BM_MainSceneFramePhonePage(benchmark::State& state) {
+  fw::test::TempDir dir;
+  auto game = OpenGame(dir, state, 0, false, 390, 844,
+                       {.level = 3, .resetData = false, .skipTutorial = true, .acceptConsent = true});
+  if (!game) return;
+  for (auto _ : state) {
+    game->runner().Step();
+    glFinish();
+  }
+  state.counters["draw_calls"] = game->renderer().stats().drawCalls;
+}
+BENCHMARK(BM_MainSceneFramePhonePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The instruction list drawn over the bomb (dim backdrop, card, step entries
 // with their pictures), as before every bomb.

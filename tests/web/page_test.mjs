@@ -2,7 +2,9 @@
 // Playwright on a phone's viewport with touch. Serves build-web/app on
 // loopback, then checks that the page boots to the first bomb, that a touch
 // closes the instructions and a touch on a module reaches its Interact, that
-// a reload keeps the level reached, and that the page logs no error.
+// a reload keeps the level reached, that a new player's page asks for the
+// privacy consent and goes on to the tutorial's first bomb once it is given,
+// that the workshop's figures walk, and that the page logs no error.
 // Screenshots of the first bomb, the instructions, the lobby and the workshop
 // go to FW_WEB_SHOTS (default build-web/shots); boot and frame times are printed.
 //
@@ -105,20 +107,37 @@ async function boot(page, url, what, test) {
 }
 const bootToBomb = (page, url) => boot(page, url, 'the first bomb', (s) => s.state === 'Ready' && s.firstBombMs > 0);
 
+// No GPU here. Chromium's own choice, its SwiftShader, draws a frame of the
+// page several times slower than the desktop's Mesa llvmpipe; ANGLE over the
+// system's GL (Mesa through EGL) draws with llvmpipe as the window does.
+// SwiftShader remains where the system's GL gives no WebGL 2.
+const launchers = [
+  ['system GL', ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist']],
+  ['SwiftShader', ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist']],
+];
+async function launch() {
+  for (const [name, args] of launchers) {
+    const b = await chromium.launch({ executablePath: browserPath, headless: true, args });
+    const page = await b.newPage();
+    const ok = await page.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
+    await page.close();
+    if (ok) return { browser: b, launcher: name };
+    console.log(`     ${name}: no WebGL 2; trying the next`);
+    await b.close();
+  }
+  throw new Error('no launch of Chromium gives WebGL 2');
+}
+const { browser, launcher } = await launch();
+console.log(`     WebGL 2 through ${launcher}`);
 const { child: server, url } = await serve();
-const browser = await chromium.launch({
-  executablePath: browserPath,
-  headless: true,
-  // No GPU here: WebGL 2 through Chromium's software rasteriser.
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
 const figures = {};
 try {
   const errors = [];
   const { context, page } = await phonePage(browser, errors);
 
-  // A new player started at level 3 (index 2: a bomb at once, no workshop yet).
-  const start = `${url}?level=3&accept-consent&skip-tutorial`;
+  // A new player started at level 3 (index 2: a bomb at once, no workshop yet);
+  // seed 7 picks the bomb the window's frame benchmark draws.
+  const start = `${url}?level=3&accept-consent&skip-tutorial&seed=7`;
   let s = await bootToBomb(page, start);
   figures.firstBombMs = Math.round(s.firstBombMs);
   check('the page boots to the first bomb', s.state === 'Ready', `${figures.firstBombMs} ms`);
@@ -153,17 +172,22 @@ try {
       // tap comes a moment after the first.
       await page.waitForTimeout(600);
       await page.screenshot({ path: path.join(shots, 'play.png') });
+      // The frames right after a screenshot run long; a tap held over one of
+      // them lasts longer than a tap may.
+      await page.waitForTimeout(300);
       s = await state(page);
       const before = s.interactions;
-      const target = s.modules[0] || target0;
+      let target = s.modules[0] || target0;
       // A tap is judged by its length in game time (at most 0.2 s); on a
       // software rasteriser under load one press can span three slow frames,
-      // so, as a person would, the test taps again when nothing happened.
+      // so, as a person would, the test taps again when nothing happened,
+      // where the part is seen now.
       let tries = 0;
-      while (tries < 3 && s.interactions <= before) {
+      while (tries < 4 && s.interactions <= before) {
         tries += 1;
+        if (tries > 1) target = (await state(page)).modules.find((m) => m.module === target.module) || target;
         await touch(page, target.x, target.y);
-        s = await waitFor(page, 'the module to be touched', (t) => t.interactions > before, 3000).catch(() => s);
+        s = await waitFor(page, 'the module to be touched', (t) => t.interactions > before, 1500).catch(() => s);
       }
       check('a touch on a module reaches its Interact', s.interactions > before,
         `${target.module} / ${s.lastInteracted || 'nothing'} (${tries} ${tries === 1 ? 'tap' : 'taps'})`);
@@ -211,17 +235,56 @@ try {
   check('a reload keeps the level reached', s.level === 2, `level index ${s.level}`);
   await context.close();
 
-  // The lobby's menu and the workshop, each on a fresh phone.
-  // (From level index 4 the start opens the workshop, in the lobby's state.)
+  // A new player's first start: the privacy consent asks over the first
+  // bomb; a touch on its Accept gives it, and the tutorial's bomb waits.
+  {
+    const p = await phonePage(browser, errors);
+    s = await boot(p.page, url, 'the consent dialog', (t) => t.dialogYes !== null && t.frames > 10)
+      .catch((e) => (check('a new player is asked for the consent', false, e.message), null));
+    if (s) {
+      check('a new player is asked for the consent', s.consent === false && s.level === 0);
+      await p.page.waitForTimeout(600);  // the card's fade-in
+      await p.page.screenshot({ path: path.join(shots, 'consent.png') });
+      s = await state(p.page);
+      let tries = 0;
+      while (tries < 3 && !s.consent) {
+        tries += 1;
+        await touch(p.page, s.dialogYes.x, s.dialogYes.y);
+        s = await waitFor(p.page, 'the consent', (t) => t.consent, 3000).catch(() => s);
+      }
+      check('a touch on Accept gives the consent and closes the dialog', s.consent && s.dialogYes === null,
+        `${tries} ${tries === 1 ? 'tap' : 'taps'}`);
+      check('the tutorial\'s first bomb is there', s.state === 'Ready' && s.level === 0 && s.tutorialStep === 0 &&
+        s.instructions !== null, `state ${s.state}, level index ${s.level}, tutorial step ${s.tutorialStep}`);
+    }
+    await p.context.close();
+  }
+
+  // The lobby's menu and the workshop (with every figure the game hands
+  // out), each on a fresh phone. (From level index 4 the start opens the
+  // workshop, in the lobby's state.)
   for (const [name, query, test] of [
     ['lobby', '?preview=menu&accept-consent&skip-tutorial', (t) => t.state === 'Ready' && t.firstBombMs > 0],
-    ['workshop', '?level=5&accept-consent&skip-tutorial', (t) => t.state === 'Menu' && t.level === 4 && t.frames > 30]]) {
+    ['workshop', '?level=5&accept-consent&skip-tutorial&preview=characters',
+      (t) => t.state === 'Menu' && t.level === 4 && t.characters.length > 0 && t.frames > 30]]) {
     const p = await phonePage(browser, errors);
     s = await boot(p.page, url + query, `the ${name}`, test).catch((e) => (check(`the ${name} boots`, false, e.message), null));
     if (s) {
+      check(`the ${name} boots`, true);
+      const before = s.characters;
       await p.page.waitForTimeout(name === 'workshop' ? 4000 : 2000);
       await p.page.screenshot({ path: path.join(shots, `${name}.png`) });
-      check(`the ${name} boots`, true);
+      if (name === 'workshop') {
+        // Each figure stands a moment at its spots; over a few seconds at
+        // least one of them is on its way.
+        s = await state(p.page);
+        const moved = s.characters.filter((c, i) => {
+          const b = before[i];
+          return b && b.name === c.name && Math.hypot(c.x - b.x, c.z - b.z) > 0.05;
+        });
+        check('the workshop\'s figures walk', moved.length > 0,
+          `${moved.length} of ${s.characters.length} moved (${moved.map((c) => c.name).join(', ')})`);
+      }
     }
     await p.context.close();
   }

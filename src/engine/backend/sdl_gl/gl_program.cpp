@@ -1,5 +1,8 @@
 #include "engine/backend/sdl_gl/gl_program.h"
 
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstring>
 #include <vector>
 
 namespace fw::sdl_gl {
@@ -28,8 +31,17 @@ GLuint Compile(GLenum type, const std::string& source, std::string* error) {
 
 }  // namespace
 
+GLuint GlProgram::current_ = 0;
+
 GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
+  if (current_ == id_) current_ = 0;
+}
+
+void GlProgram::Use() const {
+  if (current_ == id_) return;
+  glUseProgram(id_);
+  current_ = id_;
 }
 
 bool GlProgram::Build(bool gles, std::string_view vertex, std::string_view fragment,
@@ -61,8 +73,10 @@ bool GlProgram::Build(bool gles, std::string_view vertex, std::string_view fragm
     return false;
   }
   if (id_) glDeleteProgram(id_);
+  if (current_ == id_) current_ = 0;
   id_ = p;
   uniforms_.clear();
+  last_.clear();
   return true;
 }
 
@@ -72,6 +86,51 @@ GLint GlProgram::Uniform(const char* name) {
   const GLint loc = glGetUniformLocation(id_, name);
   uniforms_.emplace(name, loc);
   return loc;
+}
+
+bool GlProgram::Changed(GLint location, const float* values, int n) {
+  if (location < 0) return false;
+  const auto i = static_cast<std::size_t>(location);
+  if (i >= last_.size()) last_.resize(i + 1);
+  Last& l = last_[i];
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);
+  if (l.set && std::memcmp(l.v.data(), values, bytes) == 0) return false;
+  std::memcpy(l.v.data(), values, bytes);
+  l.set = true;
+  return true;
+}
+
+void GlProgram::SetInt(GLint location, int v) {
+  float bits;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof v);
+  if (Changed(location, &bits, 1)) glUniform1i(location, v);
+}
+
+void GlProgram::SetFloat(GLint location, float v) {
+  if (Changed(location, &v, 1)) glUniform1f(location, v);
+}
+
+void GlProgram::SetVec2(GLint location, const glm::vec2& v) {
+  if (Changed(location, glm::value_ptr(v), 2)) glUniform2f(location, v.x, v.y);
+}
+
+void GlProgram::SetVec3(GLint location, const glm::vec3& v) {
+  if (Changed(location, glm::value_ptr(v), 3)) glUniform3f(location, v.x, v.y, v.z);
+}
+
+void GlProgram::SetVec4(GLint location, const glm::vec4& v) {
+  if (Changed(location, glm::value_ptr(v), 4)) glUniform4f(location, v.x, v.y, v.z, v.w);
+}
+
+void GlProgram::SetMat3(GLint location, const glm::mat3& m) {
+  if (Changed(location, glm::value_ptr(m), 9))
+    glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void GlProgram::SetMat4(GLint location, const glm::mat4& m) {
+  if (Changed(location, glm::value_ptr(m), 16))
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 }  // namespace fw::sdl_gl

@@ -33,12 +33,6 @@ namespace {
 // Meshes unused for this many frames may go once the cache is large.
 constexpr std::size_t kMeshCacheSoftLimit = 512;
 
-void SetVec3(GLint loc, const glm::vec3& v) {
-  glUniform3f(loc, v.x, v.y, v.z);
-}
-void SetVec4(GLint loc, const glm::vec4& v) {
-  glUniform4f(loc, v.x, v.y, v.z, v.w);
-}
 
 bool Visible(const GameObject& object, int layers) {
   return object.activeInHierarchy() && (layers & (1 << (object.layer() & 31))) != 0;
@@ -266,6 +260,7 @@ void Renderer::Render(World& world, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
   ++frame_;
   stats_ = {};
+  GlProgram::ForgetCurrent();
   // The shadow passes draw into their own targets and come back here.
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -353,11 +348,11 @@ void Renderer::DrawBackground(const Camera* camera, int width, int height) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   backgroundProgram_.Use();
-  SetVec3(backgroundProgram_.Uniform("uTop"), Lighten(bg, 0.28f));
-  SetVec3(backgroundProgram_.Uniform("uBottom"), bg * 0.72f);
-  SetVec3(backgroundProgram_.Uniform("uGlow"), Lighten(bg, 0.5f) * 0.18f);
-  glUniform1f(backgroundProgram_.Uniform("uAspect"),
-              static_cast<float>(width) / static_cast<float>(height));
+  backgroundProgram_.SetVec3(backgroundProgram_.Uniform("uTop"), Lighten(bg, 0.28f));
+  backgroundProgram_.SetVec3(backgroundProgram_.Uniform("uBottom"), bg * 0.72f);
+  backgroundProgram_.SetVec3(backgroundProgram_.Uniform("uGlow"), Lighten(bg, 0.5f) * 0.18f);
+  backgroundProgram_.SetFloat(backgroundProgram_.Uniform("uAspect"),
+                              static_cast<float>(width) / static_cast<float>(height));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -423,7 +418,7 @@ bool Renderer::DrawShadowMaps(World& world, int layers) {
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const Caster& k : casters) {
       const glm::mat4 t = viewProjection * k.model;
-      glUniformMatrix4fv(uTransform, 1, GL_FALSE, glm::value_ptr(t));
+      depthProgram_.SetMat4(uTransform, t);
       glBindVertexArray(k.mesh->vao);
       glDrawElements(GL_TRIANGLES, k.mesh->count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -480,40 +475,40 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
   GlProgram& mp = shadows ? shadowedMeshProgram_ : meshProgram_;
   mp.Use();
   if (shadows) {
-    glUniformMatrix4fv(mp.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    glUniformMatrix4fv(mp.Uniform("uContactMatrix"), 1, GL_FALSE, glm::value_ptr(contactMatrix_));
-    glUniform2f(mp.Uniform("uContactDepth"), contactDepth_.x, contactDepth_.y);
-    glUniform2f(mp.Uniform("uShadowTexel"), shadowTexel_, shadowTexel_);
-    SetVec4(mp.Uniform("uShadowSphere"), shadowSphere_);
-    glUniform1f(mp.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
-    glUniform1f(mp.Uniform("uShadowNormalOffset"), 2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
+    mp.SetMat4(mp.Uniform("uShadowMatrix"), shadowMatrix_);
+    mp.SetMat4(mp.Uniform("uContactMatrix"), contactMatrix_);
+    mp.SetVec2(mp.Uniform("uContactDepth"), glm::vec2(contactDepth_.x, contactDepth_.y));
+    mp.SetVec2(mp.Uniform("uShadowTexel"), glm::vec2(shadowTexel_, shadowTexel_));
+    mp.SetVec4(mp.Uniform("uShadowSphere"), shadowSphere_);
+    mp.SetFloat(mp.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
+    mp.SetFloat(mp.Uniform("uShadowNormalOffset"),
+                2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
   } else {
-    glUniformMatrix4fv(mp.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
-    glUniform1f(mp.Uniform("uShadowNormalOffset"), 0.f);
+    mp.SetMat4(mp.Uniform("uShadowMatrix"), glm::mat4(1.f));
+    mp.SetFloat(mp.Uniform("uShadowNormalOffset"), 0.f);
   }
   if (shadows) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(mp.Uniform("uShadowMap"), 1);
+    mp.SetInt(mp.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, contactTexture_);
-    glUniform1i(mp.Uniform("uContactMap"), 2);
+    mp.SetInt(mp.Uniform("uContactMap"), 2);
     glActiveTexture(GL_TEXTURE0);
   }
   const glm::vec3 toFill = glm::normalize(glm::vec3(-toLight.x, 0.35f, std::min(toLight.z, -0.3f)));
-  SetVec3(mp.Uniform("uToFill"), toFill);
-  SetVec3(mp.Uniform("uFillColor"), glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f));
-  glUniform1f(mp.Uniform("uEnvironment"), shaded ? std::max(L.environmentIntensity, 0.f) : 0.f);
+  mp.SetVec3(mp.Uniform("uToFill"), toFill);
+  mp.SetVec3(mp.Uniform("uFillColor"), glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f));
+  mp.SetFloat(mp.Uniform("uEnvironment"), shaded ? std::max(L.environmentIntensity, 0.f) : 0.f);
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  glUniformMatrix4fv(mp.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  SetVec3(mp.Uniform("uCameraPosition"), eye);
-  SetVec3(mp.Uniform("uToLight"), toLight);
-  SetVec3(mp.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
-  SetVec3(mp.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
-  SetVec3(mp.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
-  SetVec3(mp.Uniform("uRimColor"), glm::vec3(L.rimColor));
-  glUniform1f(mp.Uniform("uRimIntensity"), L.rimIntensity);
+  mp.SetMat4(mp.Uniform("uViewProjection"), viewProjection);
+  mp.SetVec3(mp.Uniform("uCameraPosition"), eye);
+  mp.SetVec3(mp.Uniform("uToLight"), toLight);
+  mp.SetVec3(mp.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
+  mp.SetVec3(mp.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
+  mp.SetVec3(mp.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
+  mp.SetVec3(mp.Uniform("uRimColor"), glm::vec3(L.rimColor));
+  mp.SetFloat(mp.Uniform("uRimIntensity"), L.rimIntensity);
   const GLint uModel = mp.Uniform("uModel");
   const GLint uNormal = mp.Uniform("uNormalMatrix");
   const GLint uColor = mp.Uniform("uColor");
@@ -527,6 +522,7 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  GLenum frontFace = 0;  // none yet: the first draw sets it
   auto draw = [&](const Item& it) {
     MeshRenderer& mr = *it.renderer;
     const Material& mat = mr.GetMaterial();
@@ -534,15 +530,19 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
     // Meshes wind outwards; the camera's left-to-right-handed flip turns
     // that into clockwise on screen, mirrored objects flip it back.
-    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.f ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    SetVec4(uColor, mat.color);
-    glUniform1i(uLit, mat.lit ? 1 : 0);
-    glUniform1f(uGloss, mat.GetFloat("_Glossiness", 0.35f));
-    glUniform1f(uMetallic, std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
-    glUniform1f(uEmission, std::max(mat.GetFloat("_Emission"), 0.f));
-    glUniform1i(uPattern, static_cast<int>(mat.GetFloat("_Pattern")));
+    const GLenum front = glm::determinant(glm::mat3(it.model)) < 0.f ? GL_CCW : GL_CW;
+    if (front != frontFace) {
+      glFrontFace(front);
+      frontFace = front;
+    }
+    mp.SetMat4(uModel, it.model);
+    mp.SetMat3(uNormal, normal);
+    mp.SetVec4(uColor, mat.color);
+    mp.SetInt(uLit, mat.lit ? 1 : 0);
+    mp.SetFloat(uGloss, mat.GetFloat("_Glossiness", 0.35f));
+    mp.SetFloat(uMetallic, std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
+    mp.SetFloat(uEmission, std::max(mat.GetFloat("_Emission"), 0.f));
+    mp.SetInt(uPattern, static_cast<int>(mat.GetFloat("_Pattern")));
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -566,13 +566,14 @@ void Renderer::DrawText(const glm::mat4& transform, const glm::vec4& color,
   textProgram_.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glUniform1i(textProgram_.Uniform("uAtlas"), 0);
-  glUniform2f(textProgram_.Uniform("uAtlasSize"), static_cast<float>(atlasWidth_),
-              static_cast<float>(atlasHeight_));
-  glUniformMatrix4fv(textProgram_.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
-  SetVec4(textProgram_.Uniform("uColor"), color);
-  SetVec4(textProgram_.Uniform("uOutlineColor"), outlineColor);
-  glUniform1f(textProgram_.Uniform("uOutline"), outline);
+  textProgram_.SetInt(textProgram_.Uniform("uAtlas"), 0);
+  textProgram_.SetVec2(
+      textProgram_.Uniform("uAtlasSize"),
+      glm::vec2(static_cast<float>(atlasWidth_), static_cast<float>(atlasHeight_)));
+  textProgram_.SetMat4(textProgram_.Uniform("uTransform"), transform);
+  textProgram_.SetVec4(textProgram_.Uniform("uColor"), color);
+  textProgram_.SetVec4(textProgram_.Uniform("uOutlineColor"), outlineColor);
+  textProgram_.SetFloat(textProgram_.Uniform("uOutline"), outline);
   glBindVertexArray(textVao_);
   glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(TextVertex)),
@@ -644,10 +645,9 @@ void Renderer::DrawParticles(World& world, const Camera& camera, int layers) {
   if (particleVertices_.empty()) return;
   particleProgram_.Use();
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
-  SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
+  particleProgram_.SetMat4(particleProgram_.Uniform("uViewProjection"), viewProjection);
+  particleProgram_.SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
+  particleProgram_.SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -704,28 +704,30 @@ void Renderer::DrawUi(World& world, int width, int height) {
       if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
       uiProgram_.Use();
       const float soft = std::max(im.softness, 0.f) * e.scale;
-      glUniform4f(uiProgram_.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
-                  e.screenRect.size.x, e.screenRect.size.y);
-      glUniform1f(uiProgram_.Uniform("uExpand"), soft + 1.f);
-      glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
-                  static_cast<float>(height));
-      SetVec4(uiProgram_.Uniform("uColor"), color);
-      glUniform1f(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
-      glUniform1f(uiProgram_.Uniform("uSoftness"), soft);
+      uiProgram_.SetVec4(uiProgram_.Uniform("uRect"),
+                         glm::vec4(e.screenRect.min.x, e.screenRect.min.y, e.screenRect.size.x,
+                                   e.screenRect.size.y));
+      uiProgram_.SetFloat(uiProgram_.Uniform("uExpand"), soft + 1.f);
+      uiProgram_.SetVec2(uiProgram_.Uniform("uScreen"),
+                         glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+      uiProgram_.SetVec4(uiProgram_.Uniform("uColor"), color);
+      uiProgram_.SetFloat(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
+      uiProgram_.SetFloat(uiProgram_.Uniform("uSoftness"), soft);
       const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
-      glUniform1i(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
-      glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
+      uiProgram_.SetInt(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
+      uiProgram_.SetFloat(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
       static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
                                           std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
-      glUniform1f(uiProgram_.Uniform("uFillStart"),
-                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
-      glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
+      uiProgram_.SetFloat(uiProgram_.Uniform("uFillStart"),
+                          kStart[std::clamp(im.fillOrigin, 0, 3)] +
+                              im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
+      uiProgram_.SetFloat(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
       const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
-      glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
+      uiProgram_.SetInt(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
       if (sprite) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sprite->id);
-        glUniform1i(uiProgram_.Uniform("uSprite"), 0);
+        uiProgram_.SetInt(uiProgram_.Uniform("uSprite"), 0);
       }
       glBindVertexArray(quadVao_);
       glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -774,9 +776,9 @@ void Renderer::DrawGlows(World& world, const Camera& camera, int layers) {
     textVertices_.clear();
     AppendQuads(layout.quads, textVertices_);
     textProgram_.Use();
-    glUniform1f(textProgram_.Uniform("uGlow"), std::min(tm->glow, 4.f));
+    textProgram_.SetFloat(textProgram_.Uniform("uGlow"), std::min(tm->glow, 4.f));
     DrawText(viewProjection * tm->transform().localToWorldMatrix(), tm->color, glm::vec4(0.f), 0.f);
-    glUniform1f(textProgram_.Uniform("uGlow"), 0.f);
+    textProgram_.SetFloat(textProgram_.Uniform("uGlow"), 0.f);
     ++stats_.glows;
   }
   // Emissive shapes: a soft halo each, a little in front of the shape so
@@ -800,16 +802,16 @@ void Renderer::DrawGlows(World& world, const Camera& camera, int layers) {
   }
   if (!particleVertices_.empty()) {
     particleProgram_.Use();
-    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
-    SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
-    glUniform1i(particleProgram_.Uniform("uHalo"), 1);
+    particleProgram_.SetMat4(particleProgram_.Uniform("uViewProjection"), viewProjection);
+    particleProgram_.SetVec3(particleProgram_.Uniform("uRight"), camera.transform().right());
+    particleProgram_.SetVec3(particleProgram_.Uniform("uUp"), camera.transform().up());
+    particleProgram_.SetInt(particleProgram_.Uniform("uHalo"), 1);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
                  particleVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 10));
-    glUniform1i(particleProgram_.Uniform("uHalo"), 0);
+    particleProgram_.SetInt(particleProgram_.Uniform("uHalo"), 0);
     ++stats_.drawCalls;
   }
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -823,7 +825,7 @@ void Renderer::DrawVignette(const Camera& camera) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_DST_COLOR, GL_ZERO);  // multiplies what is there
   vignetteProgram_.Use();
-  glUniform1f(vignetteProgram_.Uniform("uStrength"), std::min(camera.vignette, 1.f));
+  vignetteProgram_.SetFloat(vignetteProgram_.Uniform("uStrength"), std::min(camera.vignette, 1.f));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;

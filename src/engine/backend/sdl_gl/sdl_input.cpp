@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
+#include <cmath>
 
 #include "engine/backend/sdl_gl/sdl_window.h"
 
@@ -48,78 +48,28 @@ glm::vec2 SdlInput::FromNormalized(float x, float y) const {
   return {x * static_cast<float>(drawable_.x), (1.f - y) * static_cast<float>(drawable_.y)};
 }
 
-int SdlInput::EngineFinger(std::int64_t sdlFinger, bool landing) {
-  for (auto& [s, e] : fingers_)
-    if (s == sdlFinger) return e;
-  if (!landing) return -1;
-  int id = 0;  // the lowest number no finger on the screen uses
-  while (
-      std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
-    ++id;
-  fingers_.emplace_back(sdlFinger, id);
-  return id;
-}
-
 bool SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-      mouse_ = FromWindow(e.motion.x, e.motion.y);
-      input_.PushPointerMove(mouse_);
-      if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Move, mouse_);
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) mapper_.MouseMove(FromWindow(e.motion.x, e.motion.y));
       return true;
-    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-      const int b = EngineButton(e.button.button);
-      if (b < 0) return true;
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      mouse_ = FromWindow(e.button.x, e.button.y);
-      buttons_[b] = down;
-      input_.PushPointerButton(b, down, mouse_);
-      if (b == 0 && mouseAsTouch_ && down != mouseFingerDown_) {
-        mouseFingerDown_ = down;
-        input_.PushTouch(0, down ? TouchEventKind::Down : TouchEventKind::Up, mouse_);
-      }
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID)
+        mapper_.MouseButton(EngineButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                            FromWindow(e.button.x, e.button.y));
       return true;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // A real touch screen: from now on the mouse is only the pointer.
-      if (mouseAsTouch_) {
-        if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
-        mouseFingerDown_ = false;
-        mouseAsTouch_ = false;
-      }
-      const glm::vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
-      const int id = EngineFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-      if (id < 0) return true;  // a move or lift of a finger we never saw land
-      if (e.type == SDL_FINGERDOWN) {
-        input_.PushTouch(id, TouchEventKind::Down, p);
-      } else if (e.type == SDL_FINGERMOTION) {
-        input_.PushTouch(id, TouchEventKind::Move, p);
-      } else {
-        input_.PushTouch(id, TouchEventKind::Up, p);
-        std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
-      }
+      const TouchEventKind kind = e.type == SDL_FINGERDOWN     ? TouchEventKind::Down
+                                  : e.type == SDL_FINGERMOTION ? TouchEventKind::Move
+                                                               : TouchEventKind::Up;
+      mapper_.Finger(e.tfinger.fingerId, kind, FromNormalized(e.tfinger.x, e.tfinger.y));
       return true;
     }
     default: return false;
   }
-}
-
-void SdlInput::ReleaseAll() {
-  for (int b = 0; b < Input::kMouseButtonCount; ++b)
-    if (buttons_[b]) {
-      buttons_[b] = false;
-      input_.PushPointerButton(b, false, mouse_);
-    }
-  if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
-  mouseFingerDown_ = false;
-  for (const auto& [s, id] : fingers_) input_.PushTouch(id, TouchEventKind::Cancel, mouse_);
-  fingers_.clear();
 }
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
-
 namespace fw::web {
 namespace {
 
@@ -79,60 +77,16 @@ glm::vec2 WebInput::Map(double x, double y) const {
   return {static_cast<float>(x) * k.x, (css_.y - static_cast<float>(y)) * k.y};
 }
 
-int WebInput::Finger(long browserId, bool landing) {
-  for (auto& [b, e] : fingers_)
-    if (b == browserId) return e;
-  if (!landing) return -1;
-  int id = 0;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
-  fingers_.emplace_back(browserId, id);
-  return id;
-}
-
 void WebInput::Touch(TouchEventKind kind, long browserId, double x, double y) {
-  if (mouseAsTouch_) {
-    // A real touch screen: from now on the mouse is only the pointer.
-    if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
-    mouseFingerDown_ = false;
-    mouseAsTouch_ = false;
-  }
-  const glm::vec2 p = Map(x, y);
-  const int id = Finger(browserId, kind == TouchEventKind::Down);
-  if (id < 0) return;  // a move or lift of a finger never seen landing
-  input_.PushTouch(id, kind, p);
-  if (kind == TouchEventKind::Up || kind == TouchEventKind::Cancel)
-    std::erase_if(fingers_, [&](const auto& f) { return f.first == browserId; });
+  mapper_.Finger(browserId, kind, Map(x, y));
 }
 
 void WebInput::Mouse(int browserButton, int change, double x, double y) {
-  mouse_ = Map(x, y);
-  if (change == 0) {
-    input_.PushPointerMove(mouse_);
-    if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Move, mouse_);
-    return;
-  }
-  const int b = EngineButton(browserButton);
-  if (b < 0) return;
-  const bool down = change > 0;
-  if (buttons_[b] == down) return;
-  buttons_[b] = down;
-  input_.PushPointerButton(b, down, mouse_);
-  if (b == 0 && mouseAsTouch_ && down != mouseFingerDown_) {
-    mouseFingerDown_ = down;
-    input_.PushTouch(0, down ? TouchEventKind::Down : TouchEventKind::Up, mouse_);
-  }
-}
-
-void WebInput::ReleaseAll() {
-  for (int b = 0; b < Input::kMouseButtonCount; ++b)
-    if (buttons_[b]) {
-      buttons_[b] = false;
-      input_.PushPointerButton(b, false, mouse_);
-    }
-  if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
-  mouseFingerDown_ = false;
-  for (const auto& [browserId, id] : fingers_) input_.PushTouch(id, TouchEventKind::Cancel, mouse_);
-  fingers_.clear();
+  const glm::vec2 p = Map(x, y);
+  if (change == 0)
+    mapper_.MouseMove(p);
+  else
+    mapper_.MouseButton(EngineButton(browserButton), change > 0, p);
 }
 
 void WebInput::Gesture() {

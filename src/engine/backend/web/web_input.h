@@ -1,14 +1,9 @@
 #pragma once
-// The page's pointer and touch events as the engine's Input, the same touches
-// and pointer the window's SDL mapping gives:
-// - fingers become touches numbered 0, 1, ... as they land (the lowest number
-//   free), with Began/Moved/Ended/Cancelled phases and deltas from Input;
-//   Input makes the first touch the primary pointer button;
-// - the mouse is the pointer and, until the page sees a real touch, also
-//   finger 0; after one, the mouse is only the pointer;
-// - the browser's own mouse events made from touches never arrive (the touch
-//   handlers take the events from the page, which also stops scrolling and
-//   zooming the canvas).
+// The page's pointer and touch events as the engine's Input, through the
+// same InputMapper as the window's SDL events (finger numbers, the mouse as
+// finger 0 until the page sees a real touch). The browser's own mouse events
+// made from touches never arrive (the touch handlers take the events from the
+// page, which also stops scrolling and zooming the canvas).
 // Positions are canvas pixels (CSS pixels times the device-pixel ratio) with
 // the origin at the bottom-left, as the renderer and ray casts take them.
 #include <glm/glm.hpp>
@@ -16,15 +11,15 @@
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/input/input.h"
+#include "engine/input/input_mapper.h"
 
 namespace fw::web {
 
 class WebInput {
  public:
-  explicit WebInput(Input& input) : input_(input) {}
+  explicit WebInput(Input& input) : mapper_(input) {}
   ~WebInput();
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
@@ -40,22 +35,16 @@ class WebInput {
   // The mapping itself, from page coordinates (CSS pixels from the element's top-left).
   void Touch(TouchEventKind kind, long browserId, double x, double y);
   void Mouse(int button, int change, double x, double y);  // change: 1 down, -1 up, 0 move
-  void ReleaseAll();
+  void ReleaseAll() { mapper_.ReleaseAll(); }
   void Gesture();
 
  private:
-  int Finger(long browserId, bool landing);
   glm::vec2 Map(double x, double y) const;
 
-  Input& input_;
+  InputMapper mapper_;
   std::string target_;
-  bool mouseAsTouch_ = true;
-  bool mouseFingerDown_ = false;
-  bool buttons_[Input::kMouseButtonCount] = {};
-  glm::vec2 mouse_{0.f};
   glm::vec2 css_{1.f};
   glm::ivec2 pixels_{1, 1};
-  std::vector<std::pair<long, int>> fingers_;  // browser touch id, engine finger id
   std::function<void()> firstGesture_;
 };
 
