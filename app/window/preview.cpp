@@ -5,6 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/tolmar_ads_manager.h"
+#include "album/album_module.h"
 #include "engine/core/world.h"
 #include "frame/loading/splash_screen.h"
 #include "root/game_app.h"
@@ -19,7 +20,8 @@ namespace fw::window {
 const std::vector<std::string>& PreviewNames() {
   static const std::vector<std::string> names = {"offer", "result", "victory", "rewarded",
                                                  "interstitial", "banner", "workshop", "cashbox",
-                                                 "characters", "menu", "settings", "wrong", "defused"};
+                                                 "characters", "menu", "settings", "wrong", "defused",
+                                                 "album"};
   return names;
 }
 
@@ -33,7 +35,7 @@ void InstallPreview(GameApp& game, const std::string& what) {
     // Shown once the boot's splash has gone, so the picture is of the state.
     if (world.FindObjectOfType<SplashScreen>(true)) return;
     // From level index 4 a start opens the room itself, without a level set up.
-    const bool roomPreview = what == "workshop" || what == "cashbox" || what == "characters";
+    const bool roomPreview = what == "workshop" || what == "cashbox" || what == "characters" || what == "album";
     const ModuleInstance* room = game.modulesController().GetModule("Workshop");
     const bool inRoom = roomPreview && room && room->IsShowed;
     if (gm->currentGameState != GameState::Ready && gm->currentGameState != GameState::Play && !inRoom) return;
@@ -69,6 +71,15 @@ void InstallPreview(GameApp& game, const std::string& what) {
       SettingsPanel* panel = world.FindObjectOfType<SettingsPanel>();
       if (!panel) return;
       panel->ShowPanel();
+    } else if (what == "album") {
+      // Opened from the room, as its album button does it.
+      if (!inRoom) {
+        gm->OnClickShop();
+        return;
+      }
+      AlbumEntryButton* button = world.FindObjectOfType<AlbumEntryButton>();
+      if (!button) return;
+      button->Open();
     } else if (what == "workshop" || what == "cashbox" || what == "characters") {
       ModulesController& mc = game.modulesController();
       if (!mc.GetModule("Workshop") || !mc.GetModule("Core")) return;

@@ -74,7 +74,8 @@ std::optional<int> ParseArgs(int argc, char** argv, WindowAppOptions* o, std::os
       ->check(CLI::Range(0.0001, 0.25));
   app.add_option("--preview", o->preview,
                  "show a state at once: offer, result, victory, rewarded, interstitial, banner, workshop, cashbox, "
-                 "characters, menu, settings, wrong (a wrong step) or defused (the bomb defused)")
+                 "characters, menu, settings, wrong (a wrong step), defused (the bomb defused) or album (the album, "
+                 "opened from the room)")
       ->check(CLI::IsMember(PreviewNames()));
   bool mute = false;
   app.add_flag("--mute", mute, "no sound");

@@ -40,6 +40,11 @@ void ModuleClass::Start() {
 
 RoundView* ModuleClass::Round() const { return RoundView::Of(world()); }
 
+bool ModuleClass::PressMayBegin() const {
+  const RoundView* round = Round();
+  return !round || !round->InGameInstructions();
+}
+
 void ModuleClass::Update() {
   RoundView* round = Round();
   const bool playing = round && round->RoundState() == GameState::Play;
@@ -57,7 +62,7 @@ void ModuleClass::TapVerification() {
   const Input& input = world().input();
   const float now = static_cast<float>(world().time().time);
   if (input.touchCount() == 0) {
-    if (input.GetMouseButtonDown(0)) {
+    if (input.GetMouseButtonDown(0) && PressMayBegin()) {
       clickStartTime = now;
       clickStarted = true;
     }
@@ -74,7 +79,7 @@ void ModuleClass::TapVerification() {
     return;
   }
   const Touch touch = input.GetTouch(0);
-  if (touch.phase == TouchPhase::Began) {
+  if (touch.phase == TouchPhase::Began && PressMayBegin()) {
     startTouchTime = now;
     touchstarted = true;
     touchStartPosition = {touch.position.x, touch.position.y, 0.f};

@@ -105,6 +105,10 @@ class ModuleClass : public Component {
   void Start() override;
   // The round this module plays in (null while no controller is alive).
   RoundView* Round() const;
+  // False while the instructions list covers the bomb: a press begun then
+  // is the list's (it closes it), and its release must not work the module
+  // under the finger either.
+  bool PressMayBegin() const;
 };
 
 // Value checks of a module's shared fields; `entry` names the module inside

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "instructions/instruction_ui_helper.h"
@@ -60,7 +61,7 @@ InstructionUIHelper* InstructionsPanel::Instantiate(GameObject* tpl, std::vector
   InstructionUIHelper* entry = copy ? copy->GetComponent<InstructionUIHelper>() : nullptr;
   if (entry && source) entry->BuildItemsFrom(*source);
   if (entry) list.push_back(entry->ref<InstructionUIHelper>());
-  if (auto* layout = Panel().GetComponent<LayoutGroup>()) layout->Rebuild();
+  FitCard();
   return entry;
 }
 
@@ -84,6 +85,52 @@ void InstructionsPanel::ClearInstructions() {
   instructionsNotShown = 0;
   checkMarksSkipped = 0;
   SetPanelX(0.f);
+  FitCard();
+}
+
+void InstructionsPanel::MeasureCard() {
+  if (cardMeasured_) return;
+  cardMeasured_ = true;
+  if (auto* card = instructionStepsParent ? instructionStepsParent->GetComponent<RectTransform>() : nullptr) {
+    cardLayout.drawnCardHeight = card->sizeDelta.y;
+    cardLayout.drawnCentreY = card->anchoredPosition.y;
+  }
+  // The list stretches between the card's header and its caption.
+  if (auto* steps = instructionsStepsPanel ? instructionsStepsPanel->GetComponent<RectTransform>() : nullptr;
+      steps && steps->anchorMin.y == 0.f && steps->anchorMax.y == 1.f) {
+    cardLayout.headerHeight = -0.5f * steps->sizeDelta.y - steps->anchoredPosition.y;
+    cardLayout.footerHeight = -0.5f * steps->sizeDelta.y + steps->anchoredPosition.y;
+  }
+  if (auto* row = stepInstruction ? stepInstruction->GetComponent<RectTransform>() : nullptr)
+    cardLayout.rowHeight = row->sizeDelta.y;
+  if (auto* layout = Panel().GetComponent<LayoutGroup>()) cardLayout.spacing = layout->spacing;
+}
+
+void InstructionsPanel::FitCard() {
+  auto* card = instructionStepsParent ? instructionStepsParent->GetComponent<RectTransform>() : nullptr;
+  auto* layout = Panel().GetComponent<LayoutGroup>();
+  if (!card) {
+    if (layout) layout->Rebuild();
+    return;
+  }
+  MeasureCard();
+  UiRect placed;
+  const Canvas* canvas = nullptr;
+  if (!UiCanvasRect(*instructionStepsParent, &placed, &canvas) || !canvas) return;
+  int rows = 0;
+  for (InstructionUIHelper* entry : Steps())
+    if (entry) ++rows;
+  cardRows_ = cardLayout.Fit(rows, canvas->Size(world().screen()).y);
+  card->sizeDelta.y = cardRows_.cardHeight;
+  card->anchoredPosition.y = cardRows_.cardCentreY;
+  card->transform().SetLocalScale(glm::vec3(cardRows_.scale, cardRows_.scale, 1.f));
+  for (InstructionUIHelper* entry : Steps())
+    if (entry && !entry->shrinking())
+      if (auto* rect = entry->gameObject().GetComponent<RectTransform>()) rect->sizeDelta.y = cardRows_.rowHeight;
+  if (layout) {
+    layout->spacing = cardRows_.spacing;
+    layout->Rebuild();
+  }
 }
 
 void InstructionsPanel::ShowSteps(bool shown) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "instructions/instructions_card_layout.h"
 
 namespace fw {
 
@@ -49,6 +50,16 @@ class InstructionsPanel : public Component {
   // The x the list is scrolled to (the entries' parent's local x).
   float PanelX() const;
 
+  // Sizes the card for the steps it lists on this screen's canvas: it grows
+  // for a long list and its rows tighten when the canvas runs out.
+  void FitCard();
+  // The card's measures as drawn, read from the card on the first fit.
+  InstructionsCardLayout cardLayout;
+  const CardRows& cardRows() const { return cardRows_; }
+
+ protected:
+  void OnEnable() override { FitCard(); }
+
  private:
   InstructionUIHelper* Instantiate(GameObject* tpl, std::vector<Ref<InstructionUIHelper>>& list, bool hiddenItemsLater);
   static std::vector<InstructionUIHelper*> Live(const std::vector<Ref<InstructionUIHelper>>& list);
@@ -59,6 +70,10 @@ class InstructionsPanel : public Component {
   void SetPanelX(float x);
   InstructionUIHelper* StepAt(int index) const;
   GameObject& Panel() const;
+  void MeasureCard();
+
+  bool cardMeasured_ = false;
+  CardRows cardRows_;
 };
 
 }  // namespace fw

@@ -76,7 +76,7 @@ void ButtonModuleScript::HoldVerification() {
   const float now = static_cast<float>(world().time().time);
   if (input.touchCount() > 0) {
     const Touch touch = input.GetTouch(0);
-    if (touch.phase == TouchPhase::Began && modules::FirstHitIs(world(), touch.position, &gameObject())) {
+    if (touch.phase == TouchPhase::Began && PressMayBegin() && modules::FirstHitIs(world(), touch.position, &gameObject())) {
       startTouchTime = now;
       touchstarted = true;
       HoldingButton(true);
@@ -99,7 +99,8 @@ void ButtonModuleScript::HoldVerification() {
     }
     return;
   }
-  if (input.GetMouseButtonDown(0) && modules::FirstHitIs(world(), input.mousePosition(), &gameObject())) {
+  if (input.GetMouseButtonDown(0) && PressMayBegin() &&
+      modules::FirstHitIs(world(), input.mousePosition(), &gameObject())) {
     clickStartTime = now;
     clickStarted = true;
     HoldingButton(true);

@@ -3,12 +3,12 @@
 #include "engine/core/world.h"
 #include "bomb/round_view.h"
 #include "modules/button_dial_helpers.h"
+#include "modules/clock_hand.h"
 #include "modules/part_motion.h"
 
 namespace fw {
 
 namespace {
-constexpr float kDegreesPerHour = 30.f;
 constexpr float kButtonTravel = 0.02f;
 }  // namespace
 
@@ -26,18 +26,34 @@ void ClockScript::Awake() {
   }
 }
 
+void ClockScript::ShowHand(float degrees) {
+  handAngle_ = degrees;
+  if (!hourPointer) return;
+  Transform& hand = hourPointer->transform();
+  hand.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  hand.Rotate({0.f, degrees, 0.f});
+}
+
 void ClockScript::SetSpecificHour(int hour) {
-  if (hourPointer) {
-    Transform& hand = hourPointer->transform();
-    hand.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    for (int i = 0; i < hour; ++i) hand.Rotate({0.f, kDegreesPerHour, 0.f});
-  }
+  Tweens::Of(world()).Kill(handSweep_);
+  handSweep_ = 0;
+  ShowHand(ClockHandSweep::HourAngle(hour));
   hourPosition = hour;
 }
 
 void ClockScript::AddHour() {
   hourPosition = hourPosition >= 12 ? 1 : hourPosition + 1;
-  if (hourPointer) hourPointer->transform().Rotate({0.f, kDegreesPerHour, 0.f});
+  // The hour counts at once; the hand sweeps on to it from where it shows.
+  const ClockHandSweep sweep = ClockHandSweep::Towards(handAngle_, ClockHandSweep::HourAngle(hourPosition));
+  Tweens& tweens = Tweens::Of(world());
+  tweens.Kill(handSweep_);
+  handSweep_ = tweens.Value(
+      ClockHandSweep::kSeconds, [this, sweep](float p) { ShowHand(sweep.At(p)); },
+      [this, sweep] {
+        handSweep_ = 0;
+        ShowHand(sweep.At(1.f));
+      },
+      Ease::Linear, 0.f, gameObject().ref());
 }
 
 void ClockScript::Interact(GameObject* interactObject) {

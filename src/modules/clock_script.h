@@ -4,6 +4,7 @@
 // completes the module, confirming on another hour is a failure.
 #include <vector>
 
+#include "engine/animation/tweens.h"
 #include "bomb/module_class.h"
 
 namespace fw {
@@ -26,9 +27,18 @@ class ClockScript : public ModuleClass {
   void SetSpecificHour(int hour);
   void AddHour();
   bool CheckHourPosition() const { return hourPosition == desiredHour; }
+  // The angle the hand shows now (mid-sweep after a press).
+  float shownHandAngle() const { return handAngle_; }
 
  protected:
   void Awake() override;
+
+ private:
+  void ShowHand(float degrees);
+
+  float handAngle_ = 0.f;
+  // Owned by the hand: a clock destroyed mid-sweep ends its tween with it.
+  Tweens::Id handSweep_ = 0;
 };
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "modules/part_motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -44,6 +45,34 @@ void PartMotion::SettleFrom(GameObject* part, const GameObject* from, float seco
   for (int i = 0; i < 3; ++i)
     if (turn[i] > 180.f) turn[i] -= 360.f;
   m->Run(seconds, fromPosition - m->restPosition, turn, false);
+}
+
+float PartMotion::PopOffScale(float progress) {
+  constexpr float kSwell = 0.15f, kSwellEnd = 0.25f;
+  const float p = std::clamp(progress, 0.f, 1.f);
+  if (p < kSwellEnd) return 1.f + kSwell * (p / kSwellEnd);
+  return (1.f + kSwell) * (1.f - Tweens::Apply(Ease::QuadIn, (p - kSwellEnd) / (1.f - kSwellEnd)));
+}
+
+void PartMotion::PopOff(GameObject* part, glm::vec3 offset, float seconds) {
+  PartMotion* m = On(part);
+  if (!m) return;
+  Tweens& tweens = Tweens::Of(m->world());
+  tweens.Kill(m->tween_);
+  m->tween_ = tweens.Value(
+      seconds,
+      [m, offset](float p) {
+        Transform& t = m->transform();
+        t.SetLocalPosition(m->restPosition + offset * Tweens::Apply(Ease::QuadOut, p));
+        t.SetLocalRotation(m->restRotation);
+        t.SetLocalScale(m->restScale * PopOffScale(p));
+      },
+      [m] {
+        m->tween_ = 0;
+        m->Pose(glm::vec3(0.f), glm::vec3(0.f));
+        m->gameObject().SetActive(false);
+      },
+      Ease::Linear, 0.f, m->gameObject().ref());
 }
 
 bool PartMotion::moving() const { return Tweens::Of(world()).IsRunning(tween_); }

@@ -19,6 +19,7 @@ class PartMotion : public Component {
  public:
   static constexpr float kPressSeconds = 0.18f;
   static constexpr float kSettleSeconds = 0.14f;
+  static constexpr float kPopOffSeconds = 0.3f;
 
   // Pushes `part` by `offset` (local units) and lets it spring back to rest;
   // it shrinks a little on the way in, which reads as depth when seen head-on.
@@ -34,6 +35,13 @@ class PartMotion : public Component {
   // Settles `part` from the pose `from` rests in (a sibling look in the same
   // frame): the lever from the other side, the key from its last position.
   static void SettleFrom(GameObject* part, const GameObject* from, float seconds = kSettleSeconds);
+
+  // Pops `part` off: it swells a little, flies by `offset` and shrinks away,
+  // then is hidden (back at its rest pose, for a look shown again later).
+  static void PopOff(GameObject* part, glm::vec3 offset, float seconds = kPopOffSeconds);
+  // The popped part's scale at `progress` (0..1): up to a little over its
+  // own, then down to nothing.
+  static float PopOffScale(float progress);
 
   bool moving() const;
 

@@ -42,7 +42,7 @@ void PressureMeterModule::Update() {
 void PressureMeterModule::HoldVerification() {
   // Pointer events only: on phones the first touch is the primary pointer.
   const Input& input = world().input();
-  if (input.GetMouseButtonDown(0) && button &&
+  if (input.GetMouseButtonDown(0) && button && PressMayBegin() &&
       modules::FirstHitIs(world(), input.mousePosition(), &button->gameObject())) {
     clickStartTime = static_cast<float>(world().time().time);
     clickStarted = true;

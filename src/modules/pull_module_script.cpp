@@ -32,7 +32,7 @@ void PullModuleScript::PullVerification() {
     const glm::vec3 position{touch.position, 0.f};
     switch (touch.phase) {
       case TouchPhase::Began:
-        if (modules::FirstHitIs(world(), touch.position, &gameObject())) {
+        if (PressMayBegin() && modules::FirstHitIs(world(), touch.position, &gameObject())) {
           touchstarted = true;
           touchStartPosition = position;
           HoldModule(true);
@@ -67,7 +67,8 @@ void PullModuleScript::PullVerification() {
     return;
   }
   const glm::vec3 pointer{input.mousePosition(), 0.f};
-  if (input.GetMouseButtonDown(0) && modules::FirstHitIs(world(), input.mousePosition(), &gameObject())) {
+  if (input.GetMouseButtonDown(0) && PressMayBegin() &&
+      modules::FirstHitIs(world(), input.mousePosition(), &gameObject())) {
     touchstarted = true;
     touchStartPosition = pointer;
     HoldModule(true);

@@ -46,7 +46,14 @@ void RemovablePartsScripts::Interact(GameObject* interactObject) {
 
 void RemovablePartsScripts::PullPart() {
   const int states = static_cast<int>(partState.size());
-  ShowState(states - numberOfTapsNeeded, false);
+  const int current = states - numberOfTapsNeeded;
+  constexpr float kTravel = 0.03f;
+  // A toy's last piece pops off the bomb and is gone when it has flown; any
+  // other look gives way to the next at once.
+  if (popOut && numberOfTapsNeeded == 1 && current >= 0 && current < states && partState[static_cast<size_t>(current)])
+    PartMotion::PopOff(partState[static_cast<size_t>(current)], {0.f, 0.f, -kTravel * 4.f});
+  else
+    ShowState(current, false);
   --numberOfTapsNeeded;
   if (RoundView* round = Round()) {
     if (popOut)
@@ -54,7 +61,6 @@ void RemovablePartsScripts::PullPart() {
     else
       round->PlayButtonSound();
   }
-  constexpr float kTravel = 0.03f;
   if (numberOfTapsNeeded < 1) {
     if (usedState) {
       usedState->SetActive(true);

@@ -26,7 +26,9 @@ class ButtonModuleFixture : public GameFixture {
   }
 
   // Boots with a bomb of the given modules (template JSON and the module's
-  // component type), in play. Modules are required in array order.
+  // component type), in play unless `enterPlay` is cleared (the instructions
+  // are then up). Modules are required in array order.
+  bool enterPlay = true;
   void BootWith(const std::vector<std::pair<J, std::string>>& modules) {
     WriteAssets({{.sublevel = 0}}, {{0}});
     J children = J::array({J{{"name", "Case"}}});
@@ -52,7 +54,7 @@ class ButtonModuleFixture : public GameFixture {
     dir.Write("templates/bombs/b0.json", bomb.dump());
     Boot();
     gm().rotationSensitivity = 0.f;  // drags must not turn the bomb away
-    EnterPlay();
+    if (enterPlay) EnterPlay();
   }
   void BootWith(const J& module, const std::string& type) { BootWith({{module, type}}); }
 

@@ -141,6 +141,7 @@ TEST_F(ClockTest, TheHourButtonWrapsFromTwelveToOneAndTurnsTheHand) {
   EXPECT_EQ(clock_->hourPosition, 12);
   TapOn(clock_->hourChangeButton);
   EXPECT_EQ(clock_->hourPosition, 1);
+  Frames(20);  // the hand sweeps on to the hour
   EXPECT_TRUE(SameRotation(clock_->hourPointer->transform().localRotation(), HandAt(1)));
   EXPECT_FALSE(SameRotation(HandAt(1), HandAt(2)));
   EXPECT_EQ(Played("press_button"), 0);  // the hour button is silent

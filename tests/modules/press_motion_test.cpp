@@ -3,13 +3,17 @@
 // one it gives without any motion.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "buttons_fixture.h"
 #include "engine/core/transform.h"
 #include "bomb/module_class.h"
+#include "modules/clock_hand.h"
+#include "modules/clock_script.h"
 #include "modules/part_motion.h"
+#include "modules/removable_parts_scripts.h"
 
 namespace fw {
 namespace {
@@ -119,6 +123,96 @@ TEST_F(PressMotionTest, QuickRepeatedPressesComeBackToTheFirstRest) {
   Frames(30);
   EXPECT_LT(glm::distance(cap->localPosition(), rest), 1e-5f);
   EXPECT_LT(glm::distance(cap->localScale(), restScale), 1e-5f);
+}
+
+// A toy's last piece pops off and flies before it is gone; the verdict is
+// given at the tap as before.
+TEST_F(PressMotionTest, AToysLastPiecePopsOffBeforeItIsGone) {
+  for (const char* name : {"toy_duck", "toy_rings"}) {
+    SCOPED_TRACE(name);
+    BootWith(ShippedModule(name), "RemovablePartsScripts");
+    Frames(30);
+    auto& toy = static_cast<RemovablePartsScripts&>(*Module(0));
+    CountReports(toy);
+    while (toy.numberOfTapsNeeded > 1) {
+      TapOn(&toy.gameObject());
+      Frames(30);
+    }
+    ASSERT_EQ(toy.numberOfTapsNeeded, 1);
+    GameObject* last = toy.partState.back();
+    ASSERT_TRUE(last->activeSelf());
+    const glm::vec3 rest = last->transform().localPosition();
+    const glm::vec3 restScale = last->transform().localScale();
+    TapOn(&toy.gameObject());
+    EXPECT_TRUE(toy.completed);
+    EXPECT_EQ(completions, 1);
+    Frames(2);
+    EXPECT_TRUE(last->activeSelf()) << "the piece vanished on the tap";
+    EXPECT_LT(last->transform().localPosition().z, rest.z - 0.005f) << "the piece does not come off towards the player";
+    Frames(30);
+    EXPECT_FALSE(last->activeSelf()) << "the piece stayed after its flight";
+    EXPECT_LT(glm::distance(last->transform().localPosition(), rest), 1e-5f);
+    EXPECT_LT(glm::distance(last->transform().localScale(), restScale), 1e-5f);
+    if (toy.usedState) EXPECT_TRUE(toy.usedState->activeSelf());
+    completions = failures = 0;
+  }
+}
+
+TEST(PopOffScaleTest, SwellsALittleThenShrinksToNothing) {
+  EXPECT_FLOAT_EQ(PartMotion::PopOffScale(0.f), 1.f);
+  EXPECT_GT(PartMotion::PopOffScale(0.2f), 1.f);
+  EXPECT_LT(PartMotion::PopOffScale(0.2f), 1.2f);
+  EXPECT_NEAR(PartMotion::PopOffScale(1.f), 0.f, 1e-6f);
+  EXPECT_NEAR(PartMotion::PopOffScale(2.f), 0.f, 1e-6f);
+  float previous = PartMotion::PopOffScale(0.25f);
+  for (float p = 0.3f; p <= 1.f; p += 0.05f) {
+    EXPECT_LE(PartMotion::PopOffScale(p), previous);
+    previous = PartMotion::PopOffScale(p);
+  }
+}
+
+TEST(ClockHandSweepTest, TheHandTurnsOnClockwiseFromWhereItShows) {
+  struct Case {
+    float shown, target, mid;  // `mid`: the angle a sweep passes halfway through its turn
+  };
+  const Case cases[] = {
+      {30.f, 60.f, 45.f},     // one to two
+      {330.f, 0.f, 345.f},    // eleven to twelve: on past the top, not back round
+      {0.f, 30.f, 15.f},      // twelve to one
+      {345.f, 30.f, 7.5f},    // pressed again mid-turn: on from where it is
+      {90.f, 90.f, 90.f},     // already there: it stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shown) + " to " + std::to_string(c.target));
+    const ClockHandSweep sweep = ClockHandSweep::Towards(c.shown, c.target);
+    EXPECT_GE(sweep.to, sweep.from);
+    EXPECT_LT(sweep.to - sweep.from, 360.f);
+    EXPECT_NEAR(sweep.At(0.f), c.shown, 1e-3f);
+    EXPECT_NEAR(sweep.At(1.f), c.target, 1e-3f);
+    // Halfway in time it is past halfway in angle (it eases in to the hour),
+    // and never outside the turn.
+    const float half = sweep.from + (sweep.to - sweep.from) * 0.5f;
+    const float at = sweep.At(0.5f) < sweep.from - 1e-3f ? sweep.At(0.5f) + 360.f : sweep.At(0.5f);
+    EXPECT_GE(at, half - 1e-3f);
+    EXPECT_LE(at, sweep.to + 1e-3f);
+    EXPECT_NEAR(std::fmod(sweep.from + (sweep.to - sweep.from) * 0.5f, 360.f), c.mid, 1e-3f);
+  }
+  EXPECT_EQ(ClockHandSweep::HourAngle(12), 0.f);
+  EXPECT_EQ(ClockHandSweep::HourAngle(3), 90.f);
+}
+
+TEST_F(PressMotionTest, TheClocksHandSweepsOnAnHourAndTheHourCountsAtOnce) {
+  BootWith(ShippedModule("clock"), "ClockScript");
+  Frames(30);
+  auto& clock = static_cast<ClockScript&>(*Module(0));
+  clock.SetSpecificHour(11);
+  TapOn(clock.hourChangeButton);
+  EXPECT_EQ(clock.hourPosition, 12);
+  const float mid = clock.shownHandAngle();
+  EXPECT_GT(mid, 330.f) << "the hand jumped or turned back";
+  EXPECT_LT(mid, 360.f);
+  Frames(20);
+  EXPECT_NEAR(clock.shownHandAngle(), 0.f, 1e-3f);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TEST_F(RemovablePartTest, APartOfNStatesTakesNTaps) {
         EXPECT_EQ(part->completed, tap == states) << "after " << tap << " taps";
         EXPECT_EQ(part->usedState->activeSelf(), tap == states);
         if (tap < states) TapPart(0);
+        if (popOut && tap + 1 == states) Frames(30);  // the last look pops off before it is gone
       }
       EXPECT_EQ(Played(popOut ? gm().removed : gm().pressButton), states);
       EXPECT_EQ(Played(popOut ? gm().pressButton : gm().removed), 0);
