@@ -13,6 +13,7 @@
 #include "engine/backend/sdl_gl/procedural_mesh.h"
 #include "engine/backend/sdl_gl/shaders.h"
 #include "engine/backend/sdl_gl/text_layout.h"
+#include "engine/backend/sdl_gl/ui_cover.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -70,6 +71,10 @@ Renderer::~Renderer() {
 bool Renderer::Init(bool gles, std::string* error) {
   const std::string kPlainMesh = std::string("#define SHADOWED 0\n") + shaders::kMeshFragment;
   const std::string kShadowedMesh = std::string("#define SHADOWED 1\n") + shaders::kMeshFragment;
+  // Most interface images are plain shapes: a program without the sprite
+  // and the radial fill shades them at a fraction of the cost on a CPU
+  // rasteriser, which runs both sides of a branch.
+  const std::string kPlainUi = std::string("#define PLAIN 1\n") + shaders::kUiFragment;
   struct Source {
     GlProgram* program;
     const char* name;
@@ -81,6 +86,7 @@ bool Renderer::Init(bool gles, std::string* error) {
       {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
       {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
       {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
+      {&plainUiProgram_, "plain ui", shaders::kUiVertex, kPlainUi.c_str()},
       {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
       {&depthProgram_, "depth", shaders::kDepthVertex, shaders::kDepthFragment},
       {&vignetteProgram_, "vignette", shaders::kBackgroundVertex, shaders::kVignetteFragment},
@@ -272,9 +278,6 @@ void Renderer::Render(World& world, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.1f, 0.1f, 0.12f, 1.f);
-  glClearDepthf(1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // What a frame draws is looked up by type every frame: keep those types
   // in lists of their own rather than scanning every component.
@@ -293,6 +296,23 @@ void Renderer::Render(World& world, int width, int height) {
       overlayLayers |= c->cullingMask;
     }
   if (camera && camera->overlay) camera = nullptr;
+  // An opaque interface image over the whole screen (a loading screen) hides
+  // the scene and the interface beneath it: none of that is drawn.
+  const std::vector<UiElement> elements = CollectUiElements(world);
+  std::size_t firstUi = 0;
+  bool sceneHidden = false;
+  for (std::size_t i = elements.size(); i-- > 0 && !sceneHidden;)
+    if (HidesScreen(elements[i], width, height)) {
+      firstUi = i;
+      sceneHidden = true;
+    }
+  if (sceneHidden) {
+    camera = nullptr;
+  } else {
+    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   shadowsThisFrame_ = false;
   if (camera) {
     // The shadow maps first, then back to the frame being drawn.
@@ -300,7 +320,7 @@ void Renderer::Render(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
-  DrawBackground(camera, width, height);
+  if (!sceneHidden) DrawBackground(camera, width, height);
   if (camera) {
     const int layers = camera->cullingMask & ~overlayLayers;
     DrawMeshes(world, *camera, layers, true);
@@ -309,7 +329,7 @@ void Renderer::Render(World& world, int width, int height) {
     DrawGlows(world, *camera, layers);
     DrawVignette(*camera);
   }
-  DrawUi(world, width, height);
+  DrawUi(world, elements, firstUi, width, height);
   for (Camera* c : overlays) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -687,45 +707,67 @@ const Renderer::Texture* Renderer::Sprite(const std::string& name) {
   return stored.id ? &stored : nullptr;
 }
 
-void Renderer::DrawUi(World& world, int width, int height) {
-  const std::vector<UiElement> elements = CollectUiElements(world);
-  if (elements.empty()) return;
+bool Renderer::HidesScreen(const UiElement& e, int width, int height) {
+  if (!e.image) return false;
+  const UiImage& im = *e.image;
+  UiPaint paint;
+  paint.colour = {im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
+  paint.cornerRadius = im.cornerRadius;
+  paint.softness = im.softness;
+  paint.textured = !im.sprite.empty();
+  paint.partialFill = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
+  paint.rect = e.screenRect;
+  return sdl_gl::HidesScreen(paint, width, height);
+}
+
+void Renderer::DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width,
+                      int height) {
+  if (first >= elements.size()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const glm::mat4 screen =
       glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
-  for (const UiElement& e : elements) {
+  for (std::size_t i = first; i < elements.size(); ++i) {
+    const UiElement& e = elements[i];
+    if (i == first && HidesScreen(e, width, height)) {
+      // Nothing shows through it: a clear in its colour costs least.
+      glClearColor(e.image->color.r, e.image->color.g, e.image->color.b, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ++stats_.uiImages;
+      continue;
+    }
     if (e.image) {
       const UiImage& im = *e.image;
       const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
       if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
       if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
-      uiProgram_.Use();
-      const float soft = std::max(im.softness, 0.f) * e.scale;
-      glUniform4f(uiProgram_.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
-                  e.screenRect.size.x, e.screenRect.size.y);
-      glUniform1f(uiProgram_.Uniform("uExpand"), soft + 1.f);
-      glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
-                  static_cast<float>(height));
-      SetVec4(uiProgram_.Uniform("uColor"), color);
-      glUniform1f(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
-      glUniform1f(uiProgram_.Uniform("uSoftness"), soft);
       const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
-      glUniform1i(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
-      glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
+      const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
+      GlProgram& program = radial || sprite ? uiProgram_ : plainUiProgram_;
+      program.Use();
+      const float soft = std::max(im.softness, 0.f) * e.scale;
+      glUniform4f(program.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
+                  e.screenRect.size.x, e.screenRect.size.y);
+      glUniform1f(program.Uniform("uExpand"), soft + 1.f);
+      glUniform2f(program.Uniform("uScreen"), static_cast<float>(width),
+                  static_cast<float>(height));
+      SetVec4(program.Uniform("uColor"), color);
+      glUniform1f(program.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
+      glUniform1f(program.Uniform("uSoftness"), soft);
+      glUniform1i(program.Uniform("uFill"), radial ? 1 : 0);
+      glUniform1f(program.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
       static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
                                           std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
-      glUniform1f(uiProgram_.Uniform("uFillStart"),
+      glUniform1f(program.Uniform("uFillStart"),
                   kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
-      glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
-      const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
-      glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
+      glUniform1f(program.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
+      glUniform1i(program.Uniform("uTextured"), sprite ? 1 : 0);
       if (sprite) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sprite->id);
-        glUniform1i(uiProgram_.Uniform("uSprite"), 0);
+        glUniform1i(program.Uniform("uSprite"), 0);
       }
       glBindVertexArray(quadVao_);
       glDrawArrays(GL_TRIANGLES, 0, 6);

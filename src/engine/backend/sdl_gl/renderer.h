@@ -20,6 +20,7 @@
 #include "engine/backend/sdl_gl/gl_program.h"
 
 namespace fw {
+struct UiElement;
 class Camera;
 class Light;
 class World;
@@ -112,7 +113,10 @@ class Renderer {
   void DrawVignette(const Camera& camera);
   void DrawWorldTexts(World& world, const Camera& camera, int layers);
   void DrawParticles(World& world, const Camera& camera, int layers);
-  void DrawUi(World& world, int width, int height);
+  // The interface from `first` on, in draw order.
+  void DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width, int height);
+  // An image of the interface that hides the whole screen (see ui_cover.h).
+  static bool HidesScreen(const UiElement& e, int width, int height);
   void UploadAtlas();
   // Draws glyph quads already in `textVertices_`.
   void DrawText(const glm::mat4& transform, const glm::vec4& color, const glm::vec4& outlineColor,
@@ -121,7 +125,7 @@ class Renderer {
 
   bool ready_ = false;
   GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
-  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_;
+  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_, plainUiProgram_;
   // Shadow map (filtered depth comparisons) and contact map (plain depth).
   static constexpr int kShadowSize = 512;
   static constexpr int kContactSize = 64;
