@@ -66,6 +66,38 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(4, vaos);
   GLuint vbos[] = {quadVbo_, textVbo_, particleVbo_};
   glDeleteBuffers(3, vbos);
+  if (uiCache_.fbo) glDeleteFramebuffers(1, &uiCache_.fbo);
+  if (uiCache_.texture) glDeleteTextures(1, &uiCache_.texture);
+}
+
+void Renderer::PrepareFonts() {
+  if (fontsPrepared_) return;
+  fontsPrepared_ = true;
+  std::string fontError;
+  if (!fonts_.Load(&fontError))
+    Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
+  // Every English interface text and every character of the game's other
+  // languages, ready before the first frame; anything else is made when
+  // first drawn.
+  std::string ascii;
+  for (char c = 32; c < 127; ++c) ascii += c;
+  const std::string beyond = textGlyphs_ + "✓";
+  const std::pair<FontFace, std::string> glyphSet[] = {{FontFace::Bold, ascii},
+                                                       {FontFace::Bold, beyond},
+                                                       {FontFace::Regular, ascii},
+                                                       {FontFace::Regular, beyond},
+                                                       {FontFace::Segments, "0123456789:-. "}};
+  // Rasterising the distance fields is most of a start's work: they are kept
+  // in the data folder and made again only when the fonts or the set change.
+  std::string setText;
+  for (const auto& [face, text] : glyphSet) setText += std::to_string(static_cast<int>(face)) + ":" + text + "\n";
+  const std::uint64_t key = fonts_.CacheKey(setText);
+  const std::string cacheFile = cacheDir_.empty() ? std::string() : cacheDir_ + "/cache/glyph_atlas.bin";
+  if (cacheFile.empty() || !fonts_.ReadCache(cacheFile, key)) {
+    for (const auto& [face, text] : glyphSet) fonts_.Prepare(face, text);
+    if (!cacheFile.empty() && !fonts_.WriteCache(cacheFile, key))
+      Log::Debug("Renderer: the glyph atlas could not be kept in " + cacheFile);
+  }
 }
 
 bool Renderer::Init(bool gles, std::string* error) {
@@ -98,31 +130,7 @@ bool Renderer::Init(bool gles, std::string* error) {
       return false;
     }
   }
-  std::string fontError;
-  if (!fonts_.Load(&fontError))
-    Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
-  // Every English interface text and every character of the game's other
-  // languages, ready before the first frame; anything else is made when
-  // first drawn.
-  std::string ascii;
-  for (char c = 32; c < 127; ++c) ascii += c;
-  const std::string beyond = textGlyphs_ + "✓";
-  const std::pair<FontFace, std::string> glyphSet[] = {{FontFace::Bold, ascii},
-                                                       {FontFace::Bold, beyond},
-                                                       {FontFace::Regular, ascii},
-                                                       {FontFace::Regular, beyond},
-                                                       {FontFace::Segments, "0123456789:-. "}};
-  // Rasterising the distance fields is most of a start's work: they are kept
-  // in the data folder and made again only when the fonts or the set change.
-  std::string setText;
-  for (const auto& [face, text] : glyphSet) setText += std::to_string(static_cast<int>(face)) + ":" + text + "\n";
-  const std::uint64_t key = fonts_.CacheKey(setText);
-  const std::string cacheFile = cacheDir_.empty() ? std::string() : cacheDir_ + "/cache/glyph_atlas.bin";
-  if (cacheFile.empty() || !fonts_.ReadCache(cacheFile, key)) {
-    for (const auto& [face, text] : glyphSet) fonts_.Prepare(face, text);
-    if (!cacheFile.empty() && !fonts_.WriteCache(cacheFile, key))
-      Log::Debug("Renderer: the glyph atlas could not be kept in " + cacheFile);
-  }
+  PrepareFonts();
 
   glGenVertexArrays(1, &emptyVao_);
 
@@ -720,81 +728,172 @@ bool Renderer::HidesScreen(const UiElement& e, int width, int height) {
   return sdl_gl::HidesScreen(paint, width, height);
 }
 
+namespace {
+
+// What an interface image draws, as a number: two images with the same one
+// leave the same pixels.
+std::uint64_t ImageSignature(const UiElement& e) {
+  const UiImage& im = *e.image;
+  const float values[] = {e.screenRect.min.x, e.screenRect.min.y, e.screenRect.size.x, e.screenRect.size.y,
+                          im.color.r, im.color.g, im.color.b, im.color.a * e.alpha,
+                          im.cornerRadius * e.scale, im.softness * e.scale, static_cast<float>(im.fillMethod),
+                          im.fillAmount, static_cast<float>(im.fillOrigin), im.fillStartAngle,
+                          im.fillClockwise ? 1.f : 0.f};
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  };
+  mix(values, sizeof values);
+  mix(im.sprite.data(), im.sprite.size());
+  return h;
+}
+
+}  // namespace
+
 void Renderer::DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width,
                       int height) {
-  if (first >= elements.size()) return;
+  if (first >= elements.size()) {
+    lastUi_.clear();
+    return;
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const glm::mat4 screen =
       glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
-  for (std::size_t i = first; i < elements.size(); ++i) {
-    const UiElement& e = elements[i];
-    if (i == first && HidesScreen(e, width, height)) {
-      // Nothing shows through it: a clear in its colour costs least.
-      glClearColor(e.image->color.r, e.image->color.g, e.image->color.b, 1.f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ++stats_.uiImages;
-      continue;
-    }
-    if (e.image) {
-      const UiImage& im = *e.image;
-      const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
-      if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
-      if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
-      const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
-      const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
-      GlProgram& program = radial || sprite ? uiProgram_ : plainUiProgram_;
-      program.Use();
-      const float soft = std::max(im.softness, 0.f) * e.scale;
-      glUniform4f(program.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
-                  e.screenRect.size.x, e.screenRect.size.y);
-      glUniform1f(program.Uniform("uExpand"), soft + 1.f);
-      glUniform2f(program.Uniform("uScreen"), static_cast<float>(width),
-                  static_cast<float>(height));
-      SetVec4(program.Uniform("uColor"), color);
-      glUniform1f(program.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
-      glUniform1f(program.Uniform("uSoftness"), soft);
-      glUniform1i(program.Uniform("uFill"), radial ? 1 : 0);
-      glUniform1f(program.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
-      static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
-                                          std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
-      glUniform1f(program.Uniform("uFillStart"),
-                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
-      glUniform1f(program.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
-      glUniform1i(program.Uniform("uTextured"), sprite ? 1 : 0);
-      if (sprite) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sprite->id);
-        glUniform1i(program.Uniform("uSprite"), 0);
+  const bool covered = HidesScreen(elements[first], width, height);
+  std::size_t from = first;
+  if (covered) {
+    // Under a loading screen most images stay as they were from one frame
+    // to the next (its backdrop, artwork and the bar's groove) while one
+    // moves: the still ones are drawn once into a texture and copied.
+    std::vector<std::uint64_t> now;
+    for (std::size_t i = first; i < elements.size() && elements[i].image; ++i)
+      now.push_back(ImageSignature(elements[i]));
+    std::size_t still = 0;
+    while (still < now.size() && still < lastUi_.size() && now[still] == lastUi_[still]) ++still;
+    lastUi_ = now;
+    if (still >= kMinCachedUi && UiCacheReady(width, height)) {
+      GLint target = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+      const std::vector<std::uint64_t> part(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(still));
+      if (uiCache_.drawn != part) {
+        glBindFramebuffer(GL_FRAMEBUFFER, uiCache_.fbo);
+        for (std::size_t i = first; i < first + still; ++i)
+          DrawUiElement(world, elements[i], i == first, screen, width, height);
+        uiCache_.drawn = part;
       }
-      glBindVertexArray(quadVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 6);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, uiCache_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
       ++stats_.drawCalls;
-      ++stats_.uiImages;
-    } else if (e.text && !e.text->text.empty() && e.text->color.a * e.alpha > 0.f) {
-      const UiText& t = *e.text;
-      TextStyle style;
-      style.face = FontFaceByName(t.font);
-      style.size = t.fontSize * e.scale;
-      style.alignment = t.alignment;
-      style.wrap = t.wrap;
-      style.lineSpacing = t.lineSpacing;
-      const TextLayout layout = LayoutText(fonts_, TextTranslator::ShownIn(world, t.text), style, e.screenRect);
-      textVertices_.clear();
-      AppendQuads(layout.quads, textVertices_);
-      // Outline width as a fraction of the line height, in distance-field units.
-      const float outlinePx = std::max(t.outlineWidth, 0.f) * FontAtlas::kBaseSize;
-      const float outline = std::min(outlinePx, static_cast<float>(FontAtlas::kPadding) - 1.f) *
-                            FontAtlas::kDistanceScale / 255.f;
-      const glm::vec4 color{t.color.r, t.color.g, t.color.b, t.color.a * e.alpha};
-      const glm::vec4 outlineColor{t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
-                                   t.outlineColor.a * e.alpha};
-      DrawText(screen, color, outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
+      from = first + still;
     }
+  } else {
+    lastUi_.clear();
   }
+  for (std::size_t i = from; i < elements.size(); ++i)
+    DrawUiElement(world, elements[i], covered && i == first, screen, width, height);
   glDisable(GL_BLEND);
+}
+
+bool Renderer::UiCacheReady(int width, int height) {
+  if (uiCache_.failed) return false;
+  // A copy cannot go into a multisampled target.
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples > 0) return false;
+  if (uiCache_.fbo && uiCache_.width == width && uiCache_.height == height) return true;
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  if (!uiCache_.texture) glGenTextures(1, &uiCache_.texture);
+  if (!uiCache_.fbo) glGenFramebuffers(1, &uiCache_.fbo);
+  glBindTexture(GL_TEXTURE_2D, uiCache_.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, uiCache_.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiCache_.texture, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBindTexture(GL_TEXTURE_2D, 0);
+  uiCache_.width = width;
+  uiCache_.height = height;
+  uiCache_.drawn.clear();
+  if (!complete) {
+    Log::Debug("Renderer: no texture target for the still interface; it is drawn each frame");
+    uiCache_.failed = true;
+  }
+  return complete;
+}
+
+void Renderer::DrawUiElement(World& world, const UiElement& e, bool cover, const glm::mat4& screen, int width,
+                             int height) {
+  if (cover) {
+    // Nothing shows through it: a clear in its colour costs least.
+    glClearColor(e.image->color.r, e.image->color.g, e.image->color.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++stats_.uiImages;
+    return;
+  }
+  if (e.image) {
+    const UiImage& im = *e.image;
+    const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
+    if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) return;
+    if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) return;
+    const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
+    const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
+    GlProgram& program = radial || sprite ? uiProgram_ : plainUiProgram_;
+    program.Use();
+    const float soft = std::max(im.softness, 0.f) * e.scale;
+    glUniform4f(program.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
+                e.screenRect.size.x, e.screenRect.size.y);
+    glUniform1f(program.Uniform("uExpand"), soft + 1.f);
+    glUniform2f(program.Uniform("uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
+    SetVec4(program.Uniform("uColor"), color);
+    glUniform1f(program.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
+    glUniform1f(program.Uniform("uSoftness"), soft);
+    glUniform1i(program.Uniform("uFill"), radial ? 1 : 0);
+    glUniform1f(program.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
+    static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
+                                        std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
+    glUniform1f(program.Uniform("uFillStart"),
+                kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
+    glUniform1f(program.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
+    glUniform1i(program.Uniform("uTextured"), sprite ? 1 : 0);
+    if (sprite) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sprite->id);
+      glUniform1i(program.Uniform("uSprite"), 0);
+    }
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+    ++stats_.uiImages;
+  } else if (e.text && !e.text->text.empty() && e.text->color.a * e.alpha > 0.f) {
+    const UiText& t = *e.text;
+    TextStyle style;
+    style.face = FontFaceByName(t.font);
+    style.size = t.fontSize * e.scale;
+    style.alignment = t.alignment;
+    style.wrap = t.wrap;
+    style.lineSpacing = t.lineSpacing;
+    const TextLayout layout = LayoutText(fonts_, TextTranslator::ShownIn(world, t.text), style, e.screenRect);
+    textVertices_.clear();
+    AppendQuads(layout.quads, textVertices_);
+    // Outline width as a fraction of the line height, in distance-field units.
+    const float outlinePx = std::max(t.outlineWidth, 0.f) * FontAtlas::kBaseSize;
+    const float outline = std::min(outlinePx, static_cast<float>(FontAtlas::kPadding) - 1.f) *
+                          FontAtlas::kDistanceScale / 255.f;
+    const glm::vec4 color{t.color.r, t.color.g, t.color.b, t.color.a * e.alpha};
+    const glm::vec4 outlineColor{t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
+                                 t.outlineColor.a * e.alpha};
+    DrawText(screen, color, outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
+  }
 }
 
 void Renderer::DrawGlows(World& world, const Camera& camera, int layers) {
