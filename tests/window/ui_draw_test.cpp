@@ -157,34 +157,5 @@ TEST_F(UiDrawTest, WhatAnOpaqueFullScreenImageHidesIsNotDrawnAndShowsAgainWhenIt
   EXPECT_TRUE(IsColor(At(im, {500.f, 900.f}), 255, 230, 0));
 }
 
-TEST_F(UiDrawTest, UnderALoadingScreenTheStillImagesAndTheMovingOneAreBothCurrentEachFrame) {
-  Open(360, 640);
-  WithoutSplash();
-  auto* cover = Element("Cover", {0.f, 0.f}, {1080.f, 1920.f})->AddComponent<UiImage>();
-  cover->color = {0.2f, 0.3f, 0.8f, 1.f};
-  auto* logo = Element("Logo", {340.f, 1000.f}, {400.f, 400.f})->AddComponent<UiImage>();
-  logo->color = {1.f, 1.f, 1.f, 1.f};
-  logo->cornerRadius = 200.f;
-  auto* groove = Element("Groove", {140.f, 400.f}, {800.f, 60.f})->AddComponent<UiImage>();
-  groove->color = {0.f, 0.f, 0.f, 1.f};
-  auto* fill = Element("Fill", {140.f, 400.f}, {100.f, 60.f})->AddComponent<UiImage>();
-  fill->color = {1.f, 0.6f, 0.f, 1.f};
-  auto* rt = fill->gameObject().GetComponent<RectTransform>();
-  for (int step = 1; step <= 6; ++step) {
-    rt->sizeDelta.x = 100.f * static_cast<float>(step);
-    const sdl_gl::Image im = Shot();
-    const float end = 140.f + 100.f * static_cast<float>(step);
-    EXPECT_TRUE(IsColor(At(im, {end - 40.f, 430.f}), 255, 153, 0)) << "step " << step;  // the fill's tip
-    EXPECT_TRUE(IsColor(At(im, {end + 40.f, 430.f}), 0, 0, 0)) << "step " << step;      // the groove past it
-    EXPECT_TRUE(IsColor(At(im, {540.f, 1200.f}), 255, 255, 255)) << "step " << step;    // the logo
-    EXPECT_TRUE(IsColor(At(im, {60.f, 1800.f}), 51, 77, 204)) << "step " << step;       // the backdrop
-  }
-  // A still image that changes shows its change at once.
-  logo->color = {1.f, 0.f, 0.f, 1.f};
-  const sdl_gl::Image im = Shot();
-  EXPECT_TRUE(IsColor(At(im, {540.f, 1200.f}), 255, 0, 0));
-  EXPECT_TRUE(IsColor(At(im, {700.f, 430.f}), 255, 153, 0));
-}
-
 }  // namespace
 }  // namespace fw::test

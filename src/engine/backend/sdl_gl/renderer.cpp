@@ -66,8 +66,6 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(4, vaos);
   GLuint vbos[] = {quadVbo_, textVbo_, particleVbo_};
   glDeleteBuffers(3, vbos);
-  if (uiCache_.fbo) glDeleteFramebuffers(1, &uiCache_.fbo);
-  if (uiCache_.texture) glDeleteTextures(1, &uiCache_.texture);
 }
 
 void Renderer::PrepareFonts() {
@@ -728,35 +726,9 @@ bool Renderer::HidesScreen(const UiElement& e, int width, int height) {
   return sdl_gl::HidesScreen(paint, width, height);
 }
 
-namespace {
-
-// What an interface image draws, as a number: two images with the same one
-// leave the same pixels.
-std::uint64_t ImageSignature(const UiElement& e) {
-  const UiImage& im = *e.image;
-  const float values[] = {e.screenRect.min.x, e.screenRect.min.y, e.screenRect.size.x, e.screenRect.size.y,
-                          im.color.r, im.color.g, im.color.b, im.color.a * e.alpha,
-                          im.cornerRadius * e.scale, im.softness * e.scale, static_cast<float>(im.fillMethod),
-                          im.fillAmount, static_cast<float>(im.fillOrigin), im.fillStartAngle,
-                          im.fillClockwise ? 1.f : 0.f};
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-  };
-  mix(values, sizeof values);
-  mix(im.sprite.data(), im.sprite.size());
-  return h;
-}
-
-}  // namespace
-
 void Renderer::DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width,
                       int height) {
-  if (first >= elements.size()) {
-    lastUi_.clear();
-    return;
-  }
+  if (first >= elements.size()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -764,70 +736,9 @@ void Renderer::DrawUi(World& world, const std::vector<UiElement>& elements, std:
   const glm::mat4 screen =
       glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
   const bool covered = HidesScreen(elements[first], width, height);
-  std::size_t from = first;
-  if (covered) {
-    // Under a loading screen most images stay as they were from one frame
-    // to the next (its backdrop, artwork and the bar's groove) while one
-    // moves: the still ones are drawn once into a texture and copied.
-    std::vector<std::uint64_t> now;
-    for (std::size_t i = first; i < elements.size() && elements[i].image; ++i)
-      now.push_back(ImageSignature(elements[i]));
-    std::size_t still = 0;
-    while (still < now.size() && still < lastUi_.size() && now[still] == lastUi_[still]) ++still;
-    lastUi_ = now;
-    if (still >= kMinCachedUi && UiCacheReady(width, height)) {
-      GLint target = 0;
-      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-      const std::vector<std::uint64_t> part(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(still));
-      if (uiCache_.drawn != part) {
-        glBindFramebuffer(GL_FRAMEBUFFER, uiCache_.fbo);
-        for (std::size_t i = first; i < first + still; ++i)
-          DrawUiElement(world, elements[i], i == first, screen, width, height);
-        uiCache_.drawn = part;
-      }
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, uiCache_.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-      ++stats_.drawCalls;
-      from = first + still;
-    }
-  } else {
-    lastUi_.clear();
-  }
-  for (std::size_t i = from; i < elements.size(); ++i)
+  for (std::size_t i = first; i < elements.size(); ++i)
     DrawUiElement(world, elements[i], covered && i == first, screen, width, height);
   glDisable(GL_BLEND);
-}
-
-bool Renderer::UiCacheReady(int width, int height) {
-  if (uiCache_.failed) return false;
-  // A copy cannot go into a multisampled target.
-  GLint samples = 0;
-  glGetIntegerv(GL_SAMPLES, &samples);
-  if (samples > 0) return false;
-  if (uiCache_.fbo && uiCache_.width == width && uiCache_.height == height) return true;
-  GLint target = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-  if (!uiCache_.texture) glGenTextures(1, &uiCache_.texture);
-  if (!uiCache_.fbo) glGenFramebuffers(1, &uiCache_.fbo);
-  glBindTexture(GL_TEXTURE_2D, uiCache_.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, uiCache_.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiCache_.texture, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  glBindTexture(GL_TEXTURE_2D, 0);
-  uiCache_.width = width;
-  uiCache_.height = height;
-  uiCache_.drawn.clear();
-  if (!complete) {
-    Log::Debug("Renderer: no texture target for the still interface; it is drawn each frame");
-    uiCache_.failed = true;
-  }
-  return complete;
 }
 
 void Renderer::DrawUiElement(World& world, const UiElement& e, bool cover, const glm::mat4& screen, int width,

@@ -121,9 +121,6 @@ class Renderer {
   void DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width, int height);
   // One element; `cover`: it hides the screen and is drawn as a clear.
   void DrawUiElement(World& world, const UiElement& e, bool cover, const glm::mat4& screen, int width, int height);
-  // The texture of still interface images, made for this size; false when
-  // the target cannot take a copy of it or none can be made.
-  bool UiCacheReady(int width, int height);
   // An image of the interface that hides the whole screen (see ui_cover.h).
   static bool HidesScreen(const UiElement& e, int width, int height);
   void UploadAtlas();
@@ -134,16 +131,6 @@ class Renderer {
 
   bool ready_ = false;
   bool fontsPrepared_ = false;
-  // Still images under a screen-covering one, drawn once (see DrawUi).
-  struct UiCache {
-    GLuint fbo = 0, texture = 0;
-    int width = 0, height = 0;
-    std::vector<std::uint64_t> drawn;  // what the texture holds
-    bool failed = false;
-  };
-  UiCache uiCache_;
-  std::vector<std::uint64_t> lastUi_;  // the covered images of the last frame
-  static constexpr std::size_t kMinCachedUi = 2;
   GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
   GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_, plainUiProgram_;
   // Shadow map (filtered depth comparisons) and contact map (plain depth).
