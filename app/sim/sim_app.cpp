@@ -286,6 +286,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   for (std::int64_t i = 0; i < frames && !runFaults.any(); ++i) {
     runner.Frame();
     if (bot) bot->Step();
+    if (o.afterFrame) o.afterFrame(i + 1);
   }
 
   BombGameManager* gm = game.manager();

@@ -3,6 +3,7 @@
 // the assets for a number of frames or seconds, prints a short summary and
 // writes a JSON report on request.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct SimOptions {
   double clockOffsetSeconds = 0.0;
   std::string reportFile;
   std::string eventsOutFile;
+  // For programs that run the simulator in-process (benchmarks): called after
+  // each frame of play with the number of frames played so far.
+  std::function<void(std::int64_t)> afterFrame;
 };
 
 // Parses the command line. Returns the exit code to use when the program

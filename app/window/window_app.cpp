@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <ostream>
 
 #include "common/asset_lookup.h"
@@ -137,9 +138,15 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   }
 
   // The window comes before the scene so that the first frame already has
-  // the real screen size.
+  // the real screen size. The configuration is read meanwhile: making the
+  // window and its context is the longest wait of a start.
   const std::string& assetsDir = g->session_->assetsDir();
-  if (!g->OpenWindow(o, assetsDir, error, dataDir)) {
+  std::vector<std::string> faults;
+  GameApp& game = g->session_->game();
+  std::future<bool> config = std::async(std::launch::async, [&game, &faults] { return game.LoadConfiguration(&faults); });
+  const bool windowOpened = g->OpenWindow(o, assetsDir, error, dataDir);
+  const bool configRead = config.get();
+  if (!windowOpened) {
     if (windowFault) *windowFault = true;
     return nullptr;
   }
@@ -159,11 +166,10 @@ std::unique_ptr<WindowGame> WindowGame::Open(const WindowAppOptions& o, std::str
   }
 
   g->faults_ = std::make_unique<RunFaults>(g->session_->game());
-  std::vector<std::string> faults;
   const std::string scene =
       o.scene.empty() ? g->session_->settings().GetString("start_scene", GameApp::kStartScene)
                       : o.scene;
-  if (!g->session_->game().Boot(&faults, scene)) {
+  if (!configRead || !game.BootLoaded(&faults, scene)) {
     std::string all;
     for (const auto& f : faults) all += (all.empty() ? "" : "\n") + f;
     if (error) *error = all;
@@ -180,8 +186,18 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assets
   wo.width = o.width;
   wo.height = o.height;
   wo.samples = o.msaa;
+  renderer_ = std::make_unique<sdl_gl::Renderer>();
+  renderer_->SetAssetsDir(assetsDir);
+  renderer_->SetCacheDir(dataDir);
+  // The fonts and the glyph atlas need no GL: they load while the window and
+  // its context are made, which is the longest wait of a start.
+  std::future<void> fonts = std::async(std::launch::async, [renderer = renderer_.get(), assetsDir] {
+    renderer->SetTextGlyphs(Localization::CharactersOfFile(assetsDir + "/" + Localization::kFile));
+    renderer->PrepareFonts();
+  });
   window_ = sdl_gl::SdlWindow::Open(wo, &why);
   if (!window_) {
+    fonts.get();
     if (error) *error = why;
     return false;
   }
@@ -189,10 +205,7 @@ bool WindowGame::OpenWindow(const WindowAppOptions& o, const std::string& assets
   // The game's own background colour on screen at once; the frames drawn
   // after the loading cover it.
   window_->ShowBlank(0.1f, 0.1f, 0.12f);
-  renderer_ = std::make_unique<sdl_gl::Renderer>();
-  renderer_->SetAssetsDir(assetsDir);
-  renderer_->SetCacheDir(dataDir);
-  renderer_->SetTextGlyphs(Localization::CharactersOfFile(assetsDir + "/" + Localization::kFile));
+  fonts.get();
   if (!renderer_->Init(window_->gles(), &why)) {
     if (error) *error = why;
     return false;

@@ -623,7 +623,10 @@ DataFindings GameApp::ValidateData(const std::string& settingsFile) {
 }
 
 bool GameApp::Boot(std::vector<std::string>* errors, const std::string& scene) {
-  if (!LoadConfiguration(errors)) return false;
+  return LoadConfiguration(errors) && BootLoaded(errors, scene);
+}
+
+bool GameApp::BootLoaded(std::vector<std::string>* errors, const std::string& scene) {
   analytics();
   std::string adsError;
   if (!ads(&adsError)) {

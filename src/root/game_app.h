@@ -100,6 +100,10 @@ class GameApp {
   DataFindings ValidateData(const std::string& settingsFile = "settings.json");
   // LoadConfiguration, then the scene. False with the faults in `errors`.
   bool Boot(std::vector<std::string>* errors, const std::string& scene = kStartScene);
+  // Boot after a LoadConfiguration that succeeded. The configuration needs
+  // no window, so a caller may read it on another thread while one opens
+  // (nothing else may touch the world meanwhile).
+  bool BootLoaded(std::vector<std::string>* errors, const std::string& scene = kStartScene);
 
   World& world() { return world_; }
   BombGameManager* manager() const;

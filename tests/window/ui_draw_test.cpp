@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include "engine/backend/sdl_gl/renderer.h"
+#include "engine/backend/sdl_gl/ui_cover.h"
 #include "engine/core/world.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
@@ -96,6 +99,62 @@ TEST_F(UiDrawTest, ImagesFillsAndTextsLandWhereTheirRectanglesAre) {
   EXPECT_GT(white, 150);
   EXPECT_GT(black, 60);
   EXPECT_GT(red, 150);
+}
+
+TEST(UiCoverTest, OnlyAPlainOpaqueImageReachingEveryEdgeHidesTheScreen) {
+  const UiRect screen{{0.f, 0.f}, {540.f, 960.f}};
+  struct Case {
+    const char* what;
+    sdl_gl::UiPaint paint;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"plain and opaque, exactly the screen", {.rect = screen}, true},
+      {"larger than the screen", {.rect = {{-10.f, -10.f}, {600.f, 1000.f}}}, true},
+      {"a pixel short at the top", {.rect = {{0.f, 0.f}, {540.f, 959.f}}}, false},
+      {"off to the right", {.rect = {{1.f, 0.f}, {540.f, 960.f}}}, false},
+      {"see-through", {.colour = {1.f, 1.f, 1.f, 0.99f}, .rect = screen}, false},
+      {"rounded corners", {.cornerRadius = 4.f, .rect = screen}, false},
+      {"a soft edge", {.softness = 2.f, .rect = screen}, false},
+      {"a sprite, which may be see-through", {.textured = true, .rect = screen}, false},
+      {"a radial fill short of the whole", {.partialFill = true, .rect = screen}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sdl_gl::HidesScreen(c.paint, 540, 960), c.hides) << c.what;
+  EXPECT_FALSE(sdl_gl::HidesScreen({.rect = screen}, 0, 0)) << "no screen";
+}
+
+TEST_F(UiDrawTest, WhatAnOpaqueFullScreenImageHidesIsNotDrawnAndShowsAgainWhenItFades) {
+  Open(360, 640);
+  WithoutSplash();
+  World& w = game->world();
+  // Something of the scene in front of the camera.
+  GameObject* sparks = w.CreateObject("Sparks");
+  sparks->transform().SetPosition({0.f, 1.7f, -1.f});
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0.f;
+  ps->gravity = glm::vec3(0.f);
+  ps->startLifetime = 30.f;
+  ps->emissionRate = 0.f;
+  ps->burst = 20;
+  ps->duration = 30.f;
+  ps->Play();
+  // A loading screen over all of it, and a mark drawn on top of that.
+  auto* cover = Element("Cover", {-20.f, -20.f}, {1120.f, 1960.f})->AddComponent<UiImage>();
+  cover->color = {0.2f, 0.3f, 0.8f, 1.f};
+  auto* mark = Element("Mark", {400.f, 800.f}, {200.f, 200.f})->AddComponent<UiImage>();
+  mark->color = {1.f, 0.9f, 0.f, 1.f};
+  Frames(2);
+  sdl_gl::Image im = Shot();
+  EXPECT_EQ(game->renderer().stats().particles, 0);
+  EXPECT_TRUE(IsColor(At(im, {100.f, 100.f}), 51, 77, 204));   // the cover, edge to edge
+  EXPECT_TRUE(IsColor(At(im, {1070.f, 1910.f}), 51, 77, 204));
+  EXPECT_TRUE(IsColor(At(im, {500.f, 900.f}), 255, 230, 0));  // what lies above it still shows
+
+  cover->color.a = 0.5f;  // fading: the scene shows through
+  im = Shot();
+  EXPECT_GE(game->renderer().stats().particles, 20);
+  EXPECT_FALSE(IsColor(At(im, {100.f, 100.f}), 51, 77, 204));
+  EXPECT_TRUE(IsColor(At(im, {500.f, 900.f}), 255, 230, 0));
 }
 
 }  // namespace

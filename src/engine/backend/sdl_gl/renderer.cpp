@@ -13,6 +13,7 @@
 #include "engine/backend/sdl_gl/procedural_mesh.h"
 #include "engine/backend/sdl_gl/shaders.h"
 #include "engine/backend/sdl_gl/text_layout.h"
+#include "engine/backend/sdl_gl/ui_cover.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -61,31 +62,9 @@ Renderer::~Renderer() {
   glDeleteBuffers(3, vbos);
 }
 
-bool Renderer::Init(bool gles, std::string* error) {
-  const std::string kPlainMesh = std::string("#define SHADOWED 0\n") + shaders::kMeshFragment;
-  const std::string kShadowedMesh = std::string("#define SHADOWED 1\n") + shaders::kMeshFragment;
-  struct Source {
-    GlProgram* program;
-    const char* name;
-    const char* vs;
-    const char* fs;
-  } sources[] = {
-      {&meshProgram_, "mesh", shaders::kMeshVertex, kPlainMesh.c_str()},
-      {&shadowedMeshProgram_, "shadowed mesh", shaders::kMeshVertex, kShadowedMesh.c_str()},
-      {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
-      {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
-      {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
-      {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
-      {&depthProgram_, "depth", shaders::kDepthVertex, shaders::kDepthFragment},
-      {&vignetteProgram_, "vignette", shaders::kBackgroundVertex, shaders::kVignetteFragment},
-  };
-  for (const Source& s : sources) {
-    std::string why;
-    if (!s.program->Build(gles, s.vs, s.fs, &why)) {
-      if (error) *error = std::string("the ") + s.name + " shader does not build: " + why;
-      return false;
-    }
-  }
+void Renderer::PrepareFonts() {
+  if (fontsPrepared_) return;
+  fontsPrepared_ = true;
   std::string fontError;
   if (!fonts_.Load(&fontError))
     Log::Warning("Renderer: " + fontError + "; those texts are not drawn");
@@ -111,6 +90,39 @@ bool Renderer::Init(bool gles, std::string* error) {
     if (!cacheFile.empty() && !fonts_.WriteCache(cacheFile, key))
       Log::Debug("Renderer: the glyph atlas could not be kept in " + cacheFile);
   }
+}
+
+bool Renderer::Init(bool gles, std::string* error) {
+  const std::string kPlainMesh = std::string("#define SHADOWED 0\n") + shaders::kMeshFragment;
+  const std::string kShadowedMesh = std::string("#define SHADOWED 1\n") + shaders::kMeshFragment;
+  // Most interface images are plain shapes: a program without the sprite
+  // and the radial fill shades them at a fraction of the cost on a CPU
+  // rasteriser, which runs both sides of a branch.
+  const std::string kPlainUi = std::string("#define PLAIN 1\n") + shaders::kUiFragment;
+  struct Source {
+    GlProgram* program;
+    const char* name;
+    const char* vs;
+    const char* fs;
+  } sources[] = {
+      {&meshProgram_, "mesh", shaders::kMeshVertex, kPlainMesh.c_str()},
+      {&shadowedMeshProgram_, "shadowed mesh", shaders::kMeshVertex, kShadowedMesh.c_str()},
+      {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
+      {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
+      {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
+      {&plainUiProgram_, "plain ui", shaders::kUiVertex, kPlainUi.c_str()},
+      {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+      {&depthProgram_, "depth", shaders::kDepthVertex, shaders::kDepthFragment},
+      {&vignetteProgram_, "vignette", shaders::kBackgroundVertex, shaders::kVignetteFragment},
+  };
+  for (const Source& s : sources) {
+    std::string why;
+    if (!s.program->Build(gles, s.vs, s.fs, &why)) {
+      if (error) *error = std::string("the ") + s.name + " shader does not build: " + why;
+      return false;
+    }
+  }
+  PrepareFonts();
 
   glGenVertexArrays(1, &emptyVao_);
 
@@ -267,9 +279,6 @@ void Renderer::Render(World& world, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.1f, 0.1f, 0.12f, 1.f);
-  glClearDepthf(1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // What a frame draws is looked up by type every frame: keep those types
   // in lists of their own rather than scanning every component.
@@ -288,6 +297,23 @@ void Renderer::Render(World& world, int width, int height) {
       overlayLayers |= c->cullingMask;
     }
   if (camera && camera->overlay) camera = nullptr;
+  // An opaque interface image over the whole screen (a loading screen) hides
+  // the scene and the interface beneath it: none of that is drawn.
+  const std::vector<UiElement> elements = CollectUiElements(world);
+  std::size_t firstUi = 0;
+  bool sceneHidden = false;
+  for (std::size_t i = elements.size(); i-- > 0 && !sceneHidden;)
+    if (HidesScreen(elements[i], width, height)) {
+      firstUi = i;
+      sceneHidden = true;
+    }
+  if (sceneHidden) {
+    camera = nullptr;
+  } else {
+    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   shadowsThisFrame_ = false;
   if (camera) {
     // The shadow maps first, then back to the frame being drawn.
@@ -295,7 +321,7 @@ void Renderer::Render(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
-  DrawBackground(camera, width, height);
+  if (!sceneHidden) DrawBackground(camera, width, height);
   if (camera) {
     const int layers = camera->cullingMask & ~overlayLayers;
     DrawMeshes(world, *camera, layers, true);
@@ -304,7 +330,7 @@ void Renderer::Render(World& world, int width, int height) {
     DrawGlows(world, *camera, layers);
     DrawVignette(*camera);
   }
-  DrawUi(world, width, height);
+  DrawUi(world, elements, firstUi, width, height);
   for (Camera* c : overlays) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -687,74 +713,97 @@ const Renderer::Texture* Renderer::Sprite(const std::string& name) {
   return stored.id ? &stored : nullptr;
 }
 
-void Renderer::DrawUi(World& world, int width, int height) {
-  const std::vector<UiElement> elements = CollectUiElements(world);
-  if (elements.empty()) return;
+bool Renderer::HidesScreen(const UiElement& e, int width, int height) {
+  if (!e.image) return false;
+  const UiImage& im = *e.image;
+  UiPaint paint;
+  paint.colour = {im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
+  paint.cornerRadius = im.cornerRadius;
+  paint.softness = im.softness;
+  paint.textured = !im.sprite.empty();
+  paint.partialFill = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
+  paint.rect = e.screenRect;
+  return sdl_gl::HidesScreen(paint, width, height);
+}
+
+void Renderer::DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width,
+                      int height) {
+  if (first >= elements.size()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const glm::mat4 screen =
       glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
-  for (const UiElement& e : elements) {
-    if (e.image) {
-      const UiImage& im = *e.image;
-      const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
-      if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
-      if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
-      uiProgram_.Use();
-      const float soft = std::max(im.softness, 0.f) * e.scale;
-      uiProgram_.SetVec4(uiProgram_.Uniform("uRect"),
-                         glm::vec4(e.screenRect.min.x, e.screenRect.min.y, e.screenRect.size.x,
-                                   e.screenRect.size.y));
-      uiProgram_.SetFloat(uiProgram_.Uniform("uExpand"), soft + 1.f);
-      uiProgram_.SetVec2(uiProgram_.Uniform("uScreen"),
-                         glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-      uiProgram_.SetVec4(uiProgram_.Uniform("uColor"), color);
-      uiProgram_.SetFloat(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
-      uiProgram_.SetFloat(uiProgram_.Uniform("uSoftness"), soft);
-      const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
-      uiProgram_.SetInt(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
-      uiProgram_.SetFloat(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
-      static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
-                                          std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
-      uiProgram_.SetFloat(uiProgram_.Uniform("uFillStart"),
-                          kStart[std::clamp(im.fillOrigin, 0, 3)] +
-                              im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
-      uiProgram_.SetFloat(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
-      const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
-      uiProgram_.SetInt(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
-      if (sprite) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sprite->id);
-        uiProgram_.SetInt(uiProgram_.Uniform("uSprite"), 0);
-      }
-      glBindVertexArray(quadVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 6);
-      ++stats_.drawCalls;
-      ++stats_.uiImages;
-    } else if (e.text && !e.text->text.empty() && e.text->color.a * e.alpha > 0.f) {
-      const UiText& t = *e.text;
-      TextStyle style;
-      style.face = FontFaceByName(t.font);
-      style.size = t.fontSize * e.scale;
-      style.alignment = t.alignment;
-      style.wrap = t.wrap;
-      style.lineSpacing = t.lineSpacing;
-      const TextLayout layout = LayoutText(fonts_, TextTranslator::ShownIn(world, t.text), style, e.screenRect);
-      textVertices_.clear();
-      AppendQuads(layout.quads, textVertices_);
-      // Outline width as a fraction of the line height, in distance-field units.
-      const float outlinePx = std::max(t.outlineWidth, 0.f) * FontAtlas::kBaseSize;
-      const float outline = std::min(outlinePx, static_cast<float>(FontAtlas::kPadding) - 1.f) *
-                            FontAtlas::kDistanceScale / 255.f;
-      const glm::vec4 color{t.color.r, t.color.g, t.color.b, t.color.a * e.alpha};
-      const glm::vec4 outlineColor{t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
-                                   t.outlineColor.a * e.alpha};
-      DrawText(screen, color, outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
-    }
-  }
+  const bool covered = HidesScreen(elements[first], width, height);
+  for (std::size_t i = first; i < elements.size(); ++i)
+    DrawUiElement(world, elements[i], covered && i == first, screen, width, height);
   glDisable(GL_BLEND);
+}
+
+void Renderer::DrawUiElement(World& world, const UiElement& e, bool cover, const glm::mat4& screen, int width,
+                             int height) {
+  if (cover) {
+    // Nothing shows through it: a clear in its colour costs least.
+    glClearColor(e.image->color.r, e.image->color.g, e.image->color.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++stats_.uiImages;
+    return;
+  }
+  if (e.image) {
+    const UiImage& im = *e.image;
+    const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
+    if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) return;
+    if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) return;
+    const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
+    const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
+    GlProgram& program = radial || sprite ? uiProgram_ : plainUiProgram_;
+    program.Use();
+    const float soft = std::max(im.softness, 0.f) * e.scale;
+    program.SetVec4(program.Uniform("uRect"),
+                    glm::vec4(e.screenRect.min.x, e.screenRect.min.y, e.screenRect.size.x, e.screenRect.size.y));
+    program.SetFloat(program.Uniform("uExpand"), soft + 1.f);
+    program.SetVec2(program.Uniform("uScreen"), glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    program.SetVec4(program.Uniform("uColor"), color);
+    program.SetFloat(program.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
+    program.SetFloat(program.Uniform("uSoftness"), soft);
+    program.SetInt(program.Uniform("uFill"), radial ? 1 : 0);
+    program.SetFloat(program.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
+    static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
+                                        std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
+    program.SetFloat(program.Uniform("uFillStart"),
+                     kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
+    program.SetFloat(program.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
+    program.SetInt(program.Uniform("uTextured"), sprite ? 1 : 0);
+    if (sprite) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sprite->id);
+      program.SetInt(program.Uniform("uSprite"), 0);
+    }
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+    ++stats_.uiImages;
+  } else if (e.text && !e.text->text.empty() && e.text->color.a * e.alpha > 0.f) {
+    const UiText& t = *e.text;
+    TextStyle style;
+    style.face = FontFaceByName(t.font);
+    style.size = t.fontSize * e.scale;
+    style.alignment = t.alignment;
+    style.wrap = t.wrap;
+    style.lineSpacing = t.lineSpacing;
+    const TextLayout layout = LayoutText(fonts_, TextTranslator::ShownIn(world, t.text), style, e.screenRect);
+    textVertices_.clear();
+    AppendQuads(layout.quads, textVertices_);
+    // Outline width as a fraction of the line height, in distance-field units.
+    const float outlinePx = std::max(t.outlineWidth, 0.f) * FontAtlas::kBaseSize;
+    const float outline = std::min(outlinePx, static_cast<float>(FontAtlas::kPadding) - 1.f) *
+                          FontAtlas::kDistanceScale / 255.f;
+    const glm::vec4 color{t.color.r, t.color.g, t.color.b, t.color.a * e.alpha};
+    const glm::vec4 outlineColor{t.outlineColor.r, t.outlineColor.g, t.outlineColor.b,
+                                 t.outlineColor.a * e.alpha};
+    DrawText(screen, color, outlineColor, t.outlineColor.a > 0.f ? outline : 0.f);
+  }
 }
 
 void Renderer::DrawGlows(World& world, const Camera& camera, int layers) {

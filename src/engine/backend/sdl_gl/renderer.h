@@ -20,6 +20,7 @@
 #include "engine/backend/sdl_gl/gl_program.h"
 
 namespace fw {
+struct UiElement;
 class Camera;
 class Light;
 class World;
@@ -47,6 +48,10 @@ class Renderer {
   // `gles`: the context is OpenGL ES (else desktop core). False with the
   // fault in `error` when a shader does not build.
   bool Init(bool gles, std::string* error);
+  // Loads the fonts and the glyph atlas (from the cache when it has them)
+  // without touching GL, so it may run on another thread while the window
+  // and its context are made; Init does it when nobody did before.
+  void PrepareFonts();
   // Sprites are read from here ("<dir>/<sprite>.png").
   void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
   // Where Init keeps the glyph atlas between starts (none when empty).
@@ -112,7 +117,12 @@ class Renderer {
   void DrawVignette(const Camera& camera);
   void DrawWorldTexts(World& world, const Camera& camera, int layers);
   void DrawParticles(World& world, const Camera& camera, int layers);
-  void DrawUi(World& world, int width, int height);
+  // The interface from `first` on, in draw order.
+  void DrawUi(World& world, const std::vector<UiElement>& elements, std::size_t first, int width, int height);
+  // One element; `cover`: it hides the screen and is drawn as a clear.
+  void DrawUiElement(World& world, const UiElement& e, bool cover, const glm::mat4& screen, int width, int height);
+  // An image of the interface that hides the whole screen (see ui_cover.h).
+  static bool HidesScreen(const UiElement& e, int width, int height);
   void UploadAtlas();
   // Draws glyph quads already in `textVertices_`.
   void DrawText(const glm::mat4& transform, const glm::vec4& color, const glm::vec4& outlineColor,
@@ -120,8 +130,9 @@ class Renderer {
   const Texture* Sprite(const std::string& name);
 
   bool ready_ = false;
+  bool fontsPrepared_ = false;
   GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
-  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_;
+  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_, plainUiProgram_;
   // Shadow map (filtered depth comparisons) and contact map (plain depth).
   static constexpr int kShadowSize = 512;
   static constexpr int kContactSize = 64;

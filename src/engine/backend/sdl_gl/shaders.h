@@ -354,13 +354,15 @@ void main() {
   float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   float soft = max(uSoftness, 0.75);
   float alpha = 1.0 - smoothstep(-soft, soft, dist);
+  vec4 c = uColor;
+#ifndef PLAIN
   if (uFill == 1) {
     float a = atan(vLocal.x, vLocal.y);  // 0 at the top, clockwise positive
     float t = mod((a - uFillStart) * uFillDirection, 6.2831853) / 6.2831853;
     if (t > uFillAmount) alpha = 0.0;
   }
-  vec4 c = uColor;
   if (uTextured == 1) c *= texture(uSprite, vUv);
+#endif
   c.a *= alpha;
   if (c.a <= 0.002) discard;
   fragColor = c;
