@@ -40,6 +40,10 @@ run() {  # build, output file for times, report file, assets
   local extra=()
   if [ "$PROGRAM" = fuseworks-sim ]; then
     extra=(--report "$3")
+    # Each build keeps what it caches between runs (the bomb facts, keyed by
+    # the build) in a folder of its own, as on a machine with one build:
+    # taking turns in one folder would make every run build them afresh.
+    export XDG_CACHE_HOME="$TMP/cache-$(basename "$2")"
   else
     [ -n "${KEEP_DATA:-}" ] || rm -rf "$TMP/data-$(basename "$1")"
     extra=(--data-dir "$TMP/data-$(basename "$1")")
@@ -47,6 +51,12 @@ run() {  # build, output file for times, report file, assets
   /usr/bin/time -f "%e %M" -a -o "$2" "$1/app/$PROGRAM" --assets "$4" "${extra[@]}" "${ARGS[@]}" >/dev/null 2>&1
 }
 ARGS=("$@")
+if [ "$PROGRAM" = fuseworks-sim ]; then
+  # One untimed run each fills its cache.
+  run "$OLD" "$TMP/old" "$TMP/old.json" "$OLD_ASSETS"
+  run "$NEW" "$TMP/new" "$TMP/new.json" "$NEW_ASSETS"
+  rm -f "$TMP/old" "$TMP/new"
+fi
 for _ in $(seq "$RUNS"); do
   run "$OLD" "$TMP/old" "$TMP/old.json" "$OLD_ASSETS"
   run "$NEW" "$TMP/new" "$TMP/new.json" "$NEW_ASSETS"
