@@ -90,8 +90,18 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
     if (error) *error = "the clock offset must lie within +-" + std::to_string(kMaxClockOffsetSeconds) + " seconds";
     return nullptr;
   }
-  s->clock_ = std::make_unique<SystemClock>(
-      std::chrono::milliseconds(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0)));
+  const std::chrono::milliseconds offset(static_cast<std::int64_t>(o.clockOffsetSeconds * 1000.0));
+  FrameClock* frameClock = nullptr;
+  if (o.clockFollowsFrames) {
+    // On a whole second, so that what reads the clock's milliseconds sees
+    // only the frames' share of it.
+    auto owned = std::make_unique<FrameClock>(
+        std::chrono::floor<std::chrono::seconds>(SystemClock(offset).UtcNow()));
+    frameClock = owned.get();
+    s->clock_ = std::move(owned);
+  } else {
+    s->clock_ = std::make_unique<SystemClock>(offset);
+  }
   s->seed_ =
       o.seed
           ? *o.seed
@@ -105,6 +115,7 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& o, std::str
   if (!ApplyPlayerStart(o, *s->preferences_, s->dataDir_, error)) return nullptr;
   s->world_ = std::make_unique<World>(WorldServices{
       .clock = s->clock_.get(), .random = s->random_.get(), .preferences = s->preferences_.get()});
+  if (frameClock) frameClock->Follow(&s->world_->time().realtimeSinceStartup);
   s->game_ = std::make_unique<GameApp>(*s->world_, s->assetsDir_,
                                        GameAppOptions{.dataDir = s->dataDir_,
                                                       .settings = &s->settings_,

@@ -26,6 +26,11 @@ struct SessionOptions {
   std::string settingsFile;           // empty: the defaults only
   std::optional<std::uint64_t> seed;  // none: from the clock
   double clockOffsetSeconds = 0.0;
+  // The wall clock starts at the machine's time (moved by the offset, on a
+  // whole second) and then follows the world's frame time instead of the
+  // machine: for runs faster than real time, whose results must not depend
+  // on how busy the machine is.
+  bool clockFollowsFrames = false;
   PlayerStart start;
   // Where a start that changes the player's data says so (--reset-data).
   std::ostream* notices = nullptr;
@@ -56,7 +61,7 @@ class GameSession {
   std::string dataDir_;
   std::string assetsDir_;
   std::uint64_t seed_ = 0;
-  std::unique_ptr<SystemClock> clock_;
+  std::unique_ptr<IClock> clock_;
   std::unique_ptr<SeededRandomSource> random_;
   std::unique_ptr<SqlitePreferences> preferences_;
   std::unique_ptr<World> world_;

@@ -205,6 +205,7 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
                                     .settingsFile = o.settingsFile,
                                     .seed = o.seed,
                                     .clockOffsetSeconds = o.clockOffsetSeconds,
+                                    .clockFollowsFrames = true,
                                     .start = o.start,
                                     .notices = &out},
                                    &error);

@@ -37,7 +37,8 @@ void ModuleStatusLed::Update() {
     const ModuleClass* m = module_.get();
     if (m && !m->IsCompleted()) led_.Reset();
   }
-  Show();
+  // The lamp is painted when its colour changes, not every frame.
+  if (!shown_ || *shown_ != led_.Colour()) Show();
 }
 
 void ModuleStatusLed::Show() {
@@ -45,6 +46,7 @@ void ModuleStatusLed::Show() {
   if (!lamp) return;
   Material& material = lamp->GetMaterial();
   const LedColour c = led_.Colour();
+  shown_ = c;
   material.color = c == LedColour::Green ? greenColor : c == LedColour::Red ? redColor : offColor;
   material.SetFloat("_Emission", c == LedColour::Off ? 0.f : litEmission);
 }

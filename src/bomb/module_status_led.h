@@ -6,6 +6,8 @@
 // for a new attempt) turns it off again.
 #include <glm/glm.hpp>
 
+#include <optional>
+
 #include "bomb/status_led.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -40,6 +42,7 @@ class ModuleStatusLed : public Component {
  private:
   void Show();
   StatusLed led_;
+  std::optional<LedColour> shown_;  // what the lamp shows, once painted
   Ref<ModuleClass> module_;
   Event<ModuleClass*>::Token failedToken_ = 0;
   bool started_ = false;

@@ -77,6 +77,9 @@ GameApp::GameApp(World& world, std::string assetsDir, GameAppOptions options)
       saveUserFactory_{&storage_, &user_},
       colourCue_(&world.preferences(), ColourCue::DefaultFrom(options_.settings)),
       viewFactory_(world, assets_) {
+  // A first start's workshop counts its income from the world's clock (which
+  // a run faster than real time moves with its frames), not the machine's.
+  workshop_.SetData(std::make_shared<WorkshopData>(ToTickTime(world_.clock().UtcNow())));
   viewServices_.signals = &world_.signals();
   viewServices_.user = &user_;
   viewServices_.uiManager = [this] { return uiManager_.get(); };

@@ -463,6 +463,38 @@ TEST(SimTest, AReturnRunIsOfferedTheIncomeEarnedMeanwhile) {
   EXPECT_GE(found[1]["params"]["amount"].get<int>(), 540);
 }
 
+// The game reads the wall clock (passive income, bonus time, event stamps):
+// in the simulator it moves with the frames, so two runs of one seed agree
+// however long each took, and the events are stamped across the time played.
+TEST(SimTest, TheClockMovesWithTheFramesSoRunsOfOneSeedAgree) {
+  test::TempDir dir;
+  auto run = [&](const std::string& name) {
+    Outcome o = RunWith({"--skip-tutorial", "--level", "5", "--autoplay", "--seconds", "240", "--seed", "5",
+                         "--data-dir", dir.str() + "/" + name, "--report", dir.str() + "/" + name + ".json",
+                         "--events-out", dir.str() + "/" + name + ".jsonl"});
+    EXPECT_EQ(o.code, 0) << o.err;
+  };
+  run("a");
+  run("b");
+  std::ifstream a(dir.str() + "/a.json"), b(dir.str() + "/b.json");
+  const auto first = nlohmann::json::parse(a), second = nlohmann::json::parse(b);
+  EXPECT_EQ(first, second);
+  EXPECT_GE(first["levels_completed"].get<int>(), 1);
+
+  std::vector<long long> stamps;
+  std::ifstream events(dir.str() + "/a.jsonl");
+  for (std::string line; std::getline(events, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["params"].contains("event_timestamp"))
+      stamps.push_back(std::stoll(j["params"]["event_timestamp"].get<std::string>()));
+  }
+  ASSERT_GE(stamps.size(), 2u);
+  ASSERT_TRUE(std::is_sorted(stamps.begin(), stamps.end()));
+  // Minutes of play apart, though the run itself took seconds.
+  EXPECT_GE(stamps.back() - stamps.front(), 150'000);
+  EXPECT_LE(stamps.back() - stamps.front(), 241'000);
+}
+
 std::string ReadText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -129,5 +129,23 @@ TEST_F(AnimatorClipTest, ClipsColourTheirTargetAndCallTheirEndEventsOnce) {
   EXPECT_FALSE(AnimationCurve::IsKnownProperty("color.q"));
 }
 
+// The clip keeps the objects it found from one frame to the next: one put in
+// the place of a destroyed target is driven in its stead, one moved out from
+// under the animator no longer is.
+TEST_F(AnimatorClipTest, APlayingClipDrivesWhatStandsAtItsPathNow) {
+  animator->SetTrigger("Open");
+  Frames(2);
+  EXPECT_FLOAT_EQ(Height(), 1.f);
+  world.DestroyImmediate(bar);
+  bar = world.CreateObject("Bar");
+  bar->transform().SetParent(&root->transform());
+  Frames(1);
+  EXPECT_FLOAT_EQ(Height(), 1.5f);
+  GameObject* shelf = world.CreateObject("Shelf");
+  bar->transform().SetParent(&shelf->transform());
+  Frames(1);
+  EXPECT_FLOAT_EQ(Height(), 1.5f);
+}
+
 }  // namespace
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/time/clock.h"
 
@@ -28,6 +29,24 @@ TEST(ClockTest, AMovedClockIsHeldAtTheEndsOfWhatItCanRepresent) {
   EXPECT_LT(duration_cast<seconds>(earliest.time_since_epoch()).count(), -9'000'000'000);
   SystemClock far(s(2e10));
   EXPECT_EQ(far.UtcNow(), latest);
+}
+
+TEST(ClockTest, AFrameClockMovesOnlyWithTheSecondsItFollows) {
+  const UtcTime start{seconds{1767225600}};
+  FrameClock clock(start);
+  EXPECT_EQ(clock.UtcNow(), start);  // nothing to follow yet: it stands
+  double played = 0.0;
+  clock.Follow(&played);
+  EXPECT_EQ(clock.UtcNow(), start);
+  played = 90.25;
+  EXPECT_EQ(clock.UtcNow(), start + milliseconds(90'250));
+  played = std::nan("");
+  EXPECT_EQ(clock.UtcNow(), start);
+  // Far beyond what the clock can show it is held late, never wrapped round.
+  played = 1e300;
+  EXPECT_GT(clock.UtcNow(), start + hours(24 * 365 * 200));
+  played = -1e300;
+  EXPECT_LT(clock.UtcNow(), start - hours(24 * 365 * 200));
 }
 
 }  // namespace

@@ -59,59 +59,136 @@ bool AnimationCurve::IsKnownProperty(const std::string& property) {
 }
 
 void AnimationClip::Sample(Transform& root, float seconds) const {
+  AnimationBindings bindings;
+  Sample(root, seconds, bindings);
+}
+
+namespace {
+
+// Whether `t`, found at `depth` below `root` once, still hangs there.
+bool StillUnder(const Transform* t, int depth, const Transform& root) {
+  for (int i = 0; i < depth && t; ++i) t = t->parent();
+  return t == &root;
+}
+
+int Depth(std::string_view path) { return 1 + static_cast<int>(std::count(path.begin(), path.end(), '/')); }
+
+}  // namespace
+
+void AnimationClip::Sample(Transform& root, float seconds, AnimationBindings& bindings) const {
+  if (bindings.clip != this || bindings.firstCurve != curves.data() || bindings.root != &root ||
+      bindings.curves.size() != curves.size()) {
+    bindings.clip = this;
+    bindings.firstCurve = curves.data();
+    bindings.root = &root;
+    bindings.curves.assign(curves.size(), {});
+    for (size_t i = 0; i < curves.size(); ++i) {
+      const Target target = Parse(curves[i].property);
+      bindings.curves[i].channel = static_cast<std::int8_t>(target.channel);
+      bindings.curves[i].axis = static_cast<std::int8_t>(target.axis);
+      bindings.curves[i].depth = curves[i].path.empty() ? 0 : Depth(curves[i].path);
+    }
+  }
   // Euler channels of one object are gathered and set together, so that a
   // rotation read back in another Euler form never feeds the next key.
-  std::vector<std::pair<Transform*, glm::vec3>> rotations;
-  // The curves of one object come together (its x, y and z): the path is
-  // looked up once for them.
-  const std::string* foundPath = nullptr;
-  Transform* found = nullptr;
-  for (const AnimationCurve& curve : curves) {
-    if (!curve.path.empty() && (!foundPath || *foundPath != curve.path)) {
-      found = root.Find(curve.path);
-      foundPath = &curve.path;
+  // Positions and scales too, so that an object moves once per sample.
+  struct Pose {
+    Transform* t;
+    glm::vec3 position, scale, euler;
+    bool moved = false, scaled = false, turned = false;
+  };
+  std::array<Pose, 8> inline_;
+  std::vector<Pose> more;
+  size_t poses = 0;
+  auto poseOf = [&](Transform* t) -> Pose& {
+    for (size_t i = 0; i < poses; ++i) {
+      Pose& p = i < inline_.size() ? inline_[i] : more[i - inline_.size()];
+      if (p.t == t) return p;
     }
-    Transform* t = curve.path.empty() ? &root : found;
-    const Target target = Parse(curve.property);
-    if (!t || target.channel == Channel::Unknown) continue;
+    Pose fresh{t, t->localPosition(), t->localScale(), glm::vec3(0.f)};
+    ++poses;
+    if (poses <= inline_.size()) return inline_[poses - 1] = fresh;
+    return more.emplace_back(fresh);
+  };
+  // Objects switched on or off run code that may change the tree: the poses
+  // gathered so far are set first.
+  auto flush = [&] {
+    for (size_t i = 0; i < poses; ++i) {
+      Pose& p = i < inline_.size() ? inline_[i] : more[i - inline_.size()];
+      if (p.moved && p.position != p.t->localPosition()) p.t->SetLocalPosition(p.position);
+      if (p.scaled && p.scale != p.t->localScale()) p.t->SetLocalScale(p.scale);
+      if (p.turned) {
+        const glm::quat q = glm::normalize(EulerToQuat(p.euler));
+        if (q != p.t->localRotation()) p.t->SetLocalRotation(q);
+      }
+    }
+    poses = 0;
+    more.clear();
+  };
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const AnimationCurve& curve = curves[i];
+    AnimationBindings::Binding& b = bindings.curves[i];
+    const auto channel = static_cast<Channel>(b.channel);
+    if (channel == Channel::Unknown) continue;
+    Transform* t = &root;
+    if (!curve.path.empty()) {
+      GameObject* object = b.target.get();
+      t = object ? &object->transform() : nullptr;
+      if (!t || !StillUnder(t, b.depth, root)) {
+        // The curves of one object come together (its x, y and z): one that
+        // follows a curve of the same path takes what that one found.
+        if (i > 0 && curves[i - 1].path == curve.path && bindings.curves[i - 1].target) {
+          b.target = bindings.curves[i - 1].target;
+        } else {
+          Transform* found = root.Find(curve.path);
+          b.target = found ? found->gameObject().ref() : Ref<GameObject>();
+        }
+        object = b.target.get();
+        t = object ? &object->transform() : nullptr;
+      }
+      if (!t) continue;
+    }
     const float v = curve.Evaluate(seconds);
-    switch (target.channel) {
+    const int axis = b.axis;
+    switch (channel) {
       case Channel::Position: {
-        glm::vec3 p = t->localPosition();
-        p[target.axis] = v;
-        t->SetLocalPosition(p);
+        Pose& p = poseOf(t);
+        p.position[axis] = v;
+        p.moved = true;
         break;
       }
       case Channel::Scale: {
-        glm::vec3 s = t->localScale();
-        s[target.axis] = v;
-        t->SetLocalScale(s);
+        Pose& p = poseOf(t);
+        p.scale[axis] = v;
+        p.scaled = true;
         break;
       }
       case Channel::Euler: {
-        auto it = std::find_if(rotations.begin(), rotations.end(), [t](const auto& r) { return r.first == t; });
-        if (it == rotations.end()) it = rotations.insert(rotations.end(), {t, glm::vec3(0.f)});
-        it->second[target.axis] = v;
+        Pose& p = poseOf(t);
+        p.euler[axis] = v;
+        p.turned = true;
         break;
       }
       case Channel::Active:
         // The animator's own object stays on: switching it off would stop the clip.
-        if (t != &root) t->gameObject().SetActive(v > 0.5f);
-        foundPath = nullptr;  // what that runs may change the tree
+        if (t != &root) {
+          flush();
+          t->gameObject().SetActive(v > 0.5f);
+        }
         break;
       case Channel::Alpha:
         if (auto* group = t->gameObject().GetComponent<CanvasGroup>()) group->alpha = v;
         break;
       case Channel::Color:
         // The colour of whatever the object shows: an image, a text or a mesh.
-        if (auto* image = t->gameObject().GetComponent<UiImage>()) image->color[target.axis] = v;
-        if (auto* text = t->gameObject().GetComponent<UiText>()) text->color[target.axis] = v;
-        if (auto* mesh = t->gameObject().GetComponent<MeshRenderer>()) mesh->color[target.axis] = v;
+        if (auto* image = t->gameObject().GetComponent<UiImage>()) image->color[axis] = v;
+        if (auto* text = t->gameObject().GetComponent<UiText>()) text->color[axis] = v;
+        if (auto* mesh = t->gameObject().GetComponent<MeshRenderer>()) mesh->color[axis] = v;
         break;
       case Channel::Unknown: break;
     }
   }
-  for (auto& [t, euler] : rotations) t->SetLocalEulerAngles(euler);
+  flush();
 }
 
 }  // namespace fw

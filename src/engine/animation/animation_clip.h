@@ -7,15 +7,18 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/field_codec.h"
+#include "engine/core/object_ref.h"
 
 namespace fw {
 
+class GameObject;
 class Transform;
 
 struct AnimationCurve {
@@ -33,6 +36,25 @@ struct AnimationCurve {
   }
 };
 
+struct AnimationClip;
+
+// What a clip's curves drive under one root, found once and kept for the next
+// samples of the same clip: the objects its paths name (held by handles, and
+// looked up again once gone or moved elsewhere in the tree) and the channel
+// each curve's property names.
+struct AnimationBindings {
+  struct Binding {
+    Ref<GameObject> target;  // null: not found (looked up again at each sample)
+    int depth = 0;          // parents from the target up to the root
+    std::int8_t channel = -1;
+    std::int8_t axis = 0;
+  };
+  const AnimationClip* clip = nullptr;
+  const AnimationCurve* firstCurve = nullptr;  // tells a clip rebuilt in place
+  const Transform* root = nullptr;
+  std::vector<Binding> curves;
+};
+
 struct AnimationClip {
   std::string name;
   float length = 1.f;  // seconds
@@ -46,6 +68,8 @@ struct AnimationClip {
 
   // Poses `root` and its descendants as the clip stands at `seconds`.
   void Sample(Transform& root, float seconds) const;
+  // The same, with the targets kept in `bindings` from one sample to the next.
+  void Sample(Transform& root, float seconds, AnimationBindings& bindings) const;
 
   static void Describe(RecordFields<AnimationClip>& f) {
     f.Field("name", &AnimationClip::name)

@@ -122,7 +122,7 @@ void Animator::Update() {
 
 void Animator::Pose() {
   if (const AnimationClip* clip = FindClip(currentState_))
-    clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length);
+    clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length, bindings_);
 }
 
 int Animator::TriggerCount(std::string_view name) const {

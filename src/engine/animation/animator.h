@@ -69,6 +69,8 @@ class Animator : public Component {
   std::string currentState_;
   float normalizedTime_ = 0.f;
   std::vector<std::string> journal_;
+  // The objects the playing clip drives, found once per clip.
+  AnimationBindings bindings_;
   std::map<std::string, int, std::less<>> triggerCounts_;
 };
 

@@ -43,6 +43,29 @@ class SystemClock final : public IClock {
   std::chrono::milliseconds offset_;
 };
 
+// A clock that starts at a given instant and then moves only with a count of
+// seconds someone else keeps (a world's frame time): a run that plays faster
+// than real time sees the time it played pass, and the same frames show the
+// same times however busy the machine is.
+class FrameClock final : public IClock {
+ public:
+  explicit FrameClock(UtcTime start) : start_(start) {}
+  // Seconds since `start`, read at every UtcNow; none: the clock stands.
+  void Follow(const double* seconds) { seconds_ = seconds; }
+  UtcTime UtcNow() const override {
+    if (!seconds_) return start_;
+    const double ms = *seconds_ * 1000.0;
+    // NaN or a count beyond the clock's range stands at the start or its ends.
+    if (!(ms == ms)) return start_;
+    const double capped = ms > 9e15 ? 9e15 : ms < -9e15 ? -9e15 : ms;
+    return AddSaturated(start_, std::chrono::milliseconds(static_cast<std::int64_t>(capped)));
+  }
+
+ private:
+  UtcTime start_;
+  const double* seconds_ = nullptr;
+};
+
 // A clock that only moves when told to.
 class ManualClock final : public IClock {
  public:
