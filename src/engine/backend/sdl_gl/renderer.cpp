@@ -166,6 +166,8 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(bool gles, std::string* error) {
   gles_ = gles;
+  const std::string kUiFull = std::string("#define FILLED_OR_TEXTURED 1\n") + shaders::kUiFragment;
+  const std::string kUiPlain = std::string("#define FILLED_OR_TEXTURED 0\n") + shaders::kUiFragment;
   struct Source {
     GlProgram* program;
     const char* name;
@@ -174,7 +176,8 @@ bool Renderer::Init(bool gles, std::string* error) {
   } sources[] = {
       {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
       {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
-      {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
+      {&uiProgram_, "ui", shaders::kUiVertex, kUiFull.c_str()},
+      {&uiPlainProgram_, "plain ui", shaders::kUiVertex, kUiPlain.c_str()},
       {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
       {&depthProgram_, "depth", shaders::kDepthVertex, shaders::kDepthFragment},
       {&vignetteProgram_, "vignette", shaders::kBackgroundVertex, shaders::kVignetteFragment},
@@ -961,30 +964,33 @@ void Renderer::DrawUi(World& world, int width, int height) {
       const glm::vec4 color{im.color.r, im.color.g, im.color.b, im.color.a * e.alpha};
       if (color.a <= 0.f || e.screenRect.size.x <= 0.f || e.screenRect.size.y <= 0.f) continue;
       if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) continue;
-      uiProgram_.Use();
-      const float soft = std::max(im.softness, 0.f) * e.scale;
-      glUniform4f(uiProgram_.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
-                  e.screenRect.size.x, e.screenRect.size.y);
-      glUniform1f(uiProgram_.Uniform("uExpand"), soft + 1.f);
-      glUniform2f(uiProgram_.Uniform("uScreen"), static_cast<float>(width),
-                  static_cast<float>(height));
-      SetVec4(uiProgram_.Uniform("uColor"), color);
-      glUniform1f(uiProgram_.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
-      glUniform1f(uiProgram_.Uniform("uSoftness"), soft);
       const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
-      glUniform1i(uiProgram_.Uniform("uFill"), radial ? 1 : 0);
-      glUniform1f(uiProgram_.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
-      static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
-                                          std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
-      glUniform1f(uiProgram_.Uniform("uFillStart"),
-                  kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
-      glUniform1f(uiProgram_.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
       const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
-      glUniform1i(uiProgram_.Uniform("uTextured"), sprite ? 1 : 0);
-      if (sprite) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sprite->id);
-        glUniform1i(uiProgram_.Uniform("uSprite"), 0);
+      GlProgram& up = radial || sprite ? uiProgram_ : uiPlainProgram_;
+      up.Use();
+      const float soft = std::max(im.softness, 0.f) * e.scale;
+      glUniform4f(up.Uniform("uRect"), e.screenRect.min.x, e.screenRect.min.y,
+                  e.screenRect.size.x, e.screenRect.size.y);
+      glUniform1f(up.Uniform("uExpand"), soft + 1.f);
+      glUniform2f(up.Uniform("uScreen"), static_cast<float>(width),
+                  static_cast<float>(height));
+      SetVec4(up.Uniform("uColor"), color);
+      glUniform1f(up.Uniform("uRadius"), std::max(im.cornerRadius, 0.f) * e.scale);
+      glUniform1f(up.Uniform("uSoftness"), soft);
+      if (&up == &uiProgram_) {
+        glUniform1i(up.Uniform("uFill"), radial ? 1 : 0);
+        glUniform1f(up.Uniform("uFillAmount"), std::clamp(im.fillAmount, 0.f, 1.f));
+        static constexpr float kStart[4] = {std::numbers::pi_v<float>, std::numbers::pi_v<float> * 0.5f, 0.f,
+                                            std::numbers::pi_v<float> * 1.5f};  // bottom, right, top, left
+        glUniform1f(up.Uniform("uFillStart"),
+                    kStart[std::clamp(im.fillOrigin, 0, 3)] + im.fillStartAngle * (std::numbers::pi_v<float> / 180.f));
+        glUniform1f(up.Uniform("uFillDirection"), im.fillClockwise ? 1.f : -1.f);
+        glUniform1i(up.Uniform("uTextured"), sprite ? 1 : 0);
+        if (sprite) {
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, sprite->id);
+          glUniform1i(up.Uniform("uSprite"), 0);
+        }
       }
       glBindVertexArray(quadVao_);
       glDrawArrays(GL_TRIANGLES, 0, 6);

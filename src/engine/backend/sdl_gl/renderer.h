@@ -147,7 +147,7 @@ class Renderer {
   const Texture* Sprite(const std::string& name);
 
   bool ready_ = false;
-  GlProgram backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
+  GlProgram backgroundProgram_, textProgram_, uiProgram_, uiPlainProgram_, particleProgram_;
   GlProgram depthProgram_, vignetteProgram_;
   bool gles_ = true;
   // Mesh shaders by variant; a null entry did not build.

@@ -330,7 +330,10 @@ void main() {
 )";
 
 // One interface rectangle: rounded corners, soft edges, radial fill and an
-// optional sprite, all from a unit quad.
+// optional sprite, all from a unit quad. Built twice: with
+// FILLED_OR_TEXTURED 0 for the plain rectangles (most of them), which then
+// pay neither the angle of the fill nor the sprite's look-up (a software
+// rasteriser runs both sides of a branch).
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aUnit;
 uniform vec4 uRect;    // x, y, width, height in pixels
@@ -368,13 +371,15 @@ void main() {
   float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   float soft = max(uSoftness, 0.75);
   float alpha = 1.0 - smoothstep(-soft, soft, dist);
+  vec4 c = uColor;
+#if FILLED_OR_TEXTURED
   if (uFill == 1) {
     float a = atan(vLocal.x, vLocal.y);  // 0 at the top, clockwise positive
     float t = mod((a - uFillStart) * uFillDirection, 6.2831853) / 6.2831853;
     if (t > uFillAmount) alpha = 0.0;
   }
-  vec4 c = uColor;
   if (uTextured == 1) c *= texture(uSprite, vUv);
+#endif
   c.a *= alpha;
   if (c.a <= 0.002) discard;
   fragColor = c;
