@@ -16,6 +16,7 @@
 #include "engine/backend/sdl_gl/sdl_window.h"
 #include "engine/core/world.h"
 #include "root/game_app.h"
+#include "bomb/bomb_info.h"
 #include "game/bomb_game_manager.h"
 #include "support/temp_dir.h"
 #include "window/window_app.h"
@@ -75,12 +76,32 @@ void BM_MainSceneFrame(benchmark::State& state) {
   fw::test::TempDir dir;
   auto game = OpenGame(dir, state, static_cast<int>(state.range(0)));
   if (!game) return;
+  std::int64_t reused = 0;
   for (auto _ : state) {
+    game->runner().Step();
+    glFinish();
+    reused += game->renderer().stats().backdropReused ? 1 : 0;
+  }
+  // The share of frames that began from the kept picture of the still room.
+  state.counters["room_kept"] = benchmark::Counter(static_cast<double>(reused),
+                                                   benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainSceneFrame)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bomb turned a little every frame, as while the player drags it: its
+// shadow moves, so the room is drawn again each frame.
+void BM_MainSceneTurningFrame(benchmark::State& state) {
+  fw::test::TempDir dir;
+  auto game = OpenGame(dir, state, -1);
+  if (!game) return;
+  fw::Transform& bomb = game->game().manager()->currentBomb->transform();
+  for (auto _ : state) {
+    bomb.Rotate(glm::vec3(0.f, 0.5f, 0.f));
     game->runner().Step();
     glFinish();
   }
 }
-BENCHMARK(BM_MainSceneFrame)->Arg(-1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainSceneTurningFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MainSceneDrawOnly(benchmark::State& state) {
   fw::test::TempDir dir;

@@ -85,7 +85,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("glossiness", &MeshRenderer::glossiness)
       .Field("metallic", &MeshRenderer::metallic)
       .Field("emission", &MeshRenderer::emission)
-      .Field("pattern", &MeshRenderer::pattern);
+      .Field("pattern", &MeshRenderer::pattern)
+      .Field("still", &MeshRenderer::still);
   registry.Register<TextMesh>()
       .Field("text", &TextMesh::text)
       .Field("color", &TextMesh::color)

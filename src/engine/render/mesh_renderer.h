@@ -53,6 +53,10 @@ class MeshRenderer : public Component {
   // scratches), "boards" (a painted board wall), "pegboard". Such surfaces
   // take shadows but cast none.
   std::string pattern;
+  // Part of the still room: nothing moves or recolours it while it is shown,
+  // so the window may draw it once and keep the picture (it is drawn again
+  // whenever it, the camera or the light did change after all).
+  bool still = false;
   Material material;   // runtime copy; `color`/`lit`/`cutoff` seed it
 
   // The runtime material, seeded from the data fields on first use. Game code

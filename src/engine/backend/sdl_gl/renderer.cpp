@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "engine/assets/asset_library.h"
 #include "engine/backend/sdl_gl/image_io.h"
@@ -39,8 +40,99 @@ bool Visible(const GameObject& object, int layers) {
   return object.activeInHierarchy() && (layers & (1 << (object.layer() & 31))) != 0;
 }
 
+// Data colours are sRGB; the mesh shader lights in linear light.
+glm::vec3 ToLinear(const glm::vec3& c) {
+  return glm::pow(glm::max(c, glm::vec3(0.f)), glm::vec3(2.2f));
+}
+
 glm::vec3 Lighten(const glm::vec3& c, float t) {
   return c + (glm::vec3(1.f) - c) * t;
+}
+
+// A digest of what a cached target was drawn from (FNV-1a over the bytes).
+struct Digest {
+  std::uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+
+// What a mesh is drawn as and where: the shape that Mesh() builds and the
+// model matrix.
+void AddMesh(Digest& d, const MeshRenderer& mr, const glm::mat4& model) {
+  d.Add(mr.mesh);
+  d.Add(mr.transform().lossyScale());
+  d.Add(mr.cornerRadius);
+  d.Add(model);
+}
+
+void AddLight(Digest& d, const Light* l, const glm::vec3& toLight) {
+  d.Add(toLight);
+  if (!l) return;
+  d.Add(l->color);
+  d.Add(l->intensity);
+  d.Add(l->ambientSkyColor);
+  d.Add(l->ambientGroundColor);
+  d.Add(l->rimColor);
+  d.Add(l->rimIntensity);
+  d.Add(l->fillColor);
+  d.Add(l->fillIntensity);
+  d.Add(l->environmentIntensity);
+  d.Add(l->shadows);
+  d.Add(l->shadowCenter);
+  d.Add(l->shadowRadius);
+  d.Add(l->shadowStrength);
+}
+
+// Which mesh shader a surface takes: bit 0 the scene's shadowed pass, bit 1
+// a surface pattern. Few kinds: a software rasteriser compiles each when it
+// is first drawn, which holds up that frame.
+int MeshVariant(bool shadowed, bool patterned) {
+  return (shadowed ? 1 : 0) | (patterned ? 2 : 0);
+}
+
+// Opaque, not cut off and marked still: drawn into the copy of the room.
+bool InBackdrop(MeshRenderer& mr) {
+  if (!mr.still) return false;
+  const Material& mat = mr.GetMaterial();
+  const float cutoff = mat.GetFloat("_Cutoff", 0.f);
+  return mat.color.a >= 0.999f && !(cutoff > 0.f && mat.color.a < cutoff);
+}
+
+// The depth format of a renderbuffer that a blit from it into `target`
+// accepts (the formats must match), or 0.
+GLenum MatchingDepthFormat(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  const GLenum depth = target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+  const GLenum stencil = target == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type == GL_NONE) return 0;
+  GLint depthBits = 0, stencilBits = 0, component = GL_UNSIGNED_NORMALIZED;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
+  GLint stencilType = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
+  if (stencilType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  const bool floating = component == GL_FLOAT;
+  if (floating && depthBits == 32) return stencilBits == 8 ? GL_DEPTH32F_STENCIL8 : stencilBits == 0 ? GL_DEPTH_COMPONENT32F : 0;
+  if (floating) return 0;
+  if (depthBits == 24) return stencilBits == 8 ? GL_DEPTH24_STENCIL8 : stencilBits == 0 ? GL_DEPTH_COMPONENT24 : 0;
+  if (depthBits == 16 && stencilBits == 0) return GL_DEPTH_COMPONENT16;
+  return 0;
 }
 
 }  // namespace
@@ -56,6 +148,11 @@ Renderer::~Renderer() {
   glDeleteTextures(2, maps);
   GLuint fbos[] = {shadowFbo_, contactFbo_};
   glDeleteFramebuffers(2, fbos);
+  if (backdrop_.fbo) {
+    glDeleteFramebuffers(1, &backdrop_.fbo);
+    GLuint buffers[] = {backdrop_.color, backdrop_.depth};
+    glDeleteRenderbuffers(2, buffers);
+  }
   GLuint vaos[] = {emptyVao_, quadVao_, textVao_, particleVao_};
   glDeleteVertexArrays(4, vaos);
   GLuint vbos[] = {quadVbo_, textVbo_, particleVbo_};
@@ -93,24 +190,19 @@ void Renderer::PrepareFonts() {
 }
 
 bool Renderer::Init(bool gles, std::string* error) {
-  const std::string kPlainMesh = std::string("#define SHADOWED 0\n") + shaders::kMeshFragment;
-  const std::string kShadowedMesh = std::string("#define SHADOWED 1\n") + shaders::kMeshFragment;
-  // Most interface images are plain shapes: a program without the sprite
-  // and the radial fill shades them at a fraction of the cost on a CPU
-  // rasteriser, which runs both sides of a branch.
-  const std::string kPlainUi = std::string("#define PLAIN 1\n") + shaders::kUiFragment;
+  gles_ = gles;
+  const std::string kUiFull = std::string("#define FILLED_OR_TEXTURED 1\n") + shaders::kUiFragment;
+  const std::string kUiPlain = std::string("#define FILLED_OR_TEXTURED 0\n") + shaders::kUiFragment;
   struct Source {
     GlProgram* program;
     const char* name;
     const char* vs;
     const char* fs;
   } sources[] = {
-      {&meshProgram_, "mesh", shaders::kMeshVertex, kPlainMesh.c_str()},
-      {&shadowedMeshProgram_, "shadowed mesh", shaders::kMeshVertex, kShadowedMesh.c_str()},
       {&backgroundProgram_, "background", shaders::kBackgroundVertex, shaders::kBackgroundFragment},
       {&textProgram_, "text", shaders::kTextVertex, shaders::kTextFragment},
-      {&uiProgram_, "ui", shaders::kUiVertex, shaders::kUiFragment},
-      {&plainUiProgram_, "plain ui", shaders::kUiVertex, kPlainUi.c_str()},
+      {&uiProgram_, "ui", shaders::kUiVertex, kUiFull.c_str()},
+      {&uiPlainProgram_, "plain ui", shaders::kUiVertex, kUiPlain.c_str()},
       {&particleProgram_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
       {&depthProgram_, "depth", shaders::kDepthVertex, shaders::kDepthFragment},
       {&vignetteProgram_, "vignette", shaders::kBackgroundVertex, shaders::kVignetteFragment},
@@ -121,6 +213,21 @@ bool Renderer::Init(bool gles, std::string* error) {
       if (error) *error = std::string("the ") + s.name + " shader does not build: " + why;
       return false;
     }
+  }
+  // The fullest mesh shader proves the source; the other kinds are subsets
+  // of it, built when first drawn.
+  {
+    auto full = std::make_unique<GlProgram>();
+    std::string why;
+    const int variant = MeshVariant(true, true);
+    if (!full->Build(gles, shaders::kMeshVertex,
+                     "#define SHADOWED 1\n#define PATTERNED 1\n" +
+                         std::string(shaders::kMeshFragment),
+                     &why)) {
+      if (error) *error = "the mesh shader does not build: " + why;
+      return false;
+    }
+    meshPrograms_[variant] = std::move(full);
   }
   PrepareFonts();
 
@@ -200,6 +307,21 @@ bool Renderer::Init(bool gles, std::string* error) {
   return true;
 }
 
+GlProgram* Renderer::MeshProgram(int variant) {
+  auto it = meshPrograms_.find(variant);
+  if (it != meshPrograms_.end()) return it->second.get();
+  const std::string defines = "#define SHADOWED " + std::to_string(variant & 1) +
+                              "\n#define PATTERNED " + std::to_string((variant >> 1) & 1) + "\n";
+  auto program = std::make_unique<GlProgram>();
+  ++stats_.shadersBuilt;
+  std::string why;
+  if (!program->Build(gles_, shaders::kMeshVertex, defines + shaders::kMeshFragment, &why)) {
+    Log::Errorf("Renderer: the mesh shader (variant {}) does not build: {}", variant, why);
+    program.reset();
+  }
+  return (meshPrograms_[variant] = std::move(program)).get();
+}
+
 void Renderer::UploadAtlas() {
   if (fonts_.version() == atlasVersion_) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -273,7 +395,8 @@ void Renderer::Render(World& world, int width, int height) {
   ++frame_;
   stats_ = {};
   GlProgram::ForgetCurrent();
-  // The shadow passes draw into their own targets and come back here.
+  // The shadow passes and the copy of the room draw into their own targets
+  // and come back here.
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glViewport(0, 0, width, height);
@@ -307,24 +430,24 @@ void Renderer::Render(World& world, int width, int height) {
       firstUi = i;
       sceneHidden = true;
     }
-  if (sceneHidden) {
-    camera = nullptr;
-  } else {
-    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
-    glClearDepthf(1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  if (sceneHidden) camera = nullptr;
+  const int layers = camera ? camera->cullingMask & ~overlayLayers : 0;
   shadowsThisFrame_ = false;
   if (camera) {
-    // The shadow maps first, then back to the frame being drawn.
-    shadowsThisFrame_ = DrawShadowMaps(world, camera->cullingMask & ~overlayLayers);
+    shadowsThisFrame_ = DrawShadowMaps(world, layers);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
-  if (!sceneHidden) DrawBackground(camera, width, height);
+  const bool fromBackdrop =
+      camera && DrawBackdrop(world, *camera, layers, static_cast<GLuint>(target), width, height);
+  if (!fromBackdrop && !sceneHidden) {
+    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackground(camera, width, height);
+  }
   if (camera) {
-    const int layers = camera->cullingMask & ~overlayLayers;
-    DrawMeshes(world, *camera, layers, true);
+    DrawMeshes(world, *camera, layers, true, fromBackdrop ? MeshSet::Moving : MeshSet::All);
     DrawWorldTexts(world, *camera, layers);
     DrawParticles(world, *camera, layers);
     DrawGlows(world, *camera, layers);
@@ -419,17 +542,26 @@ bool Renderer::DrawShadowMaps(World& world, int layers) {
 
   // Casters: the opaque shapes; patterned surfaces (the room) only take shadows.
   struct Caster {
-    GpuMesh* mesh;
+    MeshRenderer* renderer;
     glm::mat4 model;
+    GpuMesh* mesh = nullptr;
   };
   std::vector<Caster> casters;
+  Digest digest;
+  AddLight(digest, &light, toLight);
+  digest.Add(layers);
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
     if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
     const Material& mat = mr->GetMaterial();
     if (mat.color.a < 0.999f || mat.GetFloat("_Pattern") != 0.f || mat.GetFloat("_Emission") > 0.f) continue;
-    casters.push_back({Mesh(mr->mesh, mr->transform().lossyScale(), mr->cornerRadius),
-                       mr->transform().localToWorldMatrix()});
+    casters.push_back({mr, mr->transform().localToWorldMatrix()});
+    AddMesh(digest, *mr, casters.back().model);
   }
+  stats_.shadowCasters = static_cast<int>(casters.size());
+  // Nothing that casts or lights moved: the maps drawn before still hold.
+  if (shadowMapsValid_ && digest.h == shadowKey_) return true;
+  for (Caster& k : casters)
+    k.mesh = Mesh(k.renderer->mesh, k.renderer->transform().lossyScale(), k.renderer->cornerRadius);
   depthProgram_.Use();
   const GLint uTransform = depthProgram_.Uniform("uTransform");
   glEnable(GL_DEPTH_TEST);
@@ -457,11 +589,122 @@ bool Renderer::DrawShadowMaps(World& world, int layers) {
   pass(contactFbo_, kContactSize, belowViewProjection);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthFunc(GL_LEQUAL);
-  stats_.shadowCasters = static_cast<int>(casters.size());
+  shadowKey_ = digest.h;
+  shadowMapsValid_ = true;
+  stats_.shadowMapsDrawn = true;
   return true;
 }
 
-void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool shaded) {
+std::uint64_t Renderer::BackdropKey(World& world, const Camera& camera, int layers, int width,
+                                    int height) {
+  Digest d;
+  d.Add(width);
+  d.Add(height);
+  d.Add(layers);
+  d.Add(camera.projectionMatrix());
+  d.Add(camera.worldToCameraMatrix());
+  d.Add(camera.transform().position());
+  d.Add(camera.backgroundColor);
+  glm::vec3 toLight;
+  const Light* light = KeyLight(world, &toLight);
+  AddLight(d, light, toLight);
+  d.Add(shadowsThisFrame_);
+  if (shadowsThisFrame_) d.Add(shadowKey_);
+  for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!mr->enabled() || !Visible(mr->gameObject(), layers) || !InBackdrop(*mr)) continue;
+    AddMesh(d, *mr, mr->transform().localToWorldMatrix());
+    const Material& mat = mr->GetMaterial();
+    d.Add(mat.color);
+    d.Add(mat.lit);
+    for (const auto& [name, value] : mat.floats) {
+      d.Add(name);
+      d.Add(value);
+    }
+  }
+  return d.h;
+}
+
+bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLuint target,
+                            int width, int height) {
+  if (!backdropEnabled_ || backdropBroken_) return false;
+  // A blit into a multisampled target is not allowed; a GPU draws the room
+  // fast enough anyway.
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples > 0) return false;
+  Backdrop& b = backdrop_;
+  if (!b.fbo || b.width != width || b.height != height) {
+    const GLenum depthFormat = MatchingDepthFormat(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (!depthFormat) {
+      backdropBroken_ = true;
+      Log::Debug("Renderer: the frame's depth buffer cannot be matched; the room is drawn every frame");
+      return false;
+    }
+    if (!b.fbo) {
+      glGenFramebuffers(1, &b.fbo);
+      glGenRenderbuffers(1, &b.color);
+      glGenRenderbuffers(1, &b.depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, b.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+    const bool withStencil = depthFormat == GL_DEPTH24_STENCIL8 || depthFormat == GL_DEPTH32F_STENCIL8;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, b.depth);
+    const GLenum colour = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &colour);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (!complete) {
+      backdropBroken_ = true;
+      Log::Debug("Renderer: no target for the copy of the room; the room is drawn every frame");
+      return false;
+    }
+    b.width = width;
+    b.height = height;
+    b.depthFormat = depthFormat;
+    b.valid = false;
+  }
+  const std::uint64_t key = BackdropKey(world, camera, layers, width, height);
+  if (!b.valid || b.key != key) {
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glViewport(0, 0, width, height);
+    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackground(&camera, width, height);
+    DrawMeshes(world, camera, layers, true, MeshSet::Still);
+    b.key = key;
+    b.valid = true;
+    stats_.backdropDrawn = true;
+  }
+  if (!b.checked)
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, b.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+  if (!b.checked) {
+    if (glGetError() != GL_NO_ERROR) {
+      backdropBroken_ = true;
+      Log::Debug("Renderer: the driver refuses the copy of the room; the room is drawn every frame");
+      return false;
+    }
+    b.checked = true;
+  }
+  stats_.backdropReused = !stats_.backdropDrawn;
+  return true;
+}
+
+void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool shaded, MeshSet set) {
   struct Item {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -471,6 +714,7 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
   const glm::vec3 eye = camera.transform().position();
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
     if (!mr->enabled() || !Visible(mr->gameObject(), layers)) continue;
+    if (set != MeshSet::All && InBackdrop(*mr) != (set == MeshSet::Still)) continue;
     const glm::mat4& model = mr->transform().localToWorldMatrix();
     const float d = glm::length(glm::vec3(model[3]) - eye);
     const Material& mat = mr->GetMaterial();
@@ -498,60 +742,69 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
                                   : glm::normalize(glm::vec3(-0.4f, 0.6f, -0.7f));
 
   const bool shadows = shaded && shadowsThisFrame_;
-  GlProgram& mp = shadows ? shadowedMeshProgram_ : meshProgram_;
-  mp.Use();
-  if (shadows) {
-    mp.SetMat4(mp.Uniform("uShadowMatrix"), shadowMatrix_);
-    mp.SetMat4(mp.Uniform("uContactMatrix"), contactMatrix_);
-    mp.SetVec2(mp.Uniform("uContactDepth"), glm::vec2(contactDepth_.x, contactDepth_.y));
-    mp.SetVec2(mp.Uniform("uShadowTexel"), glm::vec2(shadowTexel_, shadowTexel_));
-    mp.SetVec4(mp.Uniform("uShadowSphere"), shadowSphere_);
-    mp.SetFloat(mp.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
-    mp.SetFloat(mp.Uniform("uShadowNormalOffset"),
-                2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
-  } else {
-    mp.SetMat4(mp.Uniform("uShadowMatrix"), glm::mat4(1.f));
-    mp.SetFloat(mp.Uniform("uShadowNormalOffset"), 0.f);
-  }
-  if (shadows) {
+  const bool shadowedKind = shaded && shadowsReady_;
+  const glm::vec3 toFill = glm::normalize(glm::vec3(-toLight.x, 0.35f, std::min(toLight.z, -0.3f)));
+  const float environment = shaded ? std::max(L.environmentIntensity, 0.f) : 0.f;
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  // The uniforms of the whole pass, set once in each program the pass uses.
+  std::vector<GlProgram*> prepared;
+  auto prepare = [&](GlProgram& mp) {
+    if (std::find(prepared.begin(), prepared.end(), &mp) != prepared.end()) return;
+    prepared.push_back(&mp);
+    if (shadowedKind) {
+      mp.SetMat4(mp.Uniform("uShadowMatrix"), shadowMatrix_);
+      mp.SetMat4(mp.Uniform("uContactMatrix"), contactMatrix_);
+      mp.SetVec2(mp.Uniform("uContactDepth"), glm::vec2(contactDepth_.x, contactDepth_.y));
+      mp.SetVec2(mp.Uniform("uShadowTexel"), glm::vec2(shadowTexel_, shadowTexel_));
+      // A light without shadows this frame: nothing lies in the shadowed space.
+      mp.SetVec4(mp.Uniform("uShadowSphere"), shadows ? shadowSphere_ : glm::vec4(0.f));
+      mp.SetFloat(mp.Uniform("uShadowStrength"), std::clamp(L.shadowStrength, 0.f, 1.f));
+      mp.SetFloat(mp.Uniform("uShadowNormalOffset"), 2.5f * std::max(L.shadowRadius, 0.1f) * shadowTexel_ * 2.f);
+      mp.SetInt(mp.Uniform("uShadowMap"), 1);
+      mp.SetInt(mp.Uniform("uContactMap"), 2);
+    } else {
+      mp.SetMat4(mp.Uniform("uShadowMatrix"), glm::mat4(1.f));
+      mp.SetFloat(mp.Uniform("uShadowNormalOffset"), 0.f);
+    }
+    mp.SetVec3(mp.Uniform("uToFill"), toFill);
+    mp.SetVec3(mp.Uniform("uFillColor"), ToLinear(glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f)));
+    mp.SetFloat(mp.Uniform("uEnvironment"), environment);
+    mp.SetMat4(mp.Uniform("uViewProjection"), viewProjection);
+    mp.SetVec3(mp.Uniform("uCameraPosition"), eye);
+    mp.SetVec3(mp.Uniform("uToLight"), toLight);
+    mp.SetVec3(mp.Uniform("uLightColor"), ToLinear(glm::vec3(L.color) * L.intensity));
+    mp.SetVec3(mp.Uniform("uSkyColor"), ToLinear(glm::vec3(L.ambientSkyColor)));
+    mp.SetVec3(mp.Uniform("uGroundColor"), ToLinear(glm::vec3(L.ambientGroundColor)));
+    mp.SetVec3(mp.Uniform("uRimColor"), ToLinear(glm::vec3(L.rimColor)));
+    mp.SetFloat(mp.Uniform("uRimIntensity"), L.rimIntensity);
+  };
+  if (shadowedKind) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    mp.SetInt(mp.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, contactTexture_);
-    mp.SetInt(mp.Uniform("uContactMap"), 2);
     glActiveTexture(GL_TEXTURE0);
   }
-  const glm::vec3 toFill = glm::normalize(glm::vec3(-toLight.x, 0.35f, std::min(toLight.z, -0.3f)));
-  mp.SetVec3(mp.Uniform("uToFill"), toFill);
-  mp.SetVec3(mp.Uniform("uFillColor"), glm::vec3(L.fillColor) * std::max(L.fillIntensity, 0.f));
-  mp.SetFloat(mp.Uniform("uEnvironment"), shaded ? std::max(L.environmentIntensity, 0.f) : 0.f);
-  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  mp.SetMat4(mp.Uniform("uViewProjection"), viewProjection);
-  mp.SetVec3(mp.Uniform("uCameraPosition"), eye);
-  mp.SetVec3(mp.Uniform("uToLight"), toLight);
-  mp.SetVec3(mp.Uniform("uLightColor"), glm::vec3(L.color) * L.intensity);
-  mp.SetVec3(mp.Uniform("uSkyColor"), glm::vec3(L.ambientSkyColor));
-  mp.SetVec3(mp.Uniform("uGroundColor"), glm::vec3(L.ambientGroundColor));
-  mp.SetVec3(mp.Uniform("uRimColor"), glm::vec3(L.rimColor));
-  mp.SetFloat(mp.Uniform("uRimIntensity"), L.rimIntensity);
-  const GLint uModel = mp.Uniform("uModel");
-  const GLint uNormal = mp.Uniform("uNormalMatrix");
-  const GLint uColor = mp.Uniform("uColor");
-  const GLint uLit = mp.Uniform("uLit");
-  const GLint uGloss = mp.Uniform("uGlossiness");
-  const GLint uMetallic = mp.Uniform("uMetallic");
-  const GLint uEmission = mp.Uniform("uEmission");
-  const GLint uPattern = mp.Uniform("uPattern");
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   GLenum frontFace = 0;  // none yet: the first draw sets it
+  GlProgram* current = nullptr;
   auto draw = [&](const Item& it) {
     MeshRenderer& mr = *it.renderer;
     const Material& mat = mr.GetMaterial();
+    const float gloss = mat.GetFloat("_Glossiness", 0.35f);
+    int pattern = static_cast<int>(mat.GetFloat("_Pattern"));
+    if (pattern < 0 || pattern > 3) pattern = 0;
+    GlProgram* mp = MeshProgram(MeshVariant(shadowedKind, pattern != 0));
+    if (!mp) return;
+    if (mp != current) {
+      mp->Use();
+      prepare(*mp);
+      current = mp;
+    }
     GpuMesh* mesh = Mesh(mr.mesh, mr.transform().lossyScale(), mr.cornerRadius);
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
     // Meshes wind outwards; the camera's left-to-right-handed flip turns
@@ -561,14 +814,15 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
       glFrontFace(front);
       frontFace = front;
     }
-    mp.SetMat4(uModel, it.model);
-    mp.SetMat3(uNormal, normal);
-    mp.SetVec4(uColor, mat.color);
-    mp.SetInt(uLit, mat.lit ? 1 : 0);
-    mp.SetFloat(uGloss, mat.GetFloat("_Glossiness", 0.35f));
-    mp.SetFloat(uMetallic, std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
-    mp.SetFloat(uEmission, std::max(mat.GetFloat("_Emission"), 0.f));
-    mp.SetInt(uPattern, static_cast<int>(mat.GetFloat("_Pattern")));
+    mp->SetMat4(mp->Uniform("uModel"), it.model);
+    mp->SetMat3(mp->Uniform("uNormalMatrix"), normal);
+    mp->SetVec4(mp->Uniform("uColor"), mat.color);
+    mp->SetVec3(mp->Uniform("uColorLinear"), ToLinear(glm::vec3(mat.color)));
+    mp->SetFloat(mp->Uniform("uGlossiness"), gloss);
+    mp->SetFloat(mp->Uniform("uMetallic"), std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
+    mp->SetFloat(mp->Uniform("uEmission"), std::max(mat.GetFloat("_Emission"), 0.f));
+    mp->SetInt(mp->Uniform("uPattern"), pattern);
+    mp->SetInt(mp->Uniform("uLit"), mat.lit ? 1 : 0);
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -757,7 +1011,7 @@ void Renderer::DrawUiElement(World& world, const UiElement& e, bool cover, const
     if (im.fillMethod == FillMethod::Radial360 && im.fillAmount <= 0.f) return;
     const bool radial = im.fillMethod == FillMethod::Radial360 && im.fillAmount < 1.f;
     const Texture* sprite = im.sprite.empty() ? nullptr : Sprite(im.sprite);
-    GlProgram& program = radial || sprite ? uiProgram_ : plainUiProgram_;
+    GlProgram& program = radial || sprite ? uiProgram_ : uiPlainProgram_;
     program.Use();
     const float soft = std::max(im.softness, 0.f) * e.scale;
     program.SetVec4(program.Uniform("uRect"),

@@ -36,6 +36,10 @@ struct RenderStats {
   int drawCalls = 0;
   int shadowCasters = 0;  // meshes drawn into the shadow map this frame
   int glows = 0;          // emissive parts and lit displays given a halo
+  bool shadowMapsDrawn = false;  // false when last frame's maps still held
+  bool backdropDrawn = false;    // the still room drawn again into its copy
+  bool backdropReused = false;   // the frame began from the copy of the still room
+  int shadersBuilt = 0;          // mesh shader kinds met for the first time
 };
 
 class Renderer {
@@ -70,6 +74,15 @@ class Renderer {
   // The next RenderChanged draws whatever it finds (after an expose, or for
   // a capture of the frame).
   void Redraw() { shown_.valid = false; }
+  // The still room (opaque meshes marked `still`) is drawn into a target of
+  // its own, colour and depth, and copied under each frame for as long as
+  // nothing it shows changed: camera, light, shadow casters, its own
+  // meshes. On by default; off draws every mesh every frame (the yardstick
+  // the copy is compared with).
+  void SetBackdropCache(bool on) {
+    backdropEnabled_ = on;
+    backdrop_.valid = false;
+  }
 
   const RenderStats& stats() const { return stats_; }
   FontAtlas& fonts() { return fonts_; }
@@ -106,10 +119,24 @@ class Renderer {
   // Each pass draws the objects on the layers of `layers` only.
   // `shaded`: the scene's own pass, which takes shadows and the studio
   // reflection; overlay passes are lit plainly.
-  void DrawMeshes(World& world, const Camera& camera, int layers, bool shaded);
+  // `set`: every mesh, the still room's opaque meshes alone, or the rest.
+  enum class MeshSet { All, Still, Moving };
+  void DrawMeshes(World& world, const Camera& camera, int layers, bool shaded,
+                  MeshSet set = MeshSet::All);
+  // The mesh shader for one kind of surface (see MeshVariant in the
+  // source), built when first asked for; null when it does not build.
+  GlProgram* MeshProgram(int variant);
   // The key light's depth map and the contact map seen from below, for the
-  // objects on `layers`; false when the light casts no shadows.
+  // objects on `layers`, drawn again only when the light or a caster
+  // changed; false when the light casts no shadows.
   bool DrawShadowMaps(World& world, int layers);
+  // Puts the still room, with its depth, into `target` (bound on return):
+  // drawn into the copy first when what it shows changed. False, with
+  // nothing drawn, where the copy cannot be used (a multisampled target, a
+  // depth format the copy cannot match, the copy switched off).
+  bool DrawBackdrop(World& world, const Camera& camera, int layers, GLuint target, int width,
+                    int height);
+  std::uint64_t BackdropKey(World& world, const Camera& camera, int layers, int width, int height);
   // The scene's first enabled light (null for the default rig) and the
   // direction towards it.
   static const Light* KeyLight(World& world, glm::vec3* toLight);
@@ -131,8 +158,11 @@ class Renderer {
 
   bool ready_ = false;
   bool fontsPrepared_ = false;
-  GlProgram meshProgram_, backgroundProgram_, textProgram_, uiProgram_, particleProgram_;
-  GlProgram shadowedMeshProgram_, depthProgram_, vignetteProgram_, plainUiProgram_;
+  GlProgram backgroundProgram_, textProgram_, uiProgram_, uiPlainProgram_, particleProgram_;
+  GlProgram depthProgram_, vignetteProgram_;
+  bool gles_ = true;
+  // Mesh shaders by variant; a null entry did not build.
+  std::map<int, std::unique_ptr<GlProgram>> meshPrograms_;
   // Shadow map (filtered depth comparisons) and contact map (plain depth).
   static constexpr int kShadowSize = 512;
   static constexpr int kContactSize = 64;
@@ -145,6 +175,21 @@ class Renderer {
   glm::vec2 contactDepth_{0.f};
   float shadowTexel_ = 0.f;
   glm::vec4 shadowSphere_{0.f};
+  // What the shadow maps hold: a digest of the light and casters they were
+  // drawn for.
+  std::uint64_t shadowKey_ = 0;
+  bool shadowMapsValid_ = false;
+  struct Backdrop {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    GLenum depthFormat = 0;
+    std::uint64_t key = 0;
+    bool valid = false;    // holds the room of `key`
+    bool checked = false;  // a copy into the frame has been seen to work
+  };
+  Backdrop backdrop_;
+  bool backdropEnabled_ = true;
+  bool backdropBroken_ = false;  // the driver refused the copy: drawn whole from then on
   GLuint emptyVao_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0;
   GLuint textVao_ = 0, textVbo_ = 0;

@@ -30,11 +30,14 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec3 vShadow;
 uniform vec4 uColor;
+// The colours below come in linear light, converted once a draw or a frame
+// rather than for every fragment (each pow costs a software rasteriser dearly).
+uniform vec3 uColorLinear;
 uniform int uLit;
 uniform float uGlossiness;
 uniform float uMetallic;
 uniform float uEmission;
-uniform int uPattern;
+uniform int uPattern;  // with PATTERNED: 1 wood, 2 boards, 3 pegboard
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -55,7 +58,6 @@ uniform vec2 uContactDepth;  // world height at depth 0, and per unit of depth
 uniform vec4 uShadowSphere;  // centre and radius of the shadowed space
 #endif
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 
 // A hash without sines: software rasterisers pay dearly for each sin.
@@ -124,8 +126,8 @@ vec3 pegboard(vec2 p, vec3 base) {
 // A soft studio round every shiny surface: a bright ceiling, a window where
 // the key light comes from, a dim floor.
 vec3 environment(vec3 r) {
-  vec3 c = mix(toLinear(uGroundColor) * 0.3, toLinear(uSkyColor), smoothstep(-0.25, 0.4, r.y));
-  c += toLinear(uLightColor) * smoothstep(0.82, 0.96, dot(r, uToLight)) * 1.4;
+  vec3 c = mix(uGroundColor * 0.3, uSkyColor, smoothstep(-0.25, 0.4, r.y));
+  c += uLightColor * smoothstep(0.82, 0.96, dot(r, uToLight)) * 1.4;
   c += vec3(0.5) * smoothstep(0.7, 0.95, r.y) * (1.0 - smoothstep(0.2, 0.6, abs(r.x)));
   return c;
 }
@@ -165,26 +167,34 @@ float contactAt(vec3 p) {
 
 // No discard here (the renderer skips a cut-off material whole): a shader
 // that may discard loses the early depth test of software rasterisers.
+// The surface patterns and their contact shade come with PATTERNED, not by
+// a uniform alone: a software rasteriser runs both sides of every branch,
+// so a shader that merely skipped them would still pay for them on every
+// part of the bomb. Only the room has patterns, and it is drawn once and kept.
 void main() {
   if (uLit == 0) {
-    fragColor = vec4(toSrgb(toLinear(uColor.rgb) * (1.0 + uEmission * 0.6)), uColor.a);
+    fragColor = vec4(toSrgb(uColorLinear * (1.0 + uEmission * 0.6)), uColor.a);
     return;
   }
-  vec3 base = toLinear(uColor.rgb);
+  vec3 base = uColorLinear;
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPosition - vWorldPosition);
   if (dot(n, v) < 0.0) n = -n;  // inside faces of open shapes
   float gloss = uGlossiness;
   float occlusion = 1.0;
+#if PATTERNED
   if (uPattern == 1) base = wood(faceUv(vWorldPosition, n), base, gloss);
   else if (uPattern == 2) base = boards(faceUv(vWorldPosition, n), base);
   else if (uPattern == 3) base = pegboard(faceUv(vWorldPosition, n), base);
+#endif
   float shadow = 1.0;
 #if SHADOWED
   // Only what lies within the shadowed space looks its shadows up.
   vec3 fromCentre = vWorldPosition - uShadowSphere.xyz;
   if (dot(fromCentre, fromCentre) < uShadowSphere.w * uShadowSphere.w) {
-    if (uPattern != 0 && n.y > 0.5) occlusion = contactAt(vWorldPosition);
+#if PATTERNED
+    if (n.y > 0.5) occlusion = contactAt(vWorldPosition);
+#endif
     shadow = mix(1.0, shadowAt(vShadow), uShadowStrength);
   }
 #endif
@@ -192,20 +202,21 @@ void main() {
   float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
   float diffuse = wrap * wrap * mix(1.0, shadow, smoothstep(0.0, 0.3, wrap));
   float fill = max(dot(n, uToFill), 0.0);
-  vec3 ambient = mix(toLinear(uGroundColor), toLinear(uSkyColor), n.y * 0.5 + 0.5);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   vec3 h = normalize(uToLight + v);
   float shininess = 8.0 + gloss * 120.0;
   float specular = pow(max(dot(n, h), 0.0), shininess) * (0.08 + gloss * 0.6) *
                    smoothstep(0.0, 0.2, dot(n, uToLight)) * shadow;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRimIntensity;
-  vec3 light = toLinear(uLightColor);
+  float facing = 1.0 - max(dot(n, v), 0.0);
+  float rim = facing * facing * facing * uRimIntensity;
+  vec3 light = uLightColor;
   vec3 tint = mix(vec3(1.0), base, uMetallic);
   vec3 color = base * (1.0 - 0.8 * uMetallic) *
-                   (ambient * occlusion + light * diffuse + toLinear(uFillColor) * fill) +
-               light * specular * tint + toLinear(uRimColor) * rim + base * uEmission;
+                   (ambient * occlusion + light * diffuse + uFillColor * fill) +
+               light * specular * tint + uRimColor * rim + base * uEmission;
   // Matte surfaces (the room) mirror too little to pay for the look-up.
   if (uEnvironment > 0.0 && uGlossiness >= 0.4) {
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float fresnel = facing * facing * facing * facing * facing;
     vec3 f0 = mix(vec3(0.04), base, uMetallic);
     vec3 f = f0 + (vec3(1.0) - f0) * fresnel;
     color += environment(reflect(-v, n)) * f * uEnvironment * (0.2 + 0.8 * gloss) * occlusion;
@@ -214,8 +225,11 @@ void main() {
 }
 )";
 
-// The mesh shaders are built twice: with SHADOWED 1 for a key light that
-// casts shadows, and with 0, without the depth maps, for every other pass.
+// The mesh shader is built for each kind of surface drawn (see MeshVariant):
+// SHADOWED 1 for the scene's own pass, whether or not its light casts
+// shadows this frame (without, nothing lies in the shadowed space), so that
+// switching a light's shadows compiles nothing; 0, without the depth maps,
+// for the overlay passes.
 
 // Depth alone, for the shadow and contact maps.
 inline constexpr const char* kDepthVertex = R"(
@@ -316,7 +330,10 @@ void main() {
 )";
 
 // One interface rectangle: rounded corners, soft edges, radial fill and an
-// optional sprite, all from a unit quad.
+// optional sprite, all from a unit quad. Built twice: with
+// FILLED_OR_TEXTURED 0 for the plain rectangles (most of them), which then
+// pay neither the angle of the fill nor the sprite's look-up (a software
+// rasteriser runs both sides of a branch).
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aUnit;
 uniform vec4 uRect;    // x, y, width, height in pixels
@@ -355,7 +372,7 @@ void main() {
   float soft = max(uSoftness, 0.75);
   float alpha = 1.0 - smoothstep(-soft, soft, dist);
   vec4 c = uColor;
-#ifndef PLAIN
+#if FILLED_OR_TEXTURED
   if (uFill == 1) {
     float a = atan(vLocal.x, vLocal.y);  // 0 at the top, clockwise positive
     float t = mod((a - uFillStart) * uFillDirection, 6.2831853) / 6.2831853;
