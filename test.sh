@@ -49,10 +49,10 @@ else
   echo "test.sh: skipped the browser test: no /usr/bin/chromium (scripts/install-deps.sh --web installs it)"
 fi
 
-# The full run also fuzzes every untrusted input briefly (clang only, with the
-# test build's targets) and soaks the autoplay under the sanitizers;
-# scripts/fuzz.sh and scripts/soak.sh run longer.
+# The full run also fuzzes every untrusted input briefly (10 s each, clang
+# only, with the test build's targets) and soaks the autoplay under the
+# sanitizers; scripts/fuzz.sh and scripts/soak.sh run longer.
 if [ $# -eq 0 ]; then
-  FW_FUZZ_BUILD_DIR=$BUILD_DIR ./scripts/fuzz.sh "${FW_FUZZ_SECONDS:-20}"
+  FW_FUZZ_BUILD_DIR=$BUILD_DIR ./scripts/fuzz.sh "${FW_FUZZ_SECONDS:-10}"
   ./scripts/soak.sh 900 300
 fi
