@@ -792,6 +792,10 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
   glCullFace(GL_BACK);
   GLenum frontFace = 0;  // none yet: the first draw sets it
   GlProgram* current = nullptr;
+  // The per-draw uniforms' locations, looked up once each time the program changes.
+  struct {
+    GLint model, normal, color, colorLinear, gloss, metallic, emission, pattern, lit;
+  } u{};
   auto draw = [&](const Item& it) {
     MeshRenderer& mr = *it.renderer;
     const Material& mat = mr.GetMaterial();
@@ -804,6 +808,9 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
       mp->Use();
       prepare(*mp);
       current = mp;
+      u = {mp->Uniform("uModel"),      mp->Uniform("uNormalMatrix"), mp->Uniform("uColor"),
+           mp->Uniform("uColorLinear"), mp->Uniform("uGlossiness"),   mp->Uniform("uMetallic"),
+           mp->Uniform("uEmission"),    mp->Uniform("uPattern"),      mp->Uniform("uLit")};
     }
     GpuMesh* mesh = Mesh(mr.mesh, mr.transform().lossyScale(), mr.cornerRadius);
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(it.model));
@@ -814,15 +821,15 @@ void Renderer::DrawMeshes(World& world, const Camera& camera, int layers, bool s
       glFrontFace(front);
       frontFace = front;
     }
-    mp->SetMat4(mp->Uniform("uModel"), it.model);
-    mp->SetMat3(mp->Uniform("uNormalMatrix"), normal);
-    mp->SetVec4(mp->Uniform("uColor"), mat.color);
-    mp->SetVec3(mp->Uniform("uColorLinear"), ToLinear(glm::vec3(mat.color)));
-    mp->SetFloat(mp->Uniform("uGlossiness"), gloss);
-    mp->SetFloat(mp->Uniform("uMetallic"), std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
-    mp->SetFloat(mp->Uniform("uEmission"), std::max(mat.GetFloat("_Emission"), 0.f));
-    mp->SetInt(mp->Uniform("uPattern"), pattern);
-    mp->SetInt(mp->Uniform("uLit"), mat.lit ? 1 : 0);
+    mp->SetMat4(u.model, it.model);
+    mp->SetMat3(u.normal, normal);
+    mp->SetVec4(u.color, mat.color);
+    mp->SetVec3(u.colorLinear, ToLinear(glm::vec3(mat.color)));
+    mp->SetFloat(u.gloss, gloss);
+    mp->SetFloat(u.metallic, std::clamp(mat.GetFloat("_Metallic"), 0.f, 1.f));
+    mp->SetFloat(u.emission, std::max(mat.GetFloat("_Emission"), 0.f));
+    mp->SetInt(u.pattern, pattern);
+    mp->SetInt(u.lit, mat.lit ? 1 : 0);
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
