@@ -9,6 +9,8 @@ bin=$build/app
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+# Outputs are searched through here-strings: with pipefail, `echo | grep -q`
+# fails when grep stops reading at its first match and echo is cut off.
 # Mesa's software GL, loaded and unloaded with the window, leaves allocations
 # the leak checker cannot name; the window tests pin it, a plain run cannot.
 # Leaks of the game itself are checked by the suites and the soak.
@@ -64,22 +66,22 @@ for line in "${examples[@]}"; do
     fi
   done
   case "$line" in
-    *--help*) echo "$out" | grep -q -- "--level" || fail "'$line' does not show the game's flags" ;;
+    *--help*) grep -q -- "--level" <<<"$out" || fail "'$line' does not show the game's flags" ;;
     *--validate* | *--prove*) ;;
-    *--screenshot* | *xvfb-run* | *SDL_VIDEODRIVER=*) echo "$out" | grep -q "saved" || fail "'$line' saved no picture" ;;
-    *) echo "$out" | grep -q "levels completed" || fail "'$line' printed no summary" ;;
+    *--screenshot* | *xvfb-run* | *SDL_VIDEODRIVER=*) grep -q "saved" <<<"$out" || fail "'$line' saved no picture" ;;
+    *) grep -q "levels completed" <<<"$out" || fail "'$line' printed no summary" ;;
   esac
 done
 
 # run.sh's help says what the script does and shows the programs' flags.
 out=$(cd "$work" && "${clean_env[@]}" "$src/run.sh" --help 2>&1)
-[ $? -eq 0 ] && echo "$out" | grep -q "run.sh's own flags" && echo "$out" | grep -q -- "--level" &&
-  echo "$out" | grep -q -- "--autoplay" && echo "$out" | grep -q -- "--screenshot" ||
+[ $? -eq 0 ] && grep -q "run.sh's own flags" <<<"$out" && grep -q -- "--level" <<<"$out" &&
+  grep -q -- "--autoplay" <<<"$out" && grep -q -- "--screenshot" <<<"$out" ||
   fail "./run.sh --help should explain run.sh and list both programs' flags: $out"
 
 # run.sh's own refusals say what to do instead.
 out=$(cd "$work" && "${clean_env[@]}" "$src/run.sh" --width 300 2>&1)
-[ $? -eq 2 ] && echo "$out" | grep -q -- "--frames 240 --screenshot shot.png" ||
+[ $? -eq 2 ] && grep -q -- "--frames 240 --screenshot shot.png" <<<"$out" ||
   fail "a window flag without a display should say how to get a picture: $out"
 
 # Installed under a prefix, the game runs from any folder on its own assets.
@@ -102,7 +104,7 @@ else
   # It reads the installed copy, not the source tree it was built from.
   echo '{ broken' >"$prefix/share/fuseworks/assets/settings.json"
   out=$(cd "$work/elsewhere" && "$prefix/bin/fuseworks-sim" --frames 1 2>&1)
-  [ $? -eq 3 ] && echo "$out" | grep -q "$prefix/share/fuseworks/assets/settings.json" ||
+  [ $? -eq 3 ] && grep -q "$prefix/share/fuseworks/assets/settings.json" <<<"$out" ||
     fail "the installed simulator did not read its own assets: $out"
 fi
 
