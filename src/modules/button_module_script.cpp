@@ -83,7 +83,8 @@ void ButtonModuleScript::HoldVerification() {
     }
     if (touch.phase == TouchPhase::Ended) {
       if (touchstarted) {
-        touchTime = now - startTouchTime;
+        // How long the finger was really down where the device timed it.
+        touchTime = touch.pressTime.value_or(now - startTouchTime);
         if (touchTime > timeToHold) holdedCorrectly = true;
         Use();
       }
@@ -107,7 +108,7 @@ void ButtonModuleScript::HoldVerification() {
   }
   if (input.GetMouseButtonUp(0)) {
     if (clickStarted) {
-      clickTime = now - clickStartTime;
+      clickTime = input.GetMouseButtonPressTime(0).value_or(now - clickStartTime);
       if (clickTime > timeToHold) holdedCorrectly = true;
       Use();
     }
