@@ -83,8 +83,7 @@ void ButtonModuleScript::HoldVerification() {
     }
     if (touch.phase == TouchPhase::Ended) {
       if (touchstarted) {
-        // How long the finger was really down where the device timed it.
-        touchTime = touch.pressTime.value_or(now - startTouchTime);
+        touchTime = now - startTouchTime;
         if (touchTime > timeToHold) holdedCorrectly = true;
         Use();
       }
@@ -108,7 +107,7 @@ void ButtonModuleScript::HoldVerification() {
   }
   if (input.GetMouseButtonUp(0)) {
     if (clickStarted) {
-      clickTime = input.GetMouseButtonPressTime(0).value_or(now - clickStartTime);
+      clickTime = now - clickStartTime;
       if (clickTime > timeToHold) holdedCorrectly = true;
       Use();
     }
