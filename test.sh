@@ -43,7 +43,7 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
 if [ $# -gt 0 ]; then
   echo "test.sh: skipped the browser test (ctest arguments given)"
 elif [ -x /usr/bin/chromium ]; then
-  ./scripts/install-deps.sh --web
+  # (The web build installs what it lacks itself.)
   ./scripts/web-test.sh
 else
   echo "test.sh: skipped the browser test: no /usr/bin/chromium (scripts/install-deps.sh --web installs it)"

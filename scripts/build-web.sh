@@ -41,13 +41,21 @@ emcmake cmake -S "$here" -B "$BUILD_DIR" -G Ninja -DFW_WEB=ON -DCMAKE_BUILD_TYPE
   { cat "$BUILD_DIR/configure.log"; echo "build-web.sh: configuring failed" >&2; exit 1; }
 cmake --build "$BUILD_DIR" -j "$JOBS" --target fuseworks-web
 
-# What a player downloads: each file as served and as gzip would send it.
+# What a player downloads: each file as served and as gzip would send it
+# (measured again only when a file changed: compressing takes seconds).
 out="$BUILD_DIR/app"
-{
-  printf '%-16s %12s %12s\n' file bytes gzip
-  for f in index.html fuseworks.js fuseworks.wasm fuseworks.data; do
-    printf '%-16s %12d %12d\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9 -c "$out/$f" | wc -c)"
-  done
-} >"$BUILD_DIR/sizes.txt"
+files=(index.html fuseworks.js fuseworks.wasm fuseworks.data)
+stale=0
+[ -f "$BUILD_DIR/sizes.txt" ] || stale=1
+for f in "${files[@]}"; do [ "$out/$f" -nt "$BUILD_DIR/sizes.txt" ] && stale=1; done
+if [ "$stale" = 1 ]; then
+  {
+    printf '%-16s %12s %12s\n' file bytes gzip
+    for f in "${files[@]}"; do
+      printf '%-16s %12d %12d\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9 -c "$out/$f" | wc -c)"
+    done
+  } >"$BUILD_DIR/sizes.txt.new"
+  mv "$BUILD_DIR/sizes.txt.new" "$BUILD_DIR/sizes.txt"
+fi
 cat "$BUILD_DIR/sizes.txt"
 echo "build-web.sh: the page is in $out"

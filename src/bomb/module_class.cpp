@@ -68,7 +68,9 @@ void ModuleClass::TapVerification() {
     }
     if (input.GetMouseButtonUp(0)) {
       clickEndTime = now;
-      clickTime = clickEndTime - clickStartTime;
+      // The press's own length where the device timed it: a slow frame
+      // between press and release makes no tap a long press.
+      clickTime = input.GetMouseButtonPressTime(0).value_or(clickEndTime - clickStartTime);
       // Pointer taps have no travel limit.
       if (clickTime <= tapMaxTime && clickStarted) {
         const glm::vec2 p = input.mousePosition();
@@ -86,7 +88,7 @@ void ModuleClass::TapVerification() {
   }
   if (touch.phase == TouchPhase::Ended) {
     endTouchTime = now;
-    touchTime = endTouchTime - startTouchTime;
+    touchTime = touch.pressTime.value_or(endTouchTime - startTouchTime);
     touchEndPosition = {touch.position.x, touch.position.y, 0.f};
     if (glm::distance(touchStartPosition, touchEndPosition) < tapMaxDistance && touchTime <= tapMaxTime &&
         touchstarted)

@@ -97,6 +97,16 @@ TEST_F(InputMapperTest, TheMouseIsThePointerAndFingerZeroAsOnePress) {
   EXPECT_EQ(TouchOf(0)->phase, TouchPhase::Ended);
   EXPECT_TRUE(input.GetMouseButtonUp(0));
 
+  // The device's event times reach both sides of the press.
+  map.MouseButton(0, true, {130, 90}, 4.0);
+  Frame();
+  map.MouseButton(0, false, {130, 90}, 4.125);
+  Frame();
+  ASSERT_TRUE(TouchOf(0) && TouchOf(0)->pressTime);
+  EXPECT_FLOAT_EQ(*TouchOf(0)->pressTime, 0.125f);
+  ASSERT_TRUE(input.GetMouseButtonPressTime(0));
+  EXPECT_FLOAT_EQ(*input.GetMouseButtonPressTime(0), 0.125f);
+
   // Other buttons are the pointer's only; numbers out of range are nothing.
   map.MouseButton(1, true, {130, 90});
   map.MouseButton(-1, true, {130, 90});

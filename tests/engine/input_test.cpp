@@ -214,6 +214,54 @@ TEST_F(InputTest, PressAndReleaseInOneFrameAreNotLost) {
   EXPECT_EQ(seen, (std::vector<std::string>{"down@1", "up@2", "down@3", "up@4", "-@4"}));
 }
 
+TEST_F(InputTest, APressLastsFromItsDownEventToItsUpEvent) {
+  // A slow frame between landing and lifting does not lengthen the press.
+  input.PushTouch(3, TouchEventKind::Down, {10, 10}, 5.0);
+  input.BeginFrame(kInputDt);
+  EXPECT_FALSE(input.GetTouch(0).pressTime);  // still down
+  input.BeginFrame(0.5f);
+  input.PushTouch(3, TouchEventKind::Up, {10, 10}, 5.04);
+  input.BeginFrame(kInputDt);
+  ASSERT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  ASSERT_TRUE(input.GetTouch(0).pressTime);
+  EXPECT_NEAR(*input.GetTouch(0).pressTime, 0.04f, 1e-5f);
+  // The finger also drove the pointer: the same length.
+  ASSERT_TRUE(input.GetMouseButtonUp(0));
+  ASSERT_TRUE(input.GetMouseButtonPressTime(0));
+  EXPECT_NEAR(*input.GetMouseButtonPressTime(0), 0.04f, 1e-5f);
+  input.BeginFrame(kInputDt);
+  EXPECT_FALSE(input.GetMouseButtonPressTime(0));  // only on the frame it went up
+
+  // Landing and lifting inside one frame: up the next frame, still timed.
+  input.SetSimulateMouseWithTouches(false);
+  input.PushPointerButton(0, true, {1, 1}, 8.0);
+  input.PushPointerButton(0, false, {1, 1}, 8.01);
+  input.BeginFrame(1.0f);
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  input.BeginFrame(kInputDt);
+  ASSERT_TRUE(input.GetMouseButtonUp(0));
+  ASSERT_TRUE(input.GetMouseButtonPressTime(0));
+  EXPECT_NEAR(*input.GetMouseButtonPressTime(0), 0.01f, 1e-5f);
+
+  // Untimed, half-timed or backwards events give no length.
+  struct Case {
+    double down, up;
+  } cases[] = {{Input::kUntimed, Input::kUntimed}, {2.0, Input::kUntimed}, {Input::kUntimed, 2.0},
+               {3.0, 2.0}, {std::numeric_limits<double>::infinity(), 2.0}};
+  for (const Case& c : cases) {
+    input.PushTouch(4, TouchEventKind::Down, {5, 5}, c.down);
+    input.PushPointerButton(1, true, {5, 5}, c.down);
+    input.BeginFrame(kInputDt);
+    input.PushTouch(4, TouchEventKind::Up, {5, 5}, c.up);
+    input.PushPointerButton(1, false, {5, 5}, c.up);
+    input.BeginFrame(kInputDt);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_FALSE(input.GetTouch(0).pressTime) << c.down << " " << c.up;
+    EXPECT_TRUE(input.GetMouseButtonUp(1));
+    EXPECT_FALSE(input.GetMouseButtonPressTime(1)) << c.down << " " << c.up;
+  }
+}
+
 TEST_F(InputTest, MovesWithinAFrameMergeIntoOneMoved) {
   input.PushTouch(1, TouchEventKind::Down, {0, 0});
   input.BeginFrame(kInputDt);

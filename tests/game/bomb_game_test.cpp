@@ -289,6 +289,44 @@ TEST_F(TapRulesTest, ShortStillPressesAreTapsLongOrTravellingOnesAreNot) {
   }
 }
 
+// A slow frame between a finger's landing and lifting: the press is judged by
+// its events' own times where the device gives them, not by the frame's length.
+TEST_F(TapRulesTest, APressAcrossASlowFrameIsJudgedByItsEventTimes) {
+  const glm::vec2 p = ScreenPointOf(Part(1));
+  Input& input = world->input();
+  struct Case {
+    const char* what;
+    bool touch;
+    double down, up;  // event times (seconds); kUntimed: the device gave none
+    int tapped;
+  } cases[] = {
+      {"timed touch of 50 ms", true, 10.0, 10.05, 1},
+      {"timed pointer press of 50 ms", false, 20.0, 20.05, 1},
+      {"timed touch of 0.3 s", true, 30.0, 30.3, 0},
+      {"timed pointer press of 0.3 s", false, 40.0, 40.3, 0},
+      {"untimed touch, frame-timed", true, Input::kUntimed, Input::kUntimed, 0},
+  };
+  for (const Case& c : cases) {
+    Module(1)->ResetModule();
+    static_cast<TapModule*>(Module(1))->tapsNeeded = 100;
+    const int before = taps(1);
+    if (c.touch)
+      input.PushTouch(7, TouchEventKind::Down, p, c.down);
+    else
+      input.PushPointerButton(0, true, p, c.down);
+    Frames(1);
+    runner->SetDt(0.3f);  // the slow frame, longer than a tap may last
+    Frames(1);
+    runner->SetDt(1.f / 60.f);
+    if (c.touch)
+      input.PushTouch(7, TouchEventKind::Up, p, c.up);
+    else
+      input.PushPointerButton(0, false, p, c.up);
+    Frames(2);
+    EXPECT_EQ(taps(1) - before, c.tapped) << c.what;
+  }
+}
+
 TEST_F(TapRulesTest, OnlyListedPartsInteractAndAPartListedTwiceInteractsTwice) {
   static_cast<TapModule*>(Module(0))->tapsNeeded = 100;
   TapPart(0);

@@ -50,17 +50,15 @@ function serve() {
   });
 }
 
-// A finger on the screen from one frame of the game to the next, as a quick
-// tap is at 60 frames a second (a slow software-drawn page would otherwise see
-// it land and lift inside one frame, or hold it past a tap's time).
+// A quick tap: the finger lifts 60 ms after it lands, by the events' own
+// times (the game judges a tap by them, however long the page's frames take
+// meanwhile).
 async function touch(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
-  const frame = async () => (await state(page)).frames;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  const landed = await frame();
-  const until = Date.now() + 5000;
-  while ((await frame()) < landed + 1 && Date.now() < until) await page.waitForTimeout(5);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const landed = Date.now() / 1000;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }], timestamp: landed });
+  await page.waitForTimeout(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [], timestamp: landed + 0.06 });
   await cdp.detach();
 }
 
@@ -172,25 +170,14 @@ try {
       // tap comes a moment after the first.
       await page.waitForTimeout(600);
       await page.screenshot({ path: path.join(shots, 'play.png') });
-      // The frames right after a screenshot run long; a tap held over one of
-      // them lasts longer than a tap may.
-      await page.waitForTimeout(300);
       s = await state(page);
       const before = s.interactions;
-      let target = s.modules[0] || target0;
-      // A tap is judged by its length in game time (at most 0.2 s); on a
-      // software rasteriser under load one press can span three slow frames,
-      // so, as a person would, the test taps again when nothing happened,
-      // where the part is seen now.
-      let tries = 0;
-      while (tries < 4 && s.interactions <= before) {
-        tries += 1;
-        if (tries > 1) target = (await state(page)).modules.find((m) => m.module === target.module) || target;
-        await touch(page, target.x, target.y);
-        s = await waitFor(page, 'the module to be touched', (t) => t.interactions > before, 1500).catch(() => s);
-      }
+      const target = s.modules[0] || target0;
+      // One tap: a slow frame under load must not lose it.
+      await touch(page, target.x, target.y);
+      s = await waitFor(page, 'the module to be touched', (t) => t.interactions > before, 5000).catch(() => s);
       check('a touch on a module reaches its Interact', s.interactions > before,
-        `${target.module} / ${s.lastInteracted || 'nothing'} (${tries} ${tries === 1 ? 'tap' : 'taps'})`);
+        `${target.module} / ${s.lastInteracted || 'nothing'}`);
       check('sound started with the first touch', s.audio === 'running', s.audio);
     }
   }

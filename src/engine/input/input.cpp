@@ -12,6 +12,12 @@ bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool ValidButton(int button) { return button >= 0 && button < Input::kMouseButtonCount; }
 
+// Seconds between two event times, when both are known and in order.
+std::optional<float> Between(double from, double to) {
+  if (!std::isfinite(from) || !std::isfinite(to) || to < from) return std::nullopt;
+  return static_cast<float>(to - from);
+}
+
 bool CheckQueriedButton(int button) {
   if (ValidButton(button)) return true;
   Log::Errorf("Input: mouse button {} is out of range 0..{}", button, Input::kMouseButtonCount - 1);
@@ -26,10 +32,10 @@ void Input::PushPointerMove(glm::vec2 position) {
                   position.y);
     return;
   }
-  queue_.push_back({EventType::PointerMove, 0, false, TouchEventKind::Move, position});
+  queue_.push_back({EventType::PointerMove, 0, false, TouchEventKind::Move, position, kUntimed});
 }
 
-void Input::PushPointerButton(int button, bool down, glm::vec2 position) {
+void Input::PushPointerButton(int button, bool down, glm::vec2 position, double eventTime) {
   if (!ValidButton(button)) {
     Log::Warningf("Input: pointer button {} is out of range 0..{}; event ignored", button,
                   kMouseButtonCount - 1);
@@ -40,10 +46,11 @@ void Input::PushPointerButton(int button, bool down, glm::vec2 position) {
                   position.x, position.y);
     return;
   }
-  queue_.push_back({EventType::PointerButton, button, down, TouchEventKind::Move, position});
+  queue_.push_back({EventType::PointerButton, button, down, TouchEventKind::Move, position,
+                    std::isfinite(eventTime) ? eventTime : kUntimed});
 }
 
-void Input::PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position) {
+void Input::PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position, double eventTime) {
   switch (kind) {
     case TouchEventKind::Down:
     case TouchEventKind::Move:
@@ -60,7 +67,7 @@ void Input::PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position) {
                   position.x, position.y);
     return;
   }
-  queue_.push_back({EventType::Touch, fingerId, false, kind, position});
+  queue_.push_back({EventType::Touch, fingerId, false, kind, position, std::isfinite(eventTime) ? eventTime : kUntimed});
 }
 
 Input::Finger* Input::FindFinger(int id) {
@@ -80,6 +87,7 @@ bool Input::ApplyPointerEvent(const Event& e, bool (&changed)[kMouseButtonCount]
   if (e.down != realHeld_[b]) {
     if (changed[b]) return false;
     realHeld_[b] = e.down;
+    realChangeTime_[b] = e.time;
     changed[b] = true;
   }
   pointerPosition_ = e.position;
@@ -99,8 +107,8 @@ bool Input::ApplyTouchEvent(const Event& e) {
       const bool series = time_ - lastTouchEndTime_ <= kMultiTapTime &&
                           glm::distance(e.position, lastTouchEndPosition_) <= kMultiTapDistance;
       const int taps = series ? lastTapCount_ + 1 : 1;
-      fingers_.push_back(
-          {e.id, e.position, e.position, 0.0f, TouchPhase::Began, taps, true, false});
+      fingers_.push_back({e.id, e.position, e.position, 0.0f, TouchPhase::Began, taps, true, false,
+                          e.time, kUntimed});
       return true;
     }
     case TouchEventKind::Move:
@@ -118,6 +126,7 @@ bool Input::ApplyTouchEvent(const Event& e) {
       }
       f->position = e.position;
       f->ended = true;
+      f->upTime = e.time;
       if (e.kind == TouchEventKind::Up) {
         f->phase = TouchPhase::Ended;
         lastTouchEndTime_ = time_;
@@ -154,6 +163,7 @@ void Input::UpdateSimulatedPointer() {
   if (f) {
     pointerPosition_ = f->position;
     simHeld_ = !f->ended;
+    simChangeTime_ = f->ended ? f->upTime : f->downTime;
   } else {
     simHeld_ = false;
   }
@@ -213,6 +223,7 @@ void Input::BeginFrame(float dt) {
       t.deltaTime = f.sinceChange;
     }
     if (f.phase == TouchPhase::Moved) f.sinceChange = 0.0f;
+    if (f.ended) t.pressTime = Between(f.downTime, f.upTime);
     touches_.push_back(t);
   }
 
@@ -222,6 +233,10 @@ void Input::BeginFrame(float dt) {
     down_[b] = now && !held_[b];
     up_[b] = !now && held_[b];
     held_[b] = now;
+    // The time of whichever side made this frame's change.
+    const double changeTime = changed[b] ? realChangeTime_[b] : b == 0 ? simChangeTime_ : kUntimed;
+    if (down_[b]) pressStartTime_[b] = changeTime;
+    pressTime_[b] = up_[b] ? Between(pressStartTime_[b], changeTime) : std::nullopt;
   }
   mouseDelta_ = pointerPosition_ - mousePosition_;
   mousePosition_ = pointerPosition_;
@@ -240,6 +255,11 @@ bool Input::GetMouseButtonDown(int button) const {
 bool Input::GetMouseButton(int button) const { return CheckQueriedButton(button) && held_[button]; }
 
 bool Input::GetMouseButtonUp(int button) const { return CheckQueriedButton(button) && up_[button]; }
+
+std::optional<float> Input::GetMouseButtonPressTime(int button) const {
+  if (!CheckQueriedButton(button)) return std::nullopt;
+  return pressTime_[button];
+}
 
 Touch Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) {

@@ -9,8 +9,13 @@
 // together with every later event of that button or finger. A press and
 // release inside one frame therefore shows as down in this frame and up in the
 // next, so short taps are never lost.
+//
+// A press's length is measured between its events' own times when the
+// back-end gives them (the moment the device saw the finger land and lift),
+// so a slow frame between the two does not lengthen it.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,6 +38,10 @@ struct Touch {
   // 1 for a single tap; counts up when a finger lands again quickly near the
   // place where the previous touch ended.
   int tapCount = 0;
+  // On Ended and Cancelled: how long the finger was down, between the times
+  // of its landing and lifting events; empty when the back-end did not time
+  // both.
+  std::optional<float> pressTime;
 };
 
 class Input {
@@ -43,10 +52,16 @@ class Input {
   static constexpr float kMultiTapTime = 0.3f;
   static constexpr float kMultiTapDistance = 25.0f;
 
+  // An event the back-end did not time.
+  static constexpr double kUntimed = std::numeric_limits<double>::quiet_NaN();
+
   // --- Fed by backends -----------------------------------------------------
+  // `eventTime`: when the device saw the event, in seconds on the back-end's
+  // own clock (any origin, the same for all its events); kUntimed when it
+  // cannot tell.
   void PushPointerMove(glm::vec2 position);
-  void PushPointerButton(int button, bool down, glm::vec2 position);
-  void PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position);
+  void PushPointerButton(int button, bool down, glm::vec2 position, double eventTime = kUntimed);
+  void PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position, double eventTime = kUntimed);
 
   // Applies the queued events: call once per frame before game code runs.
   void BeginFrame(float dt);
@@ -57,6 +72,10 @@ class Input {
   bool GetMouseButtonDown(int button) const;  // went down this frame
   bool GetMouseButton(int button) const;      // held this frame
   bool GetMouseButtonUp(int button) const;    // went up this frame
+  // On the frame the button went up: how long it was held, between the times
+  // of the events that pressed and released it; empty when they were not
+  // both timed.
+  std::optional<float> GetMouseButtonPressTime(int button) const;
   glm::vec2 mousePosition() const { return mousePosition_; }
   glm::vec2 mouseDelta() const { return mouseDelta_; }
 
@@ -83,6 +102,7 @@ class Input {
     bool down;
     TouchEventKind kind;
     glm::vec2 position;
+    double time;  // the back-end's event time, or kUntimed
   };
   struct Finger {
     int id;
@@ -93,6 +113,8 @@ class Input {
     int tapCount;
     bool began;  // went down this frame
     bool ended;  // went up or was cancelled this frame
+    double downTime;  // event times of its landing and lifting
+    double upTime;
   };
 
   Finger* FindFinger(int id);
@@ -107,6 +129,9 @@ class Input {
 
   double time_ = 0.0;
   bool realHeld_[kMouseButtonCount] = {};
+  double realChangeTime_[kMouseButtonCount] = {};  // event time of its last change
+  double pressStartTime_[kMouseButtonCount] = {};
+  std::optional<float> pressTime_[kMouseButtonCount];
   bool held_[kMouseButtonCount] = {};
   bool down_[kMouseButtonCount] = {};
   bool up_[kMouseButtonCount] = {};
@@ -120,6 +145,7 @@ class Input {
   bool simulateMouseWithTouches_ = true;
   std::optional<int> simFinger_;  // finger currently driving the pointer
   bool simHeld_ = false;
+  double simChangeTime_ = kUntimed;  // event time of the simulating finger's last change
 
   double lastTouchEndTime_ = -1.0e9;
   glm::vec2 lastTouchEndPosition_{0.0f};

@@ -10,7 +10,7 @@ void InputMapper::MouseMove(glm::vec2 p) {
   if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Move, p);
 }
 
-void InputMapper::MouseButton(int b, bool down, glm::vec2 p) {
+void InputMapper::MouseButton(int b, bool down, glm::vec2 p, double eventTime) {
   if (b < 0 || b >= Input::kMouseButtonCount) return;
   mouse_ = p;
   if (buttons_[b] == down) {
@@ -18,10 +18,10 @@ void InputMapper::MouseButton(int b, bool down, glm::vec2 p) {
     return;
   }
   buttons_[b] = down;
-  input_.PushPointerButton(b, down, p);
+  input_.PushPointerButton(b, down, p, eventTime);
   if (b == 0 && mouseAsTouch_ && down != mouseFingerDown_) {
     mouseFingerDown_ = down;
-    input_.PushTouch(0, down ? TouchEventKind::Down : TouchEventKind::Up, p);
+    input_.PushTouch(0, down ? TouchEventKind::Down : TouchEventKind::Up, p, eventTime);
   }
 }
 
@@ -31,7 +31,7 @@ InputMapper::Held* InputMapper::Find(std::int64_t deviceFinger) {
   return nullptr;
 }
 
-void InputMapper::Finger(std::int64_t deviceFinger, TouchEventKind kind, glm::vec2 p) {
+void InputMapper::Finger(std::int64_t deviceFinger, TouchEventKind kind, glm::vec2 p, double eventTime) {
   if (mouseAsTouch_) {
     if (mouseFingerDown_) input_.PushTouch(0, TouchEventKind::Cancel, mouse_);
     mouseFingerDown_ = false;
@@ -47,7 +47,7 @@ void InputMapper::Finger(std::int64_t deviceFinger, TouchEventKind kind, glm::ve
     f = &fingers_.back();
   }
   f->position = p;
-  input_.PushTouch(f->id, kind, p);
+  input_.PushTouch(f->id, kind, p, eventTime);
   if (kind == TouchEventKind::Up || kind == TouchEventKind::Cancel)
     std::erase_if(fingers_, [&](const Held& h) { return h.device == deviceFinger; });
 }

@@ -14,7 +14,9 @@
 //   pointer.
 // Back-ends convert their coordinates (engine screen pixels, origin at the
 // bottom-left) and button numbers (0 primary, 1 secondary, 2 middle, then
-// the extras) before calling in.
+// the extras) before calling in, and give each press and release the time
+// the device saw it (seconds on their own clock; Input::kUntimed when they
+// cannot tell), which measures a press's length.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -34,10 +36,11 @@ class InputMapper {
   void MouseMove(glm::vec2 position);
   // `button` in engine numbers; out of range is ignored. A press of a held
   // button (or a release of a free one) only moves the pointer.
-  void MouseButton(int button, bool down, glm::vec2 position);
+  void MouseButton(int button, bool down, glm::vec2 position, double eventTime = Input::kUntimed);
   // `deviceFinger` is the back-end's id of the finger (SDL's finger id, the
   // browser's touch identifier).
-  void Finger(std::int64_t deviceFinger, TouchEventKind kind, glm::vec2 position);
+  void Finger(std::int64_t deviceFinger, TouchEventKind kind, glm::vec2 position,
+              double eventTime = Input::kUntimed);
   // Lets go of everything held (focus lost, page hidden, application paused).
   void ReleaseAll();
 

@@ -48,6 +48,10 @@ glm::vec2 SdlInput::FromNormalized(float x, float y) const {
   return {x * static_cast<float>(drawable_.x), (1.f - y) * static_cast<float>(drawable_.y)};
 }
 
+double SdlInput::EventTime(std::uint32_t sdlTicks) const {
+  return eventTimes_ ? static_cast<double>(sdlTicks) / 1000.0 : Input::kUntimed;
+}
+
 bool SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -57,7 +61,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID)
         mapper_.MouseButton(EngineButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                            FromWindow(e.button.x, e.button.y));
+                            FromWindow(e.button.x, e.button.y), EventTime(e.button.timestamp));
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -65,7 +69,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
       const TouchEventKind kind = e.type == SDL_FINGERDOWN     ? TouchEventKind::Down
                                   : e.type == SDL_FINGERMOTION ? TouchEventKind::Move
                                                                : TouchEventKind::Up;
-      mapper_.Finger(e.tfinger.fingerId, kind, FromNormalized(e.tfinger.x, e.tfinger.y));
+      mapper_.Finger(e.tfinger.fingerId, kind, FromNormalized(e.tfinger.x, e.tfinger.y),
+                     EventTime(e.tfinger.timestamp));
       return true;
     }
     default: return false;

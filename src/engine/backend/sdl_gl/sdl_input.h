@@ -32,13 +32,19 @@ class SdlInput {
   bool Handle(const SDL_Event& event);
   // Lets go of everything held (focus lost, application paused).
   void ReleaseAll() { mapper_.ReleaseAll(); }
+  // Whether presses are timed by SDL's event times (the wall clock); off
+  // when the game runs on fixed steps, whose presses are timed in frames.
+  void SetEventTimes(bool on) { eventTimes_ = on; }
 
  private:
+  double EventTime(std::uint32_t sdlTicks) const;
+
   glm::vec2 FromWindow(int x, int y) const;
   glm::vec2 FromNormalized(float x, float y) const;
 
   InputMapper mapper_;
   glm::ivec2 window_{1, 1}, drawable_{1, 1};
+  bool eventTimes_ = true;
 };
 
 // Puts events into SDL's queue as a hand on the device would make them, for

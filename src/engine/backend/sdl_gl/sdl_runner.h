@@ -29,7 +29,10 @@ class SdlRunner {
   // Fixed steps: every frame advances by `dt`, without waiting between frames
   // and without pausing on focus loss. Screenshots and tests use it so that
   // what is captured does not depend on the machine's speed.
-  void UseFixedStep(float dt) { fixedDt_ = dt; }
+  void UseFixedStep(float dt) {
+    fixedDt_ = dt;
+    input_.SetEventTimes(dt <= 0.f);
+  }
 
   // One iteration. False once the player closed the window.
   bool Step();

@@ -14,7 +14,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    in->Touch(kind, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+    in->Touch(kind, t.identifier, static_cast<double>(t.targetX), static_cast<double>(t.targetY), e->timestamp);
   }
   // Browsers count a lifted finger as the player's answer (sound may start).
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) in->Gesture();
@@ -24,7 +24,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* in = static_cast<WebInput*>(user);
   const int change = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 1 : type == EMSCRIPTEN_EVENT_MOUSEUP ? -1 : 0;
-  in->Mouse(e->button, change, static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+  in->Mouse(e->button, change, static_cast<double>(e->targetX), static_cast<double>(e->targetY), e->timestamp);
   if (change != 0) in->Gesture();
   return change != 0 ? EM_TRUE : EM_FALSE;
 }
@@ -77,16 +77,18 @@ glm::vec2 WebInput::Map(double x, double y) const {
   return {static_cast<float>(x) * k.x, (css_.y - static_cast<float>(y)) * k.y};
 }
 
-void WebInput::Touch(TouchEventKind kind, long browserId, double x, double y) {
-  mapper_.Finger(browserId, kind, Map(x, y));
+// The events' timeStamp (milliseconds) times a press by the moments the
+// browser saw it, however long the frames in between took.
+void WebInput::Touch(TouchEventKind kind, long browserId, double x, double y, double timeStampMs) {
+  mapper_.Finger(browserId, kind, Map(x, y), timeStampMs / 1000.0);
 }
 
-void WebInput::Mouse(int browserButton, int change, double x, double y) {
+void WebInput::Mouse(int browserButton, int change, double x, double y, double timeStampMs) {
   const glm::vec2 p = Map(x, y);
   if (change == 0)
     mapper_.MouseMove(p);
   else
-    mapper_.MouseButton(EngineButton(browserButton), change > 0, p);
+    mapper_.MouseButton(EngineButton(browserButton), change > 0, p, timeStampMs / 1000.0);
 }
 
 void WebInput::Gesture() {

@@ -32,9 +32,10 @@ class WebInput {
   // allow only in answer to the player (starting sound).
   void OnFirstGesture(std::function<void()> f) { firstGesture_ = std::move(f); }
 
-  // The mapping itself, from page coordinates (CSS pixels from the element's top-left).
-  void Touch(TouchEventKind kind, long browserId, double x, double y);
-  void Mouse(int button, int change, double x, double y);  // change: 1 down, -1 up, 0 move
+  // The mapping itself, from page coordinates (CSS pixels from the element's
+  // top-left), with the event's timeStamp in milliseconds.
+  void Touch(TouchEventKind kind, long browserId, double x, double y, double timeStampMs);
+  void Mouse(int button, int change, double x, double y, double timeStampMs);  // change: 1 down, -1 up, 0 move
   void ReleaseAll() { mapper_.ReleaseAll(); }
   void Gesture();
 
