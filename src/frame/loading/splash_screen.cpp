@@ -42,7 +42,10 @@ void SplashScreen::Update() {
   if (f.timedOut) Log::Warningf("splash: the start did not finish loading within {} s", maxSeconds);
   if (!wasFading && fade_->fading()) Log::Debugf("splash: the start loaded after {:.3f} s ({} frames)", elapsed_, updates_);
   if (group) group->alpha = f.alpha;
-  if (f.gone) world().Destroy(&gameObject());
+  if (f.gone) {
+    Log::Debugf("splash: gone after {:.3f} s ({} frames)", elapsed_, updates_);
+    world().Destroy(&gameObject());
+  }
 }
 
 }  // namespace fw
