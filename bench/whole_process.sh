@@ -42,7 +42,7 @@ if [ -x "$WIN" ]; then
     "$WIN" --frames 36 --dt 0.0166667
   # At 36 frames the boot's splash still covers the game: the start loads at
   # frame 37 and the splash has faded by frame 42 (1/60 s steps).
-  KEEP_DATA=1 measure "boot window, warm, game on screen (42)" env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  KEEP_DATA=1 measure "boot window, game on screen (42)" env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$WIN" --frames 42 --dt 0.0166667
   # In real time: from the launch to the splash's leaving (its debug line).
   : >"$TMP/onscreen"
