@@ -40,6 +40,21 @@ if [ -x "$WIN" ]; then
     "$WIN" --frames 36 --dt 0.0166667
   measure "boot window, first start" env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$WIN" --frames 36 --dt 0.0166667
+  # At 36 frames the boot's splash still covers the game: the start loads at
+  # frame 37 and the splash has faded by frame 42 (1/60 s steps).
+  KEEP_DATA=1 measure "boot window, game on screen (42)" env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$WIN" --frames 42 --dt 0.0166667
+  # In real time: from the launch to the splash's leaving (its debug line).
+  : >"$TMP/onscreen"
+  for _ in $(seq "$RUNS"); do
+    start=$(date +%s%3N)
+    stamp=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$WIN" --seconds 3 --verbose --data-dir "$TMP/data" 2>&1 |
+      sed -n 's/^\[\([0-9:.]*\)\] \[debug\] splash: gone after.*/\1/p' | head -1)
+    [ -n "$stamp" ] || { echo "the splash did not leave within 3 s" >&2; exit 1; }
+    echo $(( $(date -d "$(date +%F) $stamp" +%s%3N) - start )) >>"$TMP/onscreen"
+  done
+  sort -n "$TMP/onscreen" | awk '{v[NR]=$1} END {
+    printf "%-34s wall %.3f s\n", "boot window, real time, game shown", v[int((NR+1)/2)] / 1000 }'
 fi
 RUNS=$(( RUNS < 5 ? RUNS : 5 )) measure "simulator, 1 h of play (seed 5)" "$SIM" --autoplay --seconds 3600 --seed 5
 RUNS=1 measure "simulator, 10 min of play" "$SIM" --autoplay --seconds 600 --seed 5

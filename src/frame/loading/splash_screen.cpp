@@ -1,6 +1,7 @@
 #include "frame/loading/splash_screen.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -12,6 +13,7 @@ namespace fw {
 
 void SplashScreen::Awake() {
   progress_ = std::make_unique<LoadingProgress>(scenes, bootShare);
+  fade_ = std::make_unique<SplashFade>(fadeTime, maxSeconds);
   world().DontDestroyOnLoad(&gameObject());
   world().sceneLoaded.Replace(loadedToken_, [this](Scene& scene, LoadSceneMode) {
     if (progress_) progress_->SceneLoaded(scene.name);
@@ -34,21 +36,16 @@ void SplashScreen::Update() {
   elapsed_ += dt;
   if (++updates_ == 2 && group) group->gameObject().SetActive(true);
   if (bootWait > 0.f) progress_->Boot(elapsed_ / bootWait);
-  const float target = progress_->fraction();
-  // The bar eases after the progress so that a burst of scenes reads as a sweep.
-  float next = shown_ + (target - shown_) * std::min(1.f, dt * 14.f);
-  if (target - next < 0.005f) next = target;
-  Show(next);
-
-  if (fadeT_ < 0.f) {
-    const bool ready = progress_->done() && shown_ >= 1.f;
-    if (!ready && elapsed_ < maxSeconds) return;
-    if (!ready) Log::Warningf("splash: the start did not finish loading within {} s", maxSeconds);
-    fadeT_ = 0.f;
+  const bool wasFading = fade_->fading();
+  const SplashFade::Frame f = fade_->Step(dt, progress_->fraction(), progress_->done());
+  Show(f.bar);
+  if (f.timedOut) Log::Warningf("splash: the start did not finish loading within {} s", maxSeconds);
+  if (!wasFading && fade_->fading()) Log::Debugf("splash: the start loaded after {:.3f} s ({} frames)", elapsed_, updates_);
+  if (group) group->alpha = f.alpha;
+  if (f.gone) {
+    Log::Debugf("splash: gone after {:.3f} s ({} frames)", elapsed_, updates_);
+    world().Destroy(&gameObject());
   }
-  fadeT_ += dt;
-  if (group) group->alpha = fadeTime > 0.f ? std::max(0.f, 1.f - fadeT_ / fadeTime) : 0.f;
-  if (fadeT_ >= fadeTime) world().Destroy(&gameObject());
 }
 
 }  // namespace fw

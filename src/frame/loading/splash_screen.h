@@ -10,6 +10,7 @@
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
 #include "frame/loading/loading_progress.h"
+#include "frame/loading/splash_fade.h"
 
 namespace fw {
 
@@ -23,7 +24,7 @@ class SplashScreen : public Component {
   std::vector<std::string> scenes;
   float bootWait = 0.5f;            // the boot scene's own wait, seconds
   float bootShare = 0.2f;           // the bar's share for that wait
-  float fadeTime = 0.3f;
+  float fadeTime = 0.1f;
   // Past this the splash leaves even if a scene never came (it is logged).
   float maxSeconds = 15.f;
   RectTransform* fill = nullptr;  // stretched from the left by the progress
@@ -33,9 +34,10 @@ class SplashScreen : public Component {
   CanvasGroup* group = nullptr;
 
   const LoadingProgress* progress() const { return progress_.get(); }
-  // What the bar shows now (it eases after the progress, never ahead of it).
+  // What the bar shows now (it eases after the progress, never ahead of
+  // it, and is full the frame the start has loaded).
   float shown() const { return shown_; }
-  bool fading() const { return fadeT_ >= 0.f; }
+  bool fading() const { return fade_ && fade_->fading(); }
 
  protected:
   void Awake() override;
@@ -47,9 +49,9 @@ class SplashScreen : public Component {
 
   std::unique_ptr<LoadingProgress> progress_;
   Event<Scene&, LoadSceneMode>::Token loadedToken_ = 0;
+  std::unique_ptr<SplashFade> fade_;
   float elapsed_ = 0.f;
   float shown_ = 0.f;
-  float fadeT_ = -1.f;
   int updates_ = 0;
 };
 
