@@ -627,13 +627,19 @@ std::uint64_t Renderer::BackdropKey(World& world, const Camera& camera, int laye
 bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLuint target,
                             int width, int height) {
   if (!backdropEnabled_ || backdropBroken_) return false;
-  // A blit into a multisampled target is not allowed; a GPU draws the room
-  // fast enough anyway.
-  GLint samples = 0;
-  glGetIntegerv(GL_SAMPLES, &samples);
-  if (samples > 0) return false;
   Backdrop& b = backdrop_;
-  if (!b.fbo || b.width != width || b.height != height) {
+  if (!b.sized || b.width != width || b.height != height || b.target != target) {
+    // A blit into a multisampled target is not allowed; a GPU draws the room
+    // fast enough anyway. Asked once per target: a page's WebGL answers a
+    // query only after its GPU process has caught up with every call before.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    b.target = target;
+    b.multisampled = samples > 0;
+    b.width = width;
+    b.height = height;
+    b.sized = b.multisampled;
+    if (b.multisampled) return false;
     const GLenum depthFormat = MatchingDepthFormat(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     if (!depthFormat) {
@@ -665,11 +671,11 @@ bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLui
       Log::Debug("Renderer: no target for the copy of the room; the room is drawn every frame");
       return false;
     }
-    b.width = width;
-    b.height = height;
     b.depthFormat = depthFormat;
+    b.sized = true;
     b.valid = false;
   }
+  if (b.multisampled) return false;
   const std::uint64_t key = BackdropKey(world, camera, layers, width, height);
   if (!b.valid || b.key != key) {
     glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
