@@ -8,6 +8,8 @@
 //
 // Usage: node bench/web/page_frame.mjs [build-web/app] [runs]
 //   FW_WEB_VARIANTS='{"name": ["--flag", ...], ...}' replaces the variants.
+//   FW_WEB_SCENE=lobby|workshop measures the lobby's menu or the workshop
+//   with its figures (as the browser test opens them) instead of the bomb.
 //   FW_WEB_GL_CALLS=1 also counts the WebGL calls per animation frame, by
 //   name (each one is checked by the browser and sent to its GPU process).
 import { spawn } from 'node:child_process';
@@ -29,6 +31,16 @@ const variants = process.env.FW_WEB_VARIANTS ? JSON.parse(process.env.FW_WEB_VAR
   'system GL': ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'],
   SwiftShader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 };
+
+// Each scene's address and the state it is measured in.
+const scenes = {
+  bomb: ['level=3&accept-consent&skip-tutorial', (t) => t.state === 'Ready' && t.firstBombMs > 0 && t.instructions],
+  lobby: ['preview=menu&accept-consent&skip-tutorial', (t) => t.state === 'Ready' && t.firstBombMs > 0],
+  workshop: ['level=5&accept-consent&skip-tutorial&preview=characters',
+    (t) => t.state === 'Menu' && t.characters.length > 0 && t.frames > 30],
+};
+const scene = process.env.FW_WEB_SCENE || 'bomb';
+if (!scenes[scene]) throw new Error(`FW_WEB_SCENE is one of ${Object.keys(scenes).join(', ')}, not '${scene}'`);
 
 function serve() {
   return new Promise((resolve, reject) => {
@@ -62,20 +74,23 @@ async function once(browser, url) {
   const page = await context.newPage();
   if (process.env.FW_WEB_GL_CALLS) await page.addInitScript(countGlCalls);
   const t0 = Date.now();
-  await page.goto(`${url}?level=3&accept-consent&skip-tutorial&seed=7&mute`);
+  const [query, ready] = scenes[scene];
+  await page.goto(`${url}?${query}&seed=7&mute`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun && Module._fw_state, null,
     { timeout: 120000 });
-  let s = await waitFor(page, (t) => t.state === 'Ready' && t.firstBombMs > 0 && t.instructions, 120000);
+  let s = await waitFor(page, ready, 120000);
   const boot = Date.now() - t0;
   // A trial of the page's own style (FW_WEB_CSS), laid over index.html's.
   if (process.env.FW_WEB_CSS) await page.addStyleTag({ content: process.env.FW_WEB_CSS });
   await page.waitForTimeout(1500);
-  const cdp = await context.newCDPSession(page);
-  const { x, y } = s.instructions;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await page.waitForTimeout(30);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitFor(page, (t) => t.instructions === null, 10000);
+  if (scene === 'bomb') {
+    const cdp = await context.newCDPSession(page);
+    const { x, y } = s.instructions;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await page.waitForTimeout(30);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFor(page, (t) => t.instructions === null, 10000);
+  }
   await page.waitForTimeout(1000);
   await page.evaluate(() => Module._fw_reset_stats());
   if (process.env.FW_WEB_GL_CALLS) await page.evaluate(() => window.fwGlCalls.clear());

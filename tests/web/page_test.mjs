@@ -159,6 +159,13 @@ try {
   }
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(shots, 'first-bomb.png') });
+  // Without a GPU the canvas is not multisampled, so the still room is
+  // copied under each frame instead of drawn again.
+  if (/SwiftShader|llvmpipe/.test(s.renderer)) {
+    s = await waitFor(page, 'the still room from its copy', (t) => t.draw && t.draw.backdropReused, 5000).catch(() => s);
+    check('a software page keeps the still room', s.canvas.samples === 0 && Boolean(s.draw && s.draw.backdropReused),
+      `${s.canvas.samples} samples, last frame ${JSON.stringify(s.draw)}`);
+  }
 
   // The first press on the bomb starts play; then a touch on a module's part.
   await touch(page, 195, 422);
