@@ -256,11 +256,18 @@ EMSCRIPTEN_KEEPALIVE const char* fw_state() {
   j["faulted"] = g->faulted;
   j["canvas"] = {{"width", g->canvas->pixels().x},
                  {"height", g->canvas->pixels().y},
-                 {"dpr", g->canvas->devicePixelRatio()}};
+                 {"dpr", g->canvas->devicePixelRatio()},
+                 {"samples", g->canvas->samples()}};
   j["renderer"] = g->canvas->description();
   j["workMsAvg"] = s.measured > 0 ? s.totalWorkMs / static_cast<double>(s.measured) : 0.0;
   j["workMsMax"] = s.maxWorkMs;
   j["measuredFrames"] = s.measured;
+  // What the last frame drew: whether the still room came from its copy.
+  const fw::sdl_gl::RenderStats& r = g->renderer->stats();
+  j["draw"] = {{"calls", r.drawCalls},
+               {"backdropReused", r.backdropReused},
+               {"backdropDrawn", r.backdropDrawn},
+               {"shadowMapsDrawn", r.shadowMapsDrawn}};
   if (g->session) fw::web::AddTargets(*g, &j);
   text = j.dump();
   return text.c_str();

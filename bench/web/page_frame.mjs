@@ -8,6 +8,10 @@
 //
 // Usage: node bench/web/page_frame.mjs [build-web/app] [runs]
 //   FW_WEB_VARIANTS='{"name": ["--flag", ...], ...}' replaces the variants.
+//   FW_WEB_SCENE=lobby|workshop measures the lobby's menu or the workshop
+//   with its figures (as the browser test opens them) instead of the bomb.
+//   FW_WEB_GL_CALLS=1 also counts the WebGL calls per animation frame, by
+//   name (each one is checked by the browser and sent to its GPU process).
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -27,6 +31,16 @@ const variants = process.env.FW_WEB_VARIANTS ? JSON.parse(process.env.FW_WEB_VAR
   'system GL': ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'],
   SwiftShader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 };
+
+// Each scene's address and the state it is measured in.
+const scenes = {
+  bomb: ['level=3&accept-consent&skip-tutorial', (t) => t.state === 'Ready' && t.firstBombMs > 0 && t.instructions],
+  lobby: ['preview=menu&accept-consent&skip-tutorial', (t) => t.state === 'Ready' && t.firstBombMs > 0],
+  workshop: ['level=5&accept-consent&skip-tutorial&preview=characters',
+    (t) => t.state === 'Menu' && t.characters.length > 0 && t.frames > 30],
+};
+const scene = process.env.FW_WEB_SCENE || 'bomb';
+if (!scenes[scene]) throw new Error(`FW_WEB_SCENE is one of ${Object.keys(scenes).join(', ')}, not '${scene}'`);
 
 function serve() {
   return new Promise((resolve, reject) => {
@@ -58,23 +72,28 @@ async function once(browser, url) {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: Number(process.env.FW_WEB_DSF || 3), hasTouch: true, isMobile: true,
   });
   const page = await context.newPage();
+  if (process.env.FW_WEB_GL_CALLS) await page.addInitScript(countGlCalls);
   const t0 = Date.now();
-  await page.goto(`${url}?level=3&accept-consent&skip-tutorial&seed=7&mute`);
+  const [query, ready] = scenes[scene];
+  await page.goto(`${url}?${query}&seed=7&mute`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun && Module._fw_state, null,
     { timeout: 120000 });
-  let s = await waitFor(page, (t) => t.state === 'Ready' && t.firstBombMs > 0 && t.instructions, 120000);
+  let s = await waitFor(page, ready, 120000);
   const boot = Date.now() - t0;
   // A trial of the page's own style (FW_WEB_CSS), laid over index.html's.
   if (process.env.FW_WEB_CSS) await page.addStyleTag({ content: process.env.FW_WEB_CSS });
   await page.waitForTimeout(1500);
-  const cdp = await context.newCDPSession(page);
-  const { x, y } = s.instructions;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await page.waitForTimeout(30);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitFor(page, (t) => t.instructions === null, 10000);
+  if (scene === 'bomb') {
+    const cdp = await context.newCDPSession(page);
+    const { x, y } = s.instructions;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await page.waitForTimeout(30);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFor(page, (t) => t.instructions === null, 10000);
+  }
   await page.waitForTimeout(1000);
   await page.evaluate(() => Module._fw_reset_stats());
+  if (process.env.FW_WEB_GL_CALLS) await page.evaluate(() => window.fwGlCalls.clear());
   const interval = await page.evaluate((n) => new Promise((resolve) => {
     const t = [];
     const step = (now) => {
@@ -88,9 +107,27 @@ async function once(browser, url) {
     requestAnimationFrame(step);
   }), frames);
   s = await state(page);
+  const glCalls = process.env.FW_WEB_GL_CALLS ? await page.evaluate(() => [...window.fwGlCalls]) : null;
   await context.close();
   return { boot, firstBombMs: s.firstBombMs, work: s.workMsAvg, workMax: s.workMsMax, interval: interval.mean,
-    intervalMedian: interval.median, canvas: `${s.canvas.width}x${s.canvas.height}`, renderer: s.renderer };
+    intervalMedian: interval.median, canvas: `${s.canvas.width}x${s.canvas.height}`, renderer: s.renderer, draw: s.draw,
+    glCalls: glCalls && Object.fromEntries(glCalls.map(([k, v]) => [k, v / frames])) };
+}
+
+// Runs in the page before its scripts: every WebGL 2 call counted by name.
+function countGlCalls() {
+  const counts = new Map();
+  window.fwGlCalls = counts;
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const d = Object.getOwnPropertyDescriptor(proto, name);
+    if (typeof d.value !== 'function' || name === 'constructor') continue;
+    const f = d.value;
+    proto[name] = function (...a) {
+      counts.set(name, (counts.get(name) || 0) + 1);
+      return f.apply(this, a);
+    };
+  }
 }
 
 const median = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
@@ -105,7 +142,13 @@ try {
         results[name].push(m);
         console.log(`${name} #${r + 1}: work ${m.work.toFixed(2)} ms (max ${m.workMax.toFixed(1)}), ` +
           `frame every ${m.interval.toFixed(2)} ms (median ${m.intervalMedian.toFixed(2)}), ` +
-          `first bomb ${Math.round(m.firstBombMs)} ms, ${m.canvas} on ${m.renderer}`);
+          `first bomb ${Math.round(m.firstBombMs)} ms, ${m.canvas} on ${m.renderer}, last frame ${JSON.stringify(m.draw)}`);
+        if (m.glCalls) {
+          const calls = Object.entries(m.glCalls).sort((a, b) => b[1] - a[1]);
+          const total = calls.reduce((t, [, v]) => t + v, 0);
+          console.log(`  WebGL calls a frame: ${total.toFixed(1)}: ` +
+            calls.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', '));
+        }
       } catch (e) {
         console.log(`${name} #${r + 1}: ${e.message}`);
       } finally {

@@ -132,6 +132,42 @@ void BM_MainSceneFramePhonePage(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFramePhonePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The lobby's menu and the workshop with every figure handed out, as the
+// page's benchmark opens them (bench/web/page_frame.mjs, FW_WEB_SCENE), at
+// the page's drawing buffer: 0 the lobby, 1 the workshop.
+void BM_ScenePhonePage(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool workshop = state.range(0) == 1;
+  fw::test::TempDir dir;
+  fw::window::WindowAppOptions o;
+  o.dataDir = (dir.path() / "data").string();
+  o.assetsDir = std::string(FW_SOURCE_DIR) + "/assets";
+  o.seed = 7;
+  o.width = 390;
+  o.height = 844;
+  o.fixedDt = 1.f / 60.f;
+  o.msaa = 0;
+  o.preview = workshop ? "characters" : "menu";
+  o.start = {.level = workshop ? 5 : 0, .resetData = false, .skipTutorial = true, .acceptConsent = true};
+  std::string error;
+  auto game = fw::window::WindowGame::Open(o, &error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // Through the boot to the scene, settled (the page measures after a few
+  // seconds as well).
+  game->runner().Run(300);
+  state.SetLabel(workshop ? "workshop" : "lobby");
+  for (auto _ : state) {
+    game->runner().Step();
+    glFinish();
+  }
+  state.counters["draw_calls"] = game->renderer().stats().drawCalls;
+}
+BENCHMARK(BM_ScenePhonePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The instruction list drawn over the bomb (dim backdrop, card, step entries
 // with their pictures), as before every bomb.
 void BM_InstructionsOpenFrame(benchmark::State& state) {

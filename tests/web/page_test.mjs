@@ -157,6 +157,24 @@ try {
   }
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(shots, 'first-bomb.png') });
+  // Without a GPU the canvas is not multisampled, so the still room is
+  // copied under each frame instead of drawn again.
+  if (/SwiftShader|llvmpipe/.test(s.renderer)) {
+    s = await waitFor(page, 'the still room from its copy', (t) => t.draw && t.draw.backdropReused, 5000).catch(() => s);
+    // A lit point of the pegboard's frame, read right after a frame is drawn:
+    // the copy must be on the canvas, not taken and lost.
+    const room = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+      const gl = Module.canvas.getContext('webgl2');
+      const px = new Uint8Array(4);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.readPixels(Math.round(gl.drawingBufferWidth * 0.26), Math.round(gl.drawingBufferHeight * 0.83), 1, 1,
+        gl.RGBA, gl.UNSIGNED_BYTE, px);
+      resolve([...px]);
+    })));
+    check('a software page keeps the still room', s.canvas.samples === 0 && Boolean(s.draw && s.draw.backdropReused) &&
+      Math.max(room[0], room[1], room[2]) > 60,
+      `${s.canvas.samples} samples, last frame ${JSON.stringify(s.draw)}, the room's pixel ${room.slice(0, 3)}`);
+  }
 
   // The first press on the bomb starts play; then a touch on a module's part.
   await touch(page, 195, 422);

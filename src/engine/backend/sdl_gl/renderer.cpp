@@ -135,6 +135,20 @@ GLenum MatchingDepthFormat(GLuint target) {
   return 0;
 }
 
+// The copy of the room's colour format for `target`: without alpha when the
+// target has none (a page's canvas without alpha takes a copy from an RGBA
+// buffer without an error and without a pixel). RGBA where the target does
+// not say.
+GLenum MatchingColourFormat(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  GLint alpha = 8;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, target == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return alpha == 0 ? GL_RGB8 : GL_RGBA8;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -627,13 +641,20 @@ std::uint64_t Renderer::BackdropKey(World& world, const Camera& camera, int laye
 bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLuint target,
                             int width, int height) {
   if (!backdropEnabled_ || backdropBroken_) return false;
-  // A blit into a multisampled target is not allowed; a GPU draws the room
-  // fast enough anyway.
-  GLint samples = 0;
-  glGetIntegerv(GL_SAMPLES, &samples);
-  if (samples > 0) return false;
   Backdrop& b = backdrop_;
-  if (!b.fbo || b.width != width || b.height != height) {
+  if (!b.sized || b.width != width || b.height != height || b.target != target) {
+    // A blit into a multisampled target is not allowed; a GPU draws the room
+    // fast enough anyway. Asked once per target: a page's WebGL answers a
+    // query only after its GPU process has caught up with every call before.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    b.target = target;
+    b.multisampled = samples > 0;
+    b.width = width;
+    b.height = height;
+    b.sized = b.multisampled;
+    if (b.multisampled) return false;
+    const GLenum colourFormat = MatchingColourFormat(target);
     const GLenum depthFormat = MatchingDepthFormat(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     if (!depthFormat) {
@@ -647,7 +668,7 @@ bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLui
       glGenRenderbuffers(1, &b.depth);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, b.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, colourFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -665,11 +686,11 @@ bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLui
       Log::Debug("Renderer: no target for the copy of the room; the room is drawn every frame");
       return false;
     }
-    b.width = width;
-    b.height = height;
     b.depthFormat = depthFormat;
+    b.sized = true;
     b.valid = false;
   }
+  if (b.multisampled) return false;
   const std::uint64_t key = BackdropKey(world, camera, layers, width, height);
   if (!b.valid || b.key != key) {
     glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
@@ -683,9 +704,27 @@ bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLui
     b.valid = true;
     stats_.backdropDrawn = true;
   }
-  if (!b.checked)
+  // The frame is cleared before the copy: a page's WebGL clears a canvas it
+  // has shown at the first clear or draw after, and a copy does not count,
+  // so without it the room would be wiped by the first mesh drawn over it.
+  // The first copy is checked: a driver may refuse it with an error, or take
+  // it and leave the frame's colour as it was. The middle pixel of the frame
+  // is cleared unlike the room's and must read as the room's after.
+  std::uint8_t room[4] = {0, 0, 0, 0};
+  const int mx = width / 2, my = height / 2;
+  if (!b.checked) {
     while (glGetError() != GL_NO_ERROR) {
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glReadPixels(mx, my, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, room);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glClearColor((255 - room[0]) / 255.f, (255 - room[1]) / 255.f, (255 - room[2]) / 255.f, 1.f);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+  }
+  glClearDepthf(1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, b.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
@@ -693,9 +732,11 @@ bool Renderer::DrawBackdrop(World& world, const Camera& camera, int layers, GLui
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   if (!b.checked) {
-    if (glGetError() != GL_NO_ERROR) {
+    std::uint8_t copied[4] = {0, 0, 0, 0};
+    glReadPixels(mx, my, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, copied);
+    if (glGetError() != GL_NO_ERROR || copied[0] != room[0] || copied[1] != room[1] || copied[2] != room[2]) {
       backdropBroken_ = true;
-      Log::Debug("Renderer: the driver refuses the copy of the room; the room is drawn every frame");
+      Log::Debug("Renderer: the driver refuses or drops the copy of the room; the room is drawn every frame");
       return false;
     }
     b.checked = true;

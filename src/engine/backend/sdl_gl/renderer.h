@@ -183,6 +183,9 @@ class Renderer {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     GLenum depthFormat = 0;
+    bool sized = false;         // made (or found multisampled) for this target and size
+    GLuint target = 0;          // the frame's framebuffer it was made for
+    bool multisampled = false;  // that target is: the copy cannot go there
     std::uint64_t key = 0;
     bool valid = false;    // holds the room of `key`
     bool checked = false;  // a copy into the frame has been seen to work

@@ -25,15 +25,33 @@ EM_JS(char*, fw_unmasked_renderer, (), {
   return out;
 });
 
+// The same, from a WebGL 2 context of a throwaway canvas, let go at once: a
+// canvas keeps the attributes of its first context for good (asking it again
+// returns that context), so whether to multisample must be known before the
+// game's canvas is asked for one. Empty when there is no WebGL 2.
+EM_JS(char*, fw_probe_renderer, (), {
+  var gl = document.createElement('canvas').getContext('webgl2');
+  if (!gl) return 0;
+  var ext = gl.getExtension('WEBGL_debug_renderer_info');
+  var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : '';
+  var lose = gl.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  var size = lengthBytesUTF8(name) + 1;
+  var out = _malloc(size);
+  stringToUTF8(name, out, size);
+  return out;
+});
+
 namespace fw::web {
 namespace {
 
-std::string UnmaskedRenderer() {
-  char* name = fw_unmasked_renderer();
+std::string Owned(char* name) {
   std::string out = name ? name : "";
   std::free(name);
   return out;
 }
+
+std::string UnmaskedRenderer() { return Owned(fw_unmasked_renderer()); }
 
 // CPU rasterisers (a browser without a GPU): multisampling would double the
 // cost of a frame there, as the window finds on the desktop.
@@ -52,12 +70,17 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::str
   a.minorVersion = 0;
   a.alpha = EM_FALSE;
   a.depth = EM_TRUE;
-  a.stencil = EM_FALSE;
-  a.antialias = EM_TRUE;
-  a.premultipliedAlpha = EM_FALSE;
-  a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  // Unused, but a browser keeps depth and stencil together behind a
+  // depth-only buffer while it reports depth alone, and then refuses the
+  // renderer's copy of the still room (a depth copy wants the same format
+  // on both sides): asked for, the buffer says what it is.
+  a.stencil = EM_TRUE;
   std::unique_ptr<WebCanvas> c(new WebCanvas());
   c->selector_ = selector;
+  c->software_ = IsSoftwareRenderer(Owned(fw_probe_renderer()));
+  a.antialias = c->software_ ? EM_FALSE : EM_TRUE;
+  a.premultipliedAlpha = EM_FALSE;
+  a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   c->FitToPage();
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector.c_str(), &a);
   if (ctx <= 0) {
@@ -66,18 +89,15 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::str
   }
   emscripten_webgl_make_context_current(ctx);
   std::string renderer = UnmaskedRenderer();
-  if (IsSoftwareRenderer(renderer)) {
+  if (!c->software_ && IsSoftwareRenderer(renderer)) {
+    // The probe saw another renderer (or none): the canvas's multisampling
+    // stays, but a software rasteriser still draws at one pixel per CSS pixel.
     c->software_ = true;
     c->FitToPage();
-    emscripten_webgl_destroy_context(ctx);
-    a.antialias = EM_FALSE;
-    ctx = emscripten_webgl_create_context(selector.c_str(), &a);
-    if (ctx <= 0) {
-      if (error) *error = "this browser gives no WebGL 2 context for " + selector;
-      return nullptr;
-    }
-    emscripten_webgl_make_context_current(ctx);
   }
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  c->samples_ = samples;
   c->context_ = static_cast<int>(ctx);
   auto str = [](GLenum e) {
     const GLubyte* s = glGetString(e);

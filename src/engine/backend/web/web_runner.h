@@ -41,6 +41,8 @@ class WebCanvas {
   double devicePixelRatio() const { return dpr_; }
   const std::string& selector() const { return selector_; }
   const std::string& description() const { return description_; }
+  // Samples a pixel of the drawing buffer holds (0: not multisampled).
+  int samples() const { return samples_; }
 
  private:
   WebCanvas() = default;
@@ -49,7 +51,8 @@ class WebCanvas {
   glm::ivec2 pixels_{0, 0};
   glm::vec2 css_{0.f};
   double dpr_ = 1.0;
-  bool software_ = false;  // no GPU: drawn at one pixel per CSS pixel
+  bool software_ = false;  // no GPU: drawn at one pixel per CSS pixel, not multisampled
+  int samples_ = 0;
   std::string description_;
 };
 
