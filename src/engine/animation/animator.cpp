@@ -105,7 +105,10 @@ void Animator::Update() {
       break;
     }
   const AnimationClip* clip = FindClip(currentState_);
-  if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) return;
+  if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) {
+    if (transformsBehind_ && world().seen()) Pose();
+    return;
+  }
   normalizedTime_ = clip->length > 0.f ? std::min(1.f, normalizedTime_ + clip->speed *
                                                                             static_cast<float>(world().time().deltaTime) /
                                                                             clip->length)
@@ -121,8 +124,10 @@ void Animator::Update() {
 }
 
 void Animator::Pose() {
-  if (const AnimationClip* clip = FindClip(currentState_))
-    clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length, bindings_);
+  const AnimationClip* clip = FindClip(currentState_);
+  if (!clip) return;
+  transformsBehind_ = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world().seen();
+  clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length, bindings_, !transformsBehind_);
 }
 
 int Animator::TriggerCount(std::string_view name) const {

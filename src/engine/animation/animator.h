@@ -21,6 +21,7 @@ class Animator : public Component {
   // to the entry state, as a freshly shown element expects.
   bool keepAnimatorStateOnDisable = false;
   std::string defaultState;  // the entry state
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   // States that pose the object tree: a state plays the clip of its name.
   std::vector<AnimationClip> clips;
   std::vector<AnimatorTransition> transitions;
@@ -72,6 +73,8 @@ class Animator : public Component {
   // The objects the playing clip drives, found once per clip.
   AnimationBindings bindings_;
   std::map<std::string, int, std::less<>> triggerCounts_;
+  // The last pose left out the transforms: they are posed once the world is seen.
+  bool transformsBehind_ = false;
 };
 
 }  // namespace fw
