@@ -77,6 +77,29 @@ TEST_F(AnimatorClipTest, AnUnseenWorldLeavesACullingAnimatorsTransformsButRunsIt
   EXPECT_FLOAT_EQ(Height(), 0.5f);
 }
 
+TEST_F(AnimatorClipTest, ConditionTransitionsAreCheckedAgainAfterEveryChangeOfParameterStateOrTransitions) {
+  animator->transitions.push_back({.state = "Fill", .from = "Scrub", .conditions = {{.parameter = "go"}}});
+  animator->Play("Scrub");
+  Frames(3);
+  EXPECT_EQ(animator->currentState(), "Scrub");
+  animator->SetBool("go", true);
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");
+  // Back to the state the transition leaves, with the condition still holding.
+  animator->Play("Scrub");
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");
+  animator->SetBool("go", false);
+  animator->Play("Scrub");
+  Frames(3);
+  EXPECT_EQ(animator->currentState(), "Scrub");
+  // A transition added later holds at once (an unset integer reads 0).
+  animator->transitions.push_back(
+      {.state = "Fill", .conditions = {{.parameter = "n", .mode = ConditionMode::Equals, .threshold = 0.f}}});
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");
+}
+
 TEST_F(AnimatorClipTest, PlayAtANormalisedTimePosesAtOnceAndASpeedlessClipStaysThere) {
   animator->Play("Scrub", 0, 0.25f);
   EXPECT_FLOAT_EQ(Height(), 0.5f);
