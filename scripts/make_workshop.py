@@ -475,7 +475,9 @@ def ready_signal():
             curve("Coin", "localEulerAngles.y", [(0, 0), (pop, 720)])]},
     ]
     return node("Ready Signal", [{
-        "type": "Animator", "defaultState": "hidden", "keepAnimatorStateOnDisable": True, "clips": clips,
+        # The coin has no collider: its pose is only seen.
+        "type": "Animator", "defaultState": "hidden", "keepAnimatorStateOnDisable": True,
+        "cullingMode": "CullUpdateTransforms", "clips": clips,
         "transitions": [{"trigger": "play", "state": "pulse"}, {"trigger": "reset", "state": "hidden"}]}],
         id="cashReady", position=[0, 0.33, 0.06], children=[coin, sparks])
 
@@ -1028,8 +1030,9 @@ def character(name, index):
     here = {"path": "."}
     components = [
         {"type": "NavMeshAgent", "speed": WALK_SPEED, "angularSpeed": 540},
+        # The clips move the rig under the walking figure, which nothing but the picture reads.
         {"type": "Animator", "defaultState": "idle_1", "keepAnimatorStateOnDisable": True,
-         "clips": character_clips(), "transitions": character_transitions()},
+         "cullingMode": "CullUpdateTransforms", "clips": character_clips(), "transitions": character_transitions()},
         {"type": "CharacterView",
          "m_SpawnPositions": [p for p in points if p["eCharacterPointItemType"] == "waypoint"],
          "m_AppearanceEffect": {"path": "Appear FX", "component": "ParticleSystem"},

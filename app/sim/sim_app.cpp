@@ -218,6 +218,8 @@ int Run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     return kExitUsage;
   }
   World& world = session->world();
+  // Nothing draws the simulator's world.
+  world.SetSeen(false);
   GameApp& game = session->game();
   const Settings* settings = &session->settings();
   const std::uint64_t seed = session->seed();

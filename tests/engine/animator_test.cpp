@@ -47,6 +47,59 @@ TEST_F(AnimatorClipTest, ATriggerWithATransitionPlaysItsClipFromTheStartAndHolds
   EXPECT_FLOAT_EQ(Height(), 2.f);  // held beyond the last key
 }
 
+TEST_F(AnimatorClipTest, AnUnseenWorldLeavesACullingAnimatorsTransformsButRunsItsSwitchesAndTimes) {
+  animator->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+  int entered = 0;
+  animator->onStateEnter.Add([&](const std::string&) { ++entered; });
+  world.SetSeen(false);
+  animator->SetTrigger("Open");
+  Frames(2);  // half way: the bar switched on, its height left where it was
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_FLOAT_EQ(Height(), 1.f);  // as built
+  EXPECT_FLOAT_EQ(animator->normalizedTime(), 0.5f);
+  // Seen again: posed as the clip stands at once, with no step of the clip lost.
+  world.SetSeen(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Height(), 1.5f);
+  // A clip that ended unseen is posed at its end when the world is next seen.
+  world.SetSeen(false);
+  Frames(4);
+  EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.f);
+  EXPECT_FLOAT_EQ(Height(), 1.5f);
+  world.SetSeen(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Height(), 2.f);
+  EXPECT_EQ(entered, 1);  // no state played twice
+  // Animators that always animate pose while unseen.
+  animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+  world.SetSeen(false);
+  animator->Play("Fill", 0, 0.25f);
+  EXPECT_FLOAT_EQ(Height(), 0.5f);
+}
+
+TEST_F(AnimatorClipTest, ConditionTransitionsAreCheckedAgainAfterEveryChangeOfParameterStateOrTransitions) {
+  animator->transitions.push_back({.state = "Fill", .from = "Scrub", .conditions = {{.parameter = "go"}}});
+  animator->Play("Scrub");
+  Frames(3);
+  EXPECT_EQ(animator->currentState(), "Scrub");
+  animator->SetBool("go", true);
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");
+  // Back to the state the transition leaves, with the condition still holding.
+  animator->Play("Scrub");
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");
+  animator->SetBool("go", false);
+  animator->Play("Scrub");
+  Frames(3);
+  EXPECT_EQ(animator->currentState(), "Scrub");
+  // A transition added later holds at once (an unset integer reads 0).
+  animator->transitions.push_back(
+      {.state = "Fill", .conditions = {{.parameter = "n", .mode = ConditionMode::Equals, .threshold = 0.f}}});
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Fill");
+}
+
 TEST_F(AnimatorClipTest, PlayAtANormalisedTimePosesAtOnceAndASpeedlessClipStaysThere) {
   animator->Play("Scrub", 0, 0.25f);
   EXPECT_FLOAT_EQ(Height(), 0.5f);

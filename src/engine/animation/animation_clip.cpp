@@ -75,7 +75,7 @@ int Depth(std::string_view path) { return 1 + static_cast<int>(std::count(path.b
 
 }  // namespace
 
-void AnimationClip::Sample(Transform& root, float seconds, AnimationBindings& bindings) const {
+void AnimationClip::Sample(Transform& root, float seconds, AnimationBindings& bindings, bool transforms) const {
   if (bindings.clip != this || bindings.firstCurve != curves.data() || bindings.root != &root ||
       bindings.curves.size() != curves.size()) {
     bindings.clip = this;
@@ -130,6 +130,8 @@ void AnimationClip::Sample(Transform& root, float seconds, AnimationBindings& bi
     AnimationBindings::Binding& b = bindings.curves[i];
     const auto channel = static_cast<Channel>(b.channel);
     if (channel == Channel::Unknown) continue;
+    if (!transforms && (channel == Channel::Position || channel == Channel::Scale || channel == Channel::Euler))
+      continue;
     Transform* t = &root;
     if (!curve.path.empty()) {
       GameObject* object = b.target.get();

@@ -69,7 +69,9 @@ struct AnimationClip {
   // Poses `root` and its descendants as the clip stands at `seconds`.
   void Sample(Transform& root, float seconds) const;
   // The same, with the targets kept in `bindings` from one sample to the next.
-  void Sample(Transform& root, float seconds, AnimationBindings& bindings) const;
+  // Without `transforms` only the channels that switch objects, fade groups or
+  // tint leave the positions, scales and rotations as they are.
+  void Sample(Transform& root, float seconds, AnimationBindings& bindings, bool transforms = true) const;
 
   static void Describe(RecordFields<AnimationClip>& f) {
     f.Field("name", &AnimationClip::name)
@@ -78,6 +80,19 @@ struct AnimationClip {
         .Field("curves", &AnimationClip::curves)
         .Field("endEvents", &AnimationClip::endEvents);
   }
+};
+
+// What an animator does while no one can see its world: AlwaysAnimate poses
+// every channel; CullUpdateTransforms runs its states, times and end events
+// and the channels that switch, fade or tint as ever, and poses positions,
+// scales and rotations once its world is seen again.
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
+template <>
+struct EnumNames<AnimatorCullingMode> {
+  static constexpr std::array<std::pair<std::string_view, AnimatorCullingMode>, 2> values{{
+      {"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
+      {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},
+  }};
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

@@ -7,6 +7,7 @@
 namespace fw {
 
 void Animator::SetTrigger(std::string_view name) {
+  ++changes_;
   Journal("trigger:" + std::string(name));
   if (auto it = triggerCounts_.find(name); it != triggerCounts_.end())
     ++it->second;
@@ -23,6 +24,7 @@ void Animator::SetTrigger(std::string_view name) {
 }
 
 void Animator::ResetTrigger(std::string_view name) {
+  ++changes_;
   triggers_[std::string(name)] = false;
   Journal("reset:" + std::string(name));
 }
@@ -48,6 +50,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, int, float normalizedTime) {
+  ++changes_;
   currentState_ = std::string(state);
   normalizedTime_ = normalizedTime;
   Journal("play:" + currentState_);
@@ -81,6 +84,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 void Animator::OnEnable() {
+  ++changes_;
   if (currentState_.empty() && !defaultState.empty()) {
     currentState_ = defaultState;
     normalizedTime_ = 0.f;
@@ -90,6 +94,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
   if (keepAnimatorStateOnDisable) return;
+  ++changes_;
   triggers_.clear();
   bools_.clear();
   ints_.clear();
@@ -99,13 +104,22 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-  for (const AnimatorTransition& t : transitions)
-    if (t.trigger.empty() && !t.conditions.empty() && t.state != currentState_ && Holds(t)) {
-      Play(t.state);
-      break;
-    }
+  if (checkedAt_ != changes_ || checkedTransitions_ != transitions.size()) {
+    bool played = false;
+    for (const AnimatorTransition& t : transitions)
+      if (t.trigger.empty() && !t.conditions.empty() && t.state != currentState_ && Holds(t)) {
+        Play(t.state);
+        played = true;
+        break;
+      }
+    // After a play the new state's transitions are looked at next frame.
+    if (!played) checkedAt_ = changes_, checkedTransitions_ = transitions.size();
+  }
   const AnimationClip* clip = FindClip(currentState_);
-  if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) return;
+  if (!clip || normalizedTime_ >= 1.f || clip->speed <= 0.f) {
+    if (transformsBehind_ && world().seen()) Pose();
+    return;
+  }
   normalizedTime_ = clip->length > 0.f ? std::min(1.f, normalizedTime_ + clip->speed *
                                                                             static_cast<float>(world().time().deltaTime) /
                                                                             clip->length)
@@ -121,8 +135,10 @@ void Animator::Update() {
 }
 
 void Animator::Pose() {
-  if (const AnimationClip* clip = FindClip(currentState_))
-    clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length, bindings_);
+  const AnimationClip* clip = FindClip(currentState_);
+  if (!clip) return;
+  transformsBehind_ = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world().seen();
+  clip->Sample(transform(), std::clamp(normalizedTime_, 0.f, 1.f) * clip->length, bindings_, !transformsBehind_);
 }
 
 int Animator::TriggerCount(std::string_view name) const {

@@ -2,6 +2,7 @@
 // Animation controller parameters and states, driven by name. Every trigger
 // fired and every state played is kept in a journal, so behaviour that is
 // expressed as animation can be checked headless.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class Animator : public Component {
   // to the entry state, as a freshly shown element expects.
   bool keepAnimatorStateOnDisable = false;
   std::string defaultState;  // the entry state
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   // States that pose the object tree: a state plays the clip of its name.
   std::vector<AnimationClip> clips;
   std::vector<AnimatorTransition> transitions;
@@ -28,11 +30,20 @@ class Animator : public Component {
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const;
-  void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
+  void SetBool(std::string_view name, bool v) {
+    bools_[std::string(name)] = v;
+    ++changes_;
+  }
   bool GetBool(std::string_view name) const;
-  void SetInteger(std::string_view name, int v) { ints_[std::string(name)] = v; }
+  void SetInteger(std::string_view name, int v) {
+    ints_[std::string(name)] = v;
+    ++changes_;
+  }
   int GetInteger(std::string_view name) const;
-  void SetFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
+  void SetFloat(std::string_view name, float v) {
+    floats_[std::string(name)] = v;
+    ++changes_;
+  }
   float GetFloat(std::string_view name) const;
   // Jumps to a state at a normalised time (0 start, 1 end of its clip). A
   // state with a clip is posed at once and then runs on while enabled.
@@ -72,6 +83,13 @@ class Animator : public Component {
   // The objects the playing clip drives, found once per clip.
   AnimationBindings bindings_;
   std::map<std::string, int, std::less<>> triggerCounts_;
+  // The last pose left out the transforms: they are posed once the world is seen.
+  bool transformsBehind_ = false;
+  // Counts changes of the parameters and the state: the transitions without a
+  // trigger hold or fail as they did at the last check until one comes.
+  std::uint64_t changes_ = 0;
+  std::uint64_t checkedAt_ = ~std::uint64_t{0};
+  size_t checkedTransitions_ = 0;
 };
 
 }  // namespace fw

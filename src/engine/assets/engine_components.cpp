@@ -43,6 +43,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
       .Field("controller", &Animator::controller)
       .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
       .Field("defaultState", &Animator::defaultState)
+      .Field("cullingMode", &Animator::cullingMode)
       .Field("clips", &Animator::clips)
       .Field("transitions", &Animator::transitions);
   registry.Register<AudioSource>()

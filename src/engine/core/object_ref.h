@@ -15,12 +15,16 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object, std::weak_ptr<AliveToken> token) : object_(object), token_(std::move(token)) {}
+  Ref(T* object, const std::shared_ptr<AliveToken>& token) : object_(object), alive_(token.get()), token_(token) {}
+  Ref(T* object, std::weak_ptr<AliveToken> token)
+      : object_(object), alive_(token.lock().get()), token_(std::move(token)) {}
 
+  // Asked many times a frame: the token outlives its object only as long as
+  // a reference is held, so an unexpired one can be read through the plain
+  // pointer without taking a share of it (objects live on the main thread).
   T* get() const {
-    if (!object_) return nullptr;
-    auto t = token_.lock();
-    return (t && t->alive) ? object_ : nullptr;
+    if (!object_ || token_.expired()) return nullptr;
+    return alive_->alive ? object_ : nullptr;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -28,11 +32,13 @@ class Ref {
   bool operator==(const Ref& o) const { return get() == o.get(); }
   void reset() {
     object_ = nullptr;
+    alive_ = nullptr;
     token_.reset();
   }
 
  private:
   T* object_ = nullptr;
+  AliveToken* alive_ = nullptr;  // read only while token_ has not expired
   std::weak_ptr<AliveToken> token_;
 };
 

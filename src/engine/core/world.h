@@ -152,6 +152,12 @@ class World {
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
 
+  // Whether anything shows this world (a window, a page, a test that looks).
+  // A headless run shows nothing, and what only changes the picture may wait
+  // until it is seen (AnimatorCullingMode).
+  void SetSeen(bool seen) { seen_ = seen; }
+  bool seen() const { return seen_; }
+
   // Runs the steps between object creation and Awake as one unit: components
   // added inside get Awake/OnEnable only when the outermost batch ends, once
   // all their fields and references are in place.
@@ -365,6 +371,7 @@ class World {
   std::vector<TypeIndex*> indexList_;                // the same, for the walks at add and removal
   std::vector<std::shared_ptr<void>> ownedServices_;
   bool paused_ = false;
+  bool seen_ = true;
 };
 
 }  // namespace fw
