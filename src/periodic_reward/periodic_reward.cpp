@@ -147,34 +147,6 @@ bool PeriodicReward::SetPersistence(std::shared_ptr<PersistentRecord> record) {
   return true;
 }
 
-// ---- when the record is written ---------------------------------------------
-
-PeriodicRewardWrites::Values PeriodicRewardWrites::Of(const PeriodicRewardData& d) {
-  return Values{d.CurrentRewardId(), d.RewardCount, d.LifeTime, d.NextRewardId, d.TimeLeft, d.ShowTime};
-}
-
-bool PeriodicRewardWrites::Unsaved(const PeriodicRewardData& d) const {
-  if (!known_) return true;
-  const Values v = Of(d);
-  return v.current != last_.current || v.count != last_.count || v.next != last_.next || v.shown != last_.shown ||
-         v.life != last_.life || v.left != last_.left;
-}
-
-bool PeriodicRewardWrites::Due(const PeriodicRewardData& d) {
-  ++steps_;
-  if (!known_) return true;
-  const Values v = Of(d);
-  if (v.current != last_.current || v.count != last_.count || v.next != last_.next || v.shown != last_.shown)
-    return true;
-  return (v.life != last_.life || v.left != last_.left) && steps_ >= kCountdownSeconds;
-}
-
-void PeriodicRewardWrites::Written(const PeriodicRewardData& d) {
-  known_ = true;
-  last_ = Of(d);
-  steps_ = 0;
-}
-
 // ---- the schedule -----------------------------------------------------------
 
 void PeriodicRewardSchedule::FirstStep() {

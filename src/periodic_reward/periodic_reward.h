@@ -114,36 +114,6 @@ struct OpenRewardSignal {
   bool IsOpening = false;
 };
 
-// When the record is written after a step. A restart needs the item the
-// schedule stands on (what is awaited or shown, its amount) at once; the two
-// countdowns tick every second, and a restart that finds them a few seconds
-// behind only waits those seconds again, so they are written with the next
-// change of item, every kCountdownSeconds while they run, and whenever the
-// caller stops them (CountdownsUnsaved). A frozen schedule writes nothing.
-class PeriodicRewardWrites {
- public:
-  static constexpr int kCountdownSeconds = 10;
-  // Whether the record as it stands after a step is to be written now; each
-  // call is one step.
-  bool Due(const PeriodicRewardData& d);
-  // Whether the record differs from what was written last (or nothing was).
-  bool Unsaved(const PeriodicRewardData& d) const;
-  // The record was written as it stands.
-  void Written(const PeriodicRewardData& d);
-  // What was written is no longer known: the next step writes.
-  void Forget() { known_ = false; }
-
- private:
-  struct Values {
-    int current = -1, count = 0, life = 0, next = -1, left = 0;
-    float shown = 0.f;
-  };
-  static Values Of(const PeriodicRewardData& d);
-  bool known_ = false;
-  Values last_;
-  int steps_ = 0;  // steps since the last write
-};
-
 // The schedule's once-a-second step.
 class PeriodicRewardSchedule {
  public:

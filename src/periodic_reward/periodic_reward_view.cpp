@@ -56,13 +56,7 @@ void PeriodicRewardView::OnEnable() {
   m_isFreeze = false;
   SetActive(m_rewardItem, true);
   services_.reward->Data().OnCurrentRewardChanged.Replace(changedToken_, [this] { OnCurrentRewardChanged(); });
-  // Going to the background may be the last the game sees before it is
-  // ended: the countdowns as they stand are kept.
-  world().applicationPause.Replace(pauseToken_, [this](bool paused) {
-    if (paused) SaveIfUnsaved();
-  });
   timerRunning_ = true;
-  writes_.Forget();
   RestartRoutine(timer_, Timer());
   if (services_.signals) {
     showSubscription_.Dispose();
@@ -77,10 +71,7 @@ void PeriodicRewardView::OnEnable() {
 void PeriodicRewardView::OnDisable() {
   if (!IsInitialized()) return;
   services_.reward->Data().OnCurrentRewardChanged.Remove(changedToken_);
-  world().applicationPause.Remove(pauseToken_);
   if (timerRunning_) {
-    // The countdowns as they stopped, for the next start.
-    SaveIfUnsaved();
     // A reward never outlives the view.
     if (services_.reward->Data().CurrentRewardId() >= 0) services_.reward->Data().SetCurrentRewardId(-1);
     StopRoutine(timer_);
@@ -97,18 +88,13 @@ Routine PeriodicRewardView::Timer() {
   for (;;) {
     co_await Wait::Seconds(1.f);
     schedule_->NextStep(m_isFreeze);
-    if (writes_.Due(services_.reward->Data())) Save();
+    // Written every second, frozen or not.
+    Save();
   }
 }
 
 void PeriodicRewardView::Save() {
-  if (!save_) return;
-  save_->Execute();
-  writes_.Written(services_.reward->Data());
-}
-
-void PeriodicRewardView::SaveIfUnsaved() {
-  if (writes_.Unsaved(services_.reward->Data())) Save();
+  if (save_) save_->Execute();
 }
 
 void PeriodicRewardView::OnCurrentRewardChanged() {

@@ -69,14 +69,10 @@ class PeriodicRewardView : public Component {
   void OnShowReward(const ShowRewardSignal& signal);
   void OnOpenReward(const OpenRewardSignal& signal);
   void Save();
-  // Writes the record if it differs from what was written last.
-  void SaveIfUnsaved();
 
   PeriodicRewardServices services_;
   std::unique_ptr<PeriodicRewardSchedule> schedule_;
   std::shared_ptr<SavePeriodicRewardCommand> save_;
-  PeriodicRewardWrites writes_;
-  Event<bool>::Token pauseToken_ = 0;
   bool m_isFreeze = false;
   bool m_needShowReward = false;
   bool timerRunning_ = false;

@@ -151,41 +151,6 @@ TEST_F(ScheduleTest, FrozenStepsKeepBothCountdowns) {
   EXPECT_EQ(d().LifeTime, life - 1);
 }
 
-TEST_F(ScheduleTest, TheRecordIsWrittenAtEachChangeOfItemAndItsCountdownsEveryTenSteps) {
-  PeriodicRewardConfig c;
-  c.PeriodicRewardItemDatas = {Item(7, {30, 31}, {3, 4}, {150, 151})};
-  Make(c);
-  PeriodicRewardWrites writes;
-  std::vector<int> writtenAt;  // step numbers
-  int step = 0;
-  auto next = [&](bool frozen) {
-    schedule->NextStep(frozen);
-    ++step;
-    if (writes.Due(d())) writes.Written(d()), writtenAt.push_back(step);
-  };
-  schedule->FirstStep();
-  const int delay = d().TimeLeft;
-  ASSERT_GT(delay, PeriodicRewardWrites::kCountdownSeconds);
-  next(false);  // nothing written yet: the first step writes
-  EXPECT_EQ(writtenAt, std::vector<int>{1});
-  for (int i = 0; i < 3; ++i) next(true);  // frozen: nothing moves, nothing is written
-  EXPECT_FALSE(writes.Unsaved(d()));
-  next(false);
-  EXPECT_TRUE(writes.Unsaved(d()));  // the countdown moved, written later
-  while (d().CurrentRewardId() != 7) next(false);
-  // Every kCountdownSeconds steps (frozen ones too) while counting down, and
-  // at once when the item shows.
-  ASSERT_GE(writtenAt.size(), 3u);
-  EXPECT_EQ(writtenAt[1], 1 + PeriodicRewardWrites::kCountdownSeconds);
-  EXPECT_EQ(writtenAt[2], 1 + 2 * PeriodicRewardWrites::kCountdownSeconds);
-  EXPECT_EQ(writtenAt.back(), step);
-  // A record the caller no longer knows is written at the next step.
-  writes.Forget();
-  EXPECT_TRUE(writes.Unsaved(d()));
-  next(true);
-  EXPECT_EQ(writtenAt.back(), step);
-}
-
 TEST_F(ScheduleTest, AZeroLifetimeShowsAndHidesWithinOneStep) {
   PeriodicRewardConfig c;
   c.PeriodicRewardItemDatas = {Item(0, {0, 0}, {0, 1}, {5, 5})};

@@ -111,7 +111,7 @@ TEST_F(PeriodicRewardViewTest, ShowingTwiceTogglesTheModuleOnceAndTheChestFollow
   EXPECT_EQ(chest()->TriggerCount("hide"), 1);
 }
 
-TEST_F(PeriodicRewardViewTest, TheOpenPanelFreezesBothCountdownsAndAFrozenRecordIsNotWrittenAgain) {
+TEST_F(PeriodicRewardViewTest, TheOpenPanelFreezesBothCountdownsWhileTheRecordIsStillSaved) {
   Enter();
   UntilShown();
   TapMarker();
@@ -119,45 +119,17 @@ TEST_F(PeriodicRewardViewTest, TheOpenPanelFreezesBothCountdownsAndAFrozenRecord
   EXPECT_TRUE(view->IsFreeze());
   EXPECT_EQ(panel->m_rewardCountText->text, "150");
   const int life = data().LifeTime, wait = data().TimeLeft;
-  Seconds(1);
-  EXPECT_EQ(Stored("LifeTime"), life);  // the first step writes what it finds
   prefs.DeleteKey("PeriodicReward");
   Seconds(3);
   EXPECT_EQ(data().LifeTime, life);
   EXPECT_EQ(data().TimeLeft, wait);
-  EXPECT_FALSE(prefs.HasKey("PeriodicReward"));  // nothing changed, nothing written
+  EXPECT_EQ(Stored("LifeTime"), life);  // written again while frozen
   // Closing resumes from the same value.
   panel->m_closeButton->Click();
   EXPECT_FALSE(panel->gameObject().activeSelf());
   EXPECT_FALSE(view->IsFreeze());
   Seconds(1);
   EXPECT_EQ(data().LifeTime, life - 1);
-}
-
-TEST_F(PeriodicRewardViewTest, RunningCountdownsAreWrittenEveryTenSecondsAndWhenTheViewOrTheAppStops) {
-  // Before the tutorial is far enough no reward appears: only the countdown moves.
-  prefs.SetInt("tutorial", 0);
-  view->gameObject().SetActive(false);
-  data().NextRewardId = -1;
-  view->gameObject().SetActive(true);
-  Enter();
-  Seconds(2);
-  const int first = Stored("TimeLeft");
-  EXPECT_LT(first, 0);
-  Seconds(3);
-  EXPECT_EQ(Stored("TimeLeft"), first);  // seconds ticked, not yet written
-  Seconds(PeriodicRewardWrites::kCountdownSeconds);
-  EXPECT_LT(Stored("TimeLeft"), first);
-  // Going to the background keeps the countdown as it stands.
-  Seconds(2);
-  world->SetPaused(true);
-  EXPECT_EQ(Stored("TimeLeft"), data().TimeLeft);
-  world->SetPaused(false);
-  // So does leaving: the next start goes on from there.
-  Seconds(3);
-  const int left = data().TimeLeft;
-  view->gameObject().SetActive(false);
-  EXPECT_EQ(Stored("TimeLeft"), left);
 }
 
 TEST_F(PeriodicRewardViewTest, TheCollectButtonFadesInAndAFadeCutShortLeavesItWhole) {
