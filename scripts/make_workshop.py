@@ -411,7 +411,9 @@ def room():
     cx, cz, cw, cd = 0.76, 0.2, 0.44, 0.5
     ch = BENCH_TOP - FLOOR_Y
     parts += [
-        part("Counter", "rounded_box", "#2F8F83", [cx, FLOOR_Y + ch / 2, cz], [cw, ch, cd], cornerRadius=0.02),
+        # The body stops under the top slab: a shared top face flickered between the two colours.
+        part("Counter", "rounded_box", "#2F8F83", [cx, FLOOR_Y + (ch - 0.02) / 2, cz], [cw, ch - 0.02, cd],
+             cornerRadius=0.02),
         part("Counter_Top", "rounded_box", "#E9E2D0", [cx, BENCH_TOP - 0.01, cz], [cw + 0.03, 0.02, cd + 0.03],
              cornerRadius=0.008),
         part("Counter_Panel", "rounded_box", "#27786E", [cx, FLOOR_Y + ch / 2, cz - cd / 2 - 0.004],
@@ -424,6 +426,11 @@ def room():
         part("Lamp_Shade", "cone", "#F2A541", [lx, ly, lz], [0.3, 0.16, 0.3]),
         glow("Lamp_Bulb", "sphere", "#FFF4C2", [lx, ly - 0.08, lz], [0.08, 0.08, 0.08]),
     ]
+    # Nothing in the shell moves: the window draws it once and keeps the picture.
+    for p in parts:
+        for c in p.get("components", []):
+            if c["type"] == "MeshRenderer":
+                c["still"] = True
     return node("Room", children=parts, id="room")
 
 
