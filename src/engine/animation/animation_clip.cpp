@@ -100,9 +100,10 @@ void AnimationClip::Sample(Transform& root, float seconds, AnimationBindings& bi
   std::array<Pose, 8> inline_;
   std::vector<Pose> more;
   size_t poses = 0;
+  auto at = [&](size_t i) -> Pose& { return i < inline_.size() ? inline_[i] : more[i - inline_.size()]; };
   auto poseOf = [&](Transform* t) -> Pose& {
     for (size_t i = 0; i < poses; ++i) {
-      Pose& p = i < inline_.size() ? inline_[i] : more[i - inline_.size()];
+      Pose& p = at(i);
       if (p.t == t) return p;
     }
     Pose fresh{t, t->localPosition(), t->localScale(), glm::vec3(0.f)};
@@ -114,7 +115,7 @@ void AnimationClip::Sample(Transform& root, float seconds, AnimationBindings& bi
   // gathered so far are set first.
   auto flush = [&] {
     for (size_t i = 0; i < poses; ++i) {
-      Pose& p = i < inline_.size() ? inline_[i] : more[i - inline_.size()];
+      Pose& p = at(i);
       if (p.moved && p.position != p.t->localPosition()) p.t->SetLocalPosition(p.position);
       if (p.scaled && p.scale != p.t->localScale()) p.t->SetLocalScale(p.scale);
       if (p.turned) {

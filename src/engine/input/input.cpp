@@ -12,7 +12,8 @@ bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool ValidButton(int button) { return button >= 0 && button < Input::kMouseButtonCount; }
 
-// Seconds between two event times, when both are known and in order.
+// Seconds between two event times, when both are known (finite) and in order:
+// the one place an event's time is judged.
 std::optional<float> Between(double from, double to) {
   if (!std::isfinite(from) || !std::isfinite(to) || to < from) return std::nullopt;
   return static_cast<float>(to - from);
@@ -46,8 +47,7 @@ void Input::PushPointerButton(int button, bool down, glm::vec2 position, double 
                   position.x, position.y);
     return;
   }
-  queue_.push_back({EventType::PointerButton, button, down, TouchEventKind::Move, position,
-                    std::isfinite(eventTime) ? eventTime : kUntimed});
+  queue_.push_back({EventType::PointerButton, button, down, TouchEventKind::Move, position, eventTime});
 }
 
 void Input::PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position, double eventTime) {
@@ -67,7 +67,7 @@ void Input::PushTouch(int fingerId, TouchEventKind kind, glm::vec2 position, dou
                   position.x, position.y);
     return;
   }
-  queue_.push_back({EventType::Touch, fingerId, false, kind, position, std::isfinite(eventTime) ? eventTime : kUntimed});
+  queue_.push_back({EventType::Touch, fingerId, false, kind, position, eventTime});
 }
 
 Input::Finger* Input::FindFinger(int id) {
